@@ -1,0 +1,31 @@
+# kestrel_module(NAME DIRS dir... [DEPS target...])
+# A static library of every .cpp below the given folders (an interface library while
+# a folder has no sources yet, so the tree configures from the first commit on).
+function(kestrel_module name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS M_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PUBLIC kestrel_options ${M_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE kestrel_options ${M_DEPS})
+  endif()
+endfunction()
+
+# kestrel_test_dir(DIR LIBS...): one test program per folder below tests/.
+function(kestrel_test_dir dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  string(REPLACE "/" "_" tname "test_${dir}")
+  add_executable(${tname} ${srcs} ${KESTREL_TEST_SUPPORT})
+  target_link_libraries(${tname} PRIVATE ${ARGN} kestrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "KESTREL_CONTENT=${CMAKE_SOURCE_DIR}/content")
+endfunction()

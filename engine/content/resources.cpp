@@ -1,0 +1,136 @@
+#include "engine/content/resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+fs::path DefaultRoot() {
+    if (const char* env = std::getenv("KESTREL_CONTENT"); env && *env) return env;
+    const fs::path exeDir = ExecutableDir();
+    for (const fs::path& candidate : {exeDir / "content", exeDir.parent_path() / "content"}) {
+        std::error_code ec;
+        if (!exeDir.empty() && fs::is_directory(candidate, ec)) return candidate;
+    }
+#ifdef KESTREL_SOURCE_CONTENT_DIR
+    return KESTREL_SOURCE_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+fs::path& RootStorage() {
+    static fs::path root = DefaultRoot();
+    return root;
+}
+
+// Completes async requests one frame after they were made.
+class AsyncLoads final : public EngineService {
+public:
+    AsyncLoads() {
+        hook_ = Engine::Current().AddPhaseHook(FramePhase::PlatformEvents, [this] { Step(); });
+    }
+    void Add(std::shared_ptr<ResourceRequest> r) { pending_.push_back({std::move(r), Time::frameCount()}); }
+
+private:
+    void Step() {
+        const int64_t frame = Time::frameCount();
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (it->second < frame) {
+                auto& req = *it->first;
+                req.asset = Resources::Load(req.path);
+                req.progress = 1;
+                req.isDone = true;
+                it = pending_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::vector<std::pair<std::shared_ptr<ResourceRequest>, int64_t>> pending_;
+    int hook_ = 0;
+};
+
+}  // namespace
+
+void Resources::SetRoot(fs::path root) { RootStorage() = std::move(root); }
+const fs::path& Resources::Root() { return RootStorage(); }
+
+Result<fs::path> Resources::Resolve(std::string_view path, std::string_view defaultExtension) {
+    if (path.empty()) return Error{"empty resource path"};
+    if (path.find('\0') != std::string_view::npos) return Error{"resource path contains a NUL character"};
+    fs::path rel(std::string{path});
+    if (rel.is_absolute() || path.front() == '/' || path.find('\\') != std::string_view::npos)
+        return Error{"resource path must be relative: '" + std::string(path) + "'"};
+    for (const auto& part : rel)
+        if (part == "..") return Error{"resource path may not name a parent folder: '" + std::string(path) + "'"};
+    if (!rel.has_extension() && !defaultExtension.empty()) rel += std::string(defaultExtension);
+
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(Root(), ec);
+    if (ec) return Error{"content root is not readable: " + Root().string()};
+    const fs::path full = fs::weakly_canonical(root / rel, ec);
+    if (ec) return Error{"resource path cannot be resolved: '" + std::string(path) + "'"};
+    // A link inside the root must not lead out of it.
+    auto [rootEnd, fullIt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    if (rootEnd != root.end()) return Error{"resource path leaves the content root: '" + std::string(path) + "'"};
+    return full;
+}
+
+bool Resources::Exists(std::string_view path, std::string_view defaultExtension) {
+    auto resolved = Resolve(path, defaultExtension);
+    std::error_code ec;
+    return resolved.ok() && fs::is_regular_file(resolved.value(), ec);
+}
+
+Result<std::string> Resources::ReadText(std::string_view path) {
+    auto resolved = Resolve(path, "");
+    if (!resolved) return Error{resolved.error()};
+    std::ifstream in(resolved.value(), std::ios::binary);
+    if (!in) return Error{"resource not found: '" + std::string(path) + "'"};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+Result<Json> Resources::TryLoad(std::string_view path) {
+    auto resolved = Resolve(path, ".json");
+    if (!resolved) return Error{resolved.error()};
+    std::ifstream in(resolved.value(), std::ios::binary);
+    if (!in) return Error{"resource not found: '" + std::string(path) + "'"};
+    Json json = Json::parse(in, nullptr, false);
+    if (json.is_discarded()) return Error{"resource is not valid JSON: '" + std::string(path) + "'"};
+    return json;
+}
+
+std::optional<Json> Resources::Load(std::string_view path) {
+    auto r = TryLoad(path);
+    if (!r) {
+        Debug::LogError("Resources.Load: " + r.error());
+        return std::nullopt;
+    }
+    return std::move(r).value();
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
+    auto req = std::make_shared<ResourceRequest>();
+    req->path = std::string(path);
+    Engine::Current().Service<AsyncLoads>().Add(req);
+    return req;
+}
+
+}  // namespace engine

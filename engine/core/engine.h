@@ -1,0 +1,127 @@
+#pragma once
+// The running engine: clocks, objects and scenes, routines, input, services, and the
+// frame that drives them. One Engine exists at a time; tests make their own.
+//
+// One frame, in order:
+//   platform events -> input state -> UI events -> finish scene loads -> Start of new
+//   components -> Update -> routines -> tweens -> LateUpdate -> trigger contacts ->
+//   end-of-frame routines -> deferred destroys -> render
+// Modules (tweens, physics, UI, rendering) plug into their step with AddPhaseHook.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/object.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+enum class FramePhase { PlatformEvents, Input, UIEvents, Tweens, Physics, Render };
+
+// Something the platform does for the game (opening addresses, quitting).
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+    virtual RuntimePlatform platform() const = 0;
+    virtual void OpenURL(std::string_view url) = 0;
+};
+
+// A per-engine service created on first use and destroyed with the engine.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
+
+struct EngineOptions {
+    uint64_t seed = 12345;
+    std::string dataDir;  // empty: the preference store is kept in memory only
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& Current();
+    static bool HasCurrent() { return current_ != nullptr; }
+
+    // One frame: `realDelta` seconds of the platform clock have gone by.
+    void Frame(double realDelta);
+    // Runs `frames` frames of `step` seconds each (headless and tests).
+    void RunFrames(int frames, double step = 1.0 / 60.0);
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    ClockState& clock() { return clock_; }
+    World& world() { return *world_; }
+    SceneManager& scenes() { return *scenes_; }
+    RoutineScheduler& routines() { return *routines_; }
+    InputState& input() { return input_; }
+    ScreenState& screen() { return screen_; }
+    const EngineOptions& options() const { return options_; }
+
+    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void RemovePhaseHook(int id);
+
+    template <class T>
+    T& Service() {
+        const std::type_index key(typeid(T));
+        for (auto& [k, s] : services_)
+            if (k == key) return static_cast<T&>(*s);
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        services_.emplace_back(key, std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindService() {
+        const std::type_index key(typeid(T));
+        for (auto& [k, s] : services_)
+            if (k == key) return static_cast<T*>(s.get());
+        return nullptr;
+    }
+
+    PlatformServices& platform() { return *platform_; }
+    void SetPlatform(std::unique_ptr<PlatformServices> platform);
+
+    bool focused = true;
+    bool quitRequested = false;
+    std::string dataDir;
+
+private:
+    void RunHooks(FramePhase phase);
+
+    static inline Engine* current_ = nullptr;
+    EngineOptions options_;
+    ObjectTable table_;
+    ClockState clock_;
+    ScreenState screen_;
+    InputState input_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    std::unique_ptr<PlatformServices> platform_;
+};
+
+}  // namespace engine

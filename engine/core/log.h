@@ -1,0 +1,55 @@
+#pragma once
+// The engine's log: three levels, pluggable sinks, and a capture for tests.
+// Text is kept exactly as the caller wrote it (colour tags included).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view ToString(LogLevel level);
+
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+class Debug {
+public:
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    using Sink = std::function<void(const LogLine&)>;
+    // Adds a sink; returns its id for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+    // The default sink writes to standard error; it can be silenced (tests, tools).
+    static void SetStderrEnabled(bool enabled);
+    static void SetMinimumStderrLevel(LogLevel level);
+};
+
+// Collects every line logged while it lives. Tests assert on it.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    bool Contains(std::string_view fragment) const;
+    bool Contains(LogLevel level, std::string_view fragment) const;
+    int Count(LogLevel level) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+    int sinkId_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// A value or an error message. Loaders return it instead of throwing.
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace engine {
+
+struct Error {
+    std::string message;
+};
+
+template <class T>
+class Result {
+public:
+    Result(T value) : data_(std::move(value)) {}
+    Result(Error error) : data_(std::move(error)) {}
+
+    bool ok() const { return data_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { return std::get<0>(data_); }
+    const T& value() const& { return std::get<0>(data_); }
+    T&& value() && { return std::get<0>(std::move(data_)); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+
+    const std::string& error() const { return std::get<1>(data_).message; }
+
+    T value_or(T fallback) const { return ok() ? value() : std::move(fallback); }
+
+private:
+    std::variant<T, Error> data_;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+// Timed routines as C++20 coroutines.
+//
+//   Routine Door::Open() {
+//       co_await WaitForSeconds(0.5f);        // scaled game time
+//       co_await WaitUntil([this] { return ready_; });
+//       co_await Slide();                     // another routine, run to its end
+//   }
+//   StartCoroutine(Open());
+//
+// A Routine is lazy and move-only; StartCoroutine hands it to the scheduler, which
+// runs it at once up to its first suspension and then once per frame after Update.
+// Every wait lasts at least until the next frame, except WaitForEndOfFrame, which
+// resumes at the end of the current one. A routine ends with its owner (destroyed or
+// deactivated). After a co_await, re-check Refs rather than trusting earlier pointers.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+class Component;
+struct RoutineTask;
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        std::coroutine_handle<> continuation;
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool valid() const { return static_cast<bool>(h_); }
+    bool done() const { return !h_ || h_.done(); }
+    Handle release() { return std::exchange(h_, {}); }
+
+    // Awaiting a routine runs it inside the caller until it ends.
+    struct Awaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() & noexcept { return {h_}; }
+    Awaiter operator co_await() && noexcept { return {h_}; }
+
+private:
+    void Reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+    Handle h_;
+};
+
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
+// --- awaitables -------------------------------------------------------------------
+
+struct WaitForSeconds {
+    explicit WaitForSeconds(float seconds) : seconds(seconds) {}
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(float seconds) : seconds(seconds) {}
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> predicate) : predicate(std::move(predicate)) {}
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>);
+    void await_resume() const noexcept {}
+};
+
+struct WaitWhile {
+    explicit WaitWhile(std::function<bool()> predicate) : predicate(std::move(predicate)) {}
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>);
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitForEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const;
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The key-value preference store: one JSON file in the data folder, replaced
+// atomically on every write (temporary file, flush to disk, rename), so that a kill at
+// any instant leaves either the old or the new content. A damaged file found when
+// opening is moved aside under a timestamped name, reported, and the store starts empty.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class PrefStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // An empty folder keeps the store in memory only.
+    explicit PrefStore(std::filesystem::path folder = {}, std::string fileName = "prefs.json");
+
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Every write is already on disk; Save only retries a write that failed.
+    void Save();
+
+    std::vector<std::string> Keys() const;
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    const std::filesystem::path& path() const { return path_; }
+    // The name the damaged file was moved to when opening, if any.
+    const std::filesystem::path& quarantined() const { return quarantined_; }
+    bool lastWriteFailed() const { return dirty_; }
+
+    std::string Serialize() const;
+
+private:
+    void Open();
+    void Set(std::string_view key, Value value);
+    void Write();
+
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+    std::filesystem::path quarantined_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+// The store of the running engine (opened in its data folder on first use).
+class PlayerPrefs {
+public:
+    static bool HasKey(std::string_view key);
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0);
+    static std::string GetString(std::string_view key, std::string_view fallback = {});
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    static void Save();
+    static PrefStore& Store();
+};
+
+}  // namespace engine
