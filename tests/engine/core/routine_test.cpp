@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+using namespace engine;
+
+namespace {
+
+struct Runner : ComponentOf<Runner> {
+    std::vector<int64_t> marks;  // frame counts at which steps ran
+    bool flag = false;
+
+    Routine Wait(float seconds) {
+        co_await WaitForSeconds(seconds);
+        marks.push_back(Time::frameCount());
+    }
+    Routine WaitReal(float seconds) {
+        co_await WaitForSecondsRealtime(seconds);
+        marks.push_back(Time::frameCount());
+    }
+    Routine UntilFlag() {
+        co_await WaitUntil([this] { return flag; });
+        marks.push_back(Time::frameCount());
+    }
+    Routine Nested() {
+        marks.push_back(Time::frameCount());
+        co_await Wait(0.5f);
+        marks.push_back(-Time::frameCount());
+    }
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame{};
+            marks.push_back(Time::frameCount());
+        }
+    }
+    Routine EndOfFrame() {
+        co_await WaitForEndOfFrame{};
+        marks.push_back(Time::frameCount());
+    }
+    Routine Throws() {
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
+    }
+};
+
+struct RoutineTest : ::testing::Test {
+    Engine eng;
+    Runner* r = GameObject::Create("R")->AddComponent<Runner>();
+};
+
+TEST_F(RoutineTest, WaitForSecondsCountsScaledTime) {
+    r->StartCoroutine(r->Wait(0.5f));  // started before frame 1
+    eng.RunFrames(40);
+    ASSERT_EQ(r->marks.size(), 1u);
+    EXPECT_EQ(r->marks[0], 30) << "0.5 s is 30 frames of 1/60 s";
+}
+
+TEST_F(RoutineTest, TimeScaleChangesMidWaitStretchTheWait) {
+    r->StartCoroutine(r->Wait(1.0f));
+    eng.RunFrames(30);  // half of it at normal speed
+    Time::SetTimeScale(0.5f);
+    eng.RunFrames(59);
+    EXPECT_TRUE(r->marks.empty());
+    eng.RunFrames(1);
+    ASSERT_EQ(r->marks.size(), 1u);
+    EXPECT_EQ(r->marks[0], 90);
+}
+
+TEST_F(RoutineTest, TimeScaleZeroFreezesScaledButNotRealtimeWaits) {
+    Time::SetTimeScale(0);
+    r->StartCoroutine(r->Wait(0.1f));
+    r->StartCoroutine(r->WaitReal(0.1f));
+    eng.RunFrames(120);
+    ASSERT_EQ(r->marks.size(), 1u);
+    EXPECT_EQ(r->marks[0], 6);
+    Time::SetTimeScale(1);
+    eng.RunFrames(7);
+    EXPECT_EQ(r->marks.size(), 2u);
+}
+
+TEST_F(RoutineTest, WaitUntilIsPolledEveryFrameAndNeverResumesInTheSameFrame) {
+    r->flag = true;
+    eng.RunFrames(1);
+    r->StartCoroutine(r->UntilFlag());
+    EXPECT_TRUE(r->marks.empty());
+    eng.RunFrames(1);
+    EXPECT_EQ(r->marks, (std::vector<int64_t>{2}));
+}
+
+TEST_F(RoutineTest, AwaitingAnotherRoutineRunsItToItsEnd) {
+    r->StartCoroutine(r->Nested());
+    EXPECT_EQ(r->marks, (std::vector<int64_t>{0})) << "runs at once up to the first suspension";
+    eng.RunFrames(31);
+    EXPECT_EQ(r->marks, (std::vector<int64_t>{0, 30, -30}));
+}
+
+TEST_F(RoutineTest, StopAndDeactivationAndDestructionEndRoutines) {
+    auto h = r->StartCoroutine(r->Loop());
+    eng.RunFrames(2);
+    EXPECT_EQ(r->marks.size(), 2u);
+    r->StopCoroutine(h);
+    eng.RunFrames(2);
+    EXPECT_EQ(r->marks.size(), 2u);
+
+    r->StartCoroutine(r->Loop());
+    r->gameObject()->SetActive(false);
+    r->gameObject()->SetActive(true);
+    eng.RunFrames(2);
+    EXPECT_EQ(r->marks.size(), 2u) << "a deactivated object's routines stop for good";
+
+    r->StartCoroutine(r->Loop());
+    eng.RunFrames(1);
+    EXPECT_EQ(eng.routines().activeCount(), 1u);
+    Destroy(r->gameObject());
+    eng.RunFrames(2);
+    EXPECT_EQ(eng.routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, EndOfFrameResumesInTheSameFrame) {
+    eng.RunFrames(1);
+    struct Starter : ComponentOf<Starter> {
+        Runner* target = nullptr;
+        bool done = false;
+        void Update() override {
+            if (!done) target->StartCoroutine(target->EndOfFrame());
+            done = true;
+        }
+    };
+    GameObject::Create("S")->AddComponent<Starter>()->target = r;
+    eng.RunFrames(2);
+    EXPECT_EQ(r->marks, (std::vector<int64_t>{2}));
+}
+
+TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutine) {
+    LogCapture log;
+    r->StartCoroutine(r->Throws());
+    r->StartCoroutine(r->Loop());
+    eng.RunFrames(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
+    EXPECT_EQ(r->marks.size(), 3u);
+    EXPECT_EQ(eng.routines().activeCount(), 1u);
+}
+
+TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine) {
+    LogCapture log;
+    r->gameObject()->SetActive(false);
+    EXPECT_FALSE(r->StartCoroutine(r->Loop()));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "inactive"));
+}
+
+}  // namespace
