@@ -1,1 +1,76 @@
-int main() { return 0; }
+// kestrel: the game. Windowed by default; `--headless` runs the same game with no
+// window for tests, automated play and balance runs.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless/headless_app.h"
+
+namespace {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kestrel";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kestrel";
+    return ".kestrel-data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Kestrel: a merge-and-fight game"};
+    bool headless = false;
+    std::string dataDir = DefaultDataDir();
+    std::string contentDir;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string scene;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> script;
+
+    app.add_flag("--headless", headless, "Run with no window");
+    app.add_option("--data-dir", dataDir, "Folder of the saved data")->capture_default_str();
+    app.add_option("--content", contentDir, "Content folder (default: $KESTREL_CONTENT or the shipped content)");
+    app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s, seedGiven = true; },
+                                      "Seed of the shared random generator");
+    app.add_option("--scene", scene, "Open this registered scene on its own instead of the first scene");
+    auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then quit");
+    app.add_option("--seconds", seconds, "Run this many seconds of game time, then quit")->excludes(framesOpt);
+    app.add_option("--script", script, "Run a script of commands (- reads standard input)");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "kestrel: cannot create the data folder " << dataDir << ": " << ec.message() << "\n";
+        return 1;
+    }
+
+    engine::EngineOptions options;
+    options.seed = seedGiven ? seed : static_cast<uint64_t>(std::random_device{}());
+    options.dataDir = dataDir;
+    engine::Engine eng(options);
+
+    if (!headless) {
+        std::cerr << "kestrel: this build has no window yet; running headless (use --headless to silence this)\n";
+        if (!frames && !seconds && !script) seconds = 10;
+    }
+
+    engine::headless::InstallQuitSignals();
+    engine::headless::HeadlessOptions run;
+    run.frames = frames;
+    run.seconds = seconds;
+    run.scriptPath = script;
+    run.firstScene = scene;
+    engine::headless::ScriptHooks hooks;
+    return engine::headless::RunHeadless(run, hooks);
+}

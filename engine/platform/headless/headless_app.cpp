@@ -1,0 +1,88 @@
+#include "engine/platform/headless/headless_app.h"
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine::headless {
+namespace {
+volatile std::sig_atomic_t g_quitSignal = 0;
+extern "C" void OnQuitSignal(int) { g_quitSignal = 1; }
+}  // namespace
+
+void InstallQuitSignals() {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+}
+
+bool QuitSignalled() { return g_quitSignal != 0; }
+
+int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks) {
+    Engine& eng = Engine::Current();
+    std::vector<ScriptCommand> commands;
+    if (options.scriptPath) {
+        std::string text;
+        if (*options.scriptPath == "-") {
+            std::stringstream ss;
+            ss << std::cin.rdbuf();
+            text = ss.str();
+        } else {
+            std::ifstream in(*options.scriptPath, std::ios::binary);
+            if (!in) {
+                std::cerr << "kestrel: cannot read script " << *options.scriptPath << "\n";
+                return 1;
+            }
+            std::stringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+        }
+        auto parsed = ParseScript(text);
+        if (!parsed) {
+            std::cerr << "kestrel: script " << *options.scriptPath << ": " << parsed.error() << "\n";
+            return 1;
+        }
+        commands = std::move(parsed).value();
+    }
+
+    if (!options.firstScene.empty()) {
+        if (!SceneManager::IsRegistered(options.firstScene)) {
+            std::cerr << "kestrel: unknown scene '" << options.firstScene << "'; registered scenes:";
+            for (const auto& n : SceneManager::RegisteredNames()) std::cerr << " " << n;
+            std::cerr << "\n";
+            return 1;
+        }
+        SceneManager::LoadScene(options.firstScene);
+    }
+
+    auto finish = [&] {
+        if (!eng.quitRequested) eng.SendApplicationQuit();
+    };
+
+    if (options.scriptPath) {
+        ScriptRunner runner(hooks, std::cout);
+        ScriptOutcome outcome = runner.Run(commands);
+        if (!outcome.ok) {
+            std::cerr << "kestrel: " << outcome.error << "\n";
+            finish();
+            return 1;
+        }
+        if (!outcome.quit) finish();
+        return 0;
+    }
+
+    long long limit = -1;
+    if (options.frames) limit = *options.frames;
+    if (options.seconds) limit = static_cast<long long>(*options.seconds / ScriptRunner::kStep + 0.5);
+    for (long long i = 0; limit < 0 || i < limit; ++i) {
+        if (QuitSignalled() || eng.quitRequested) break;
+        eng.Frame(ScriptRunner::kStep);
+    }
+    finish();
+    return 0;
+}
+
+}  // namespace engine::headless

@@ -1,0 +1,27 @@
+#pragma once
+// Runs the game with no window: fixed 1/60 s frames as fast as the machine allows,
+// for a number of frames or seconds, a script, or until the game quits (or a signal
+// asks it to).
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/platform/headless/script_runner.h"
+
+namespace engine::headless {
+
+struct HeadlessOptions {
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> scriptPath;  // "-" reads standard input
+    std::string firstScene;                 // loaded before the first frame; empty: none
+};
+
+// Returns the process exit status: 0, or 1 for a failed script command or start-up.
+int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks);
+
+// Installs SIGINT / SIGTERM handlers that ask the run to end with OnApplicationQuit.
+void InstallQuitSignals();
+bool QuitSignalled();
+
+}  // namespace engine::headless

@@ -1,0 +1,117 @@
+#include "engine/platform/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine::headless {
+namespace {
+
+struct Verb {
+    std::string_view name;
+    int minArgs;
+    int maxArgs;
+};
+
+constexpr Verb kVerbs[] = {
+    {"wait", 1, 1},   {"frames", 1, 1},  {"tap", 1, 1},    {"touch", 2, 2},         {"move", 2, 2},
+    {"release", 0, 0}, {"drag", 2, 2},   {"dump", 1, 1},   {"pause", 0, 0},         {"resume", 0, 0},
+    {"quit", 0, 0},   {"expect-visible", 1, 1}, {"expect-text", 2, 2}, {"screenshot", 1, 1},
+};
+
+Result<std::vector<std::string>> Tokenize(std::string_view line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string token;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size()) {
+                    const char e = line[i++];
+                    token += e == 'n' ? '\n' : e;
+                } else {
+                    token += c;
+                }
+            }
+            if (!closed) return Error{"unterminated quoted argument"};
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') token += line[i++];
+        }
+        out.push_back(std::move(token));
+    }
+    return out;
+}
+
+bool IsNumber(const std::string& s, bool integer) {
+    if (s.empty()) return false;
+    if (integer) {
+        long long v = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+}
+
+std::string CheckArgs(const ScriptCommand& c) {
+    const auto& a = c.args;
+    if (c.verb == "wait" && (!IsNumber(a[0], false) || std::stod(a[0]) < 0))
+        return "wait takes a number of seconds >= 0";
+    if (c.verb == "frames" && (!IsNumber(a[0], true) || std::stoll(a[0]) < 0))
+        return "frames takes a whole number >= 0";
+    if ((c.verb == "touch" || c.verb == "move") && (!IsNumber(a[0], false) || !IsNumber(a[1], false)))
+        return c.verb + " takes two numbers (screen pixels)";
+    if (c.verb == "drag") {
+        if (!IsNumber(a[0], true)) return "drag takes a cell index to drag from";
+        if (a[1] != "delete" && !IsNumber(a[1], true)) return "drag takes a cell index or 'delete' to drag to";
+    }
+    if (c.verb == "dump" && a[0] != "records" && a[0] != "prefs" && a[0] != "scene" && a[0] != "ui")
+        return "dump takes records, prefs, scene or ui";
+    return {};
+}
+
+}  // namespace
+
+Result<std::vector<ScriptCommand>> ParseScript(std::string_view text) {
+    std::vector<ScriptCommand> commands;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        auto tokens = Tokenize(line);
+        if (!tokens) return Error{"line " + std::to_string(lineNo) + ": " + tokens.error()};
+        if (tokens->empty()) continue;
+        ScriptCommand c;
+        c.line = lineNo;
+        c.verb = tokens->front();
+        c.args.assign(tokens->begin() + 1, tokens->end());
+        const Verb* verb = nullptr;
+        for (const Verb& v : kVerbs)
+            if (v.name == c.verb) verb = &v;
+        if (!verb) return Error{"line " + std::to_string(lineNo) + ": unknown command '" + c.verb + "'"};
+        const int n = static_cast<int>(c.args.size());
+        if (n < verb->minArgs || n > verb->maxArgs)
+            return Error{"line " + std::to_string(lineNo) + ": " + c.verb + " takes " + std::to_string(verb->minArgs) +
+                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") +
+                         " argument(s), got " + std::to_string(n)};
+        if (std::string why = CheckArgs(c); !why.empty())
+            return Error{"line " + std::to_string(lineNo) + ": " + why};
+        commands.push_back(std::move(c));
+    }
+    return commands;
+}
+
+}  // namespace engine::headless

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
+
+using namespace engine;
+using kestrel::test::TempDir;
+using kestrel::test::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ResourcesTest : ::testing::Test {
+    TempDir root;
+    fs::path previous = Resources::Root();
+    Engine eng;
+    ResourcesTest() {
+        fs::create_directories(root / "Units");
+        WriteFile(root / "Units" / "Melee 1.json", "{\"health\": 100}");
+        WriteFile(root / "Broken.json", "{\"health\": ");
+        Resources::SetRoot(root.path());
+    }
+    ~ResourcesTest() override { Resources::SetRoot(previous); }
+};
+
+TEST_F(ResourcesTest, LoadsJsonByPathWithoutExtension) {
+    auto unit = Resources::Load("Units/Melee 1");
+    ASSERT_TRUE(unit);
+    EXPECT_EQ((*unit)["health"], 100);
+}
+
+TEST_F(ResourcesTest, MissingMalformedAndEscapingPathsAreErrorsNotCrashes) {
+    const char* bad[] = {"Nope", "Broken", "../etc/passwd", "/etc/passwd", "Units/../../x", "", "a\\b"};
+    for (const char* path : bad) {
+        LogCapture log;
+        EXPECT_FALSE(Resources::Load(path)) << path;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << path;
+    }
+}
+
+TEST_F(ResourcesTest, LinksLeadingOutOfTheRootAreRefused) {
+    TempDir outside;
+    WriteFile(outside / "secret.json", "{}");
+    fs::create_symlink(outside.path(), root / "link");
+    auto r = Resources::TryLoad("link/secret");
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("leaves the content root"), std::string::npos);
+}
+
+TEST_F(ResourcesTest, AsyncLoadCompletesOnALaterFrame) {
+    auto req = Resources::LoadAsync("Units/Melee 1");
+    EXPECT_FALSE(req->isDone);
+    eng.RunFrames(1);
+    eng.RunFrames(1);
+    ASSERT_TRUE(req->isDone);
+    ASSERT_TRUE(req->asset);
+    EXPECT_EQ((*req->asset)["health"], 100);
+    auto missing = Resources::LoadAsync("Nope");
+    LogCapture log;
+    eng.RunFrames(2);
+    EXPECT_TRUE(missing->isDone);
+    EXPECT_FALSE(missing->asset);
+}
+
+}  // namespace

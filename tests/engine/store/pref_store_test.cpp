@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/store/pref_store.h"
+#include "tests/support/temp_dir.h"
+
+using namespace engine;
+using kestrel::test::ReadFile;
+using kestrel::test::TempDir;
+using kestrel::test::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PrefStoreTest, ValuesSurviveReopeningAndKeepTheirType) {
+    TempDir dir;
+    {
+        PrefStore store(dir.path());
+        store.SetInt("level", 7);
+        store.SetFloat("volume", 0.25f);
+        store.SetString("UserData", "{\"Gem\":5}");
+        store.SetInt("gone", 1);
+        store.DeleteKey("gone");
+    }
+    PrefStore again(dir.path());
+    EXPECT_EQ(again.GetInt("level"), 7);
+    EXPECT_FLOAT_EQ(again.GetFloat("volume"), 0.25f);
+    EXPECT_EQ(again.GetString("UserData"), "{\"Gem\":5}");
+    EXPECT_FALSE(again.HasKey("gone"));
+    // Asking for another type than stored gives the fallback.
+    EXPECT_EQ(again.GetInt("volume", -1), -1);
+    EXPECT_EQ(again.GetString("level", "none"), "none");
+    again.DeleteAll();
+    EXPECT_TRUE(PrefStore(dir.path()).Keys().empty());
+}
+
+TEST(PrefStoreTest, EveryWriteReplacesTheFileWholeAndLeavesNoTemporary) {
+    TempDir dir;
+    PrefStore store(dir.path());
+    for (int i = 0; i < 20; ++i) {
+        store.SetInt("counter", i);
+        const std::string text = ReadFile(store.path());
+        EXPECT_NE(text.find("\"counter\": " + std::to_string(i)), std::string::npos) << text;
+    }
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(PrefStoreTest, DamagedFileIsMovedAsideReportedAndTheStoreStartsEmpty) {
+    const char* damaged[] = {"{\"UserData\": \"{\\\"Gem\\\":", "[1,2,3]", "{\"a\": {\"nested\": 1}}", "\x01\x02garbage"};
+    for (const char* text : damaged) {
+        TempDir dir;
+        WriteFile(dir / "prefs.json", text);
+        LogCapture log;
+        PrefStore store(dir.path());
+        EXPECT_TRUE(store.Keys().empty()) << text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged")) << text;
+        ASSERT_FALSE(store.quarantined().empty());
+        EXPECT_EQ(ReadFile(store.quarantined()), text) << "the damaged text is kept, not lost";
+        store.SetInt("fresh", 1);
+        EXPECT_EQ(PrefStore(dir.path()).GetInt("fresh"), 1);
+    }
+}
+
+TEST(PrefStoreTest, LeftoverTemporaryFromAKilledWriteIsIgnored) {
+    TempDir dir;
+    {
+        PrefStore store(dir.path());
+        store.SetInt("kept", 3);
+    }
+    WriteFile(dir / "prefs.json.tmp", "{\"kept\": 4, \"half");
+    PrefStore store(dir.path());
+    EXPECT_EQ(store.GetInt("kept"), 3);
+    store.SetInt("kept", 5);
+    EXPECT_EQ(PrefStore(dir.path()).GetInt("kept"), 5);
+}
+
+TEST(PrefStoreTest, PlayerPrefsUsesTheEngineDataFolder) {
+    TempDir dir;
+    {
+        Engine eng(EngineOptions{1, dir.str()});
+        PlayerPrefs::SetString("SettingData", "{}");
+    }
+    Engine eng(EngineOptions{1, dir.str()});
+    EXPECT_EQ(PlayerPrefs::GetString("SettingData"), "{}");
+}
+
+}  // namespace
