@@ -1,5 +1,6 @@
 // kestrel: the game. Windowed by default; `--headless` runs the same game with no
 // window for tests, automated play and balance runs.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_app.h"
+#ifdef KESTREL_HAVE_SDL
+#include "engine/platform/sdl/sdl_app.h"
+#endif
 
 namespace {
 
@@ -35,6 +39,8 @@ int main(int argc, char** argv) {
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::optional<std::string> script;
+    std::optional<std::string> screenshot;
+    std::string windowSize = "540x960";
 
     app.add_flag("--headless", headless, "Run with no window");
     app.add_option("--data-dir", dataDir, "Folder of the saved data")->capture_default_str();
@@ -45,6 +51,8 @@ int main(int argc, char** argv) {
     auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then quit");
     app.add_option("--seconds", seconds, "Run this many seconds of game time, then quit")->excludes(framesOpt);
     app.add_option("--script", script, "Run a script of commands (- reads standard input)");
+    app.add_option("--window", windowSize, "Window size in points, WxH")->capture_default_str();
+    app.add_option("--screenshot", screenshot, "Write the last frame as PNG, then exit (with --frames N)");
     CLI11_PARSE(app, argc, argv);
 
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
@@ -60,17 +68,37 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir;
     engine::Engine eng(options);
 
-    if (!headless) {
-        std::cerr << "kestrel: this build has no window yet; running headless (use --headless to silence this)\n";
-        if (!frames && !seconds && !script) seconds = 10;
-    }
-
     engine::headless::InstallQuitSignals();
+    engine::headless::ScriptHooks hooks;
+
+    if (!headless) {
+#ifdef KESTREL_HAVE_SDL
+        engine::sdl::WindowOptions window;
+        if (std::sscanf(windowSize.c_str(), "%dx%d", &window.width, &window.height) != 2 || window.width < 64 ||
+            window.height < 64) {
+            std::cerr << "kestrel: --window takes WxH, for example 540x960\n";
+            return 1;
+        }
+        window.frames = frames;
+        window.seconds = seconds;
+        window.scriptPath = script;
+        window.screenshot = screenshot;
+        if (screenshot && !frames && !seconds) window.frames = 1;
+        window.firstScene = scene;
+        return engine::sdl::RunWindowed(window, hooks);
+#else
+        std::cerr << "kestrel: this build has no window; run with --headless\n";
+        return 1;
+#endif
+    }
+    if (screenshot) {
+        std::cerr << "kestrel: --screenshot needs the window (leave out --headless)\n";
+        return 1;
+    }
     engine::headless::HeadlessOptions run;
     run.frames = frames;
     run.seconds = seconds;
     run.scriptPath = script;
     run.firstScene = scene;
-    engine::headless::ScriptHooks hooks;
     return engine::headless::RunHeadless(run, hooks);
 }

@@ -52,7 +52,12 @@ Json DescribePrefs() {
 
 void ScriptRunner::Frames(long long n) {
     Engine& eng = Engine::Current();
-    for (long long i = 0; i < n && !eng.quitRequested; ++i) eng.Frame(kStep);
+    for (long long i = 0; i < n && !eng.quitRequested; ++i) {
+        if (hooks_.stepFrame)
+            hooks_.stepFrame();
+        else
+            eng.Frame(kStep);
+    }
 }
 
 std::string ScriptRunner::Execute(const ScriptCommand& c, Json& result, bool& quit) {

@@ -33,6 +33,9 @@ struct ScriptHooks {
     // `to` is none for the delete zone. Returns an error text, or empty on success.
     std::function<std::string(int from, std::optional<int> to)> drag;
     std::function<std::string(const std::string& file)> screenshot;
+    // Runs one frame of 1/60 s; the window renders and presents in it. Default: a
+    // headless engine frame.
+    std::function<void()> stepFrame;
 };
 
 struct ScriptOutcome {

@@ -1,0 +1,270 @@
+#include "engine/platform/sdl/sdl_app.h"
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless/headless_app.h"
+
+namespace engine::sdl {
+namespace {
+
+RenderFunction& Renderer() {
+    static RenderFunction render;
+    return render;
+}
+
+class SdlPlatformServices final : public PlatformServices {
+public:
+    RuntimePlatform platform() const override { return RuntimePlatform::LinuxPlayer; }
+    void OpenURL(std::string_view url) override {
+        // SDL hands the address to the desktop's opener without a shell.
+        const std::string u(url);
+        if (u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0 && u.rfind("market://", 0) != 0) {
+            Debug::LogWarning("Application.OpenURL: refusing an address that is not http(s) or market: " + u);
+            return;
+        }
+        if (SDL_OpenURL(u.c_str()) != 0) Debug::LogWarning(std::string("Application.OpenURL failed: ") + SDL_GetError());
+    }
+};
+
+class Window {
+public:
+    bool Open(const WindowOptions& o) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::cerr << "kestrel: cannot start SDL video: " << SDL_GetError() << "\n";
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window_ = SDL_CreateWindow("Kestrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::cerr << "kestrel: cannot open a window: " << SDL_GetError() << "\n";
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            std::cerr << "kestrel: cannot create an OpenGL ES 3.0 context: " << SDL_GetError() << "\n";
+            return false;
+        }
+        vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+        UpdateSize();
+        return true;
+    }
+
+    ~Window() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    void UpdateSize() {
+        SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+        SDL_GetWindowSize(window_, &windowW_, &windowH_);
+        Screen::SetSize(drawableW_, drawableH_);
+    }
+
+    // Window points to screen pixels with the origin at the bottom left.
+    Vector2 ToScreen(float x, float y) const {
+        const float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
+        const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
+        return {x * sx, static_cast<float>(drawableH_) - y * sy};
+    }
+
+    void PumpEvents() {
+        Engine& eng = Engine::Current();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: quit_ = true; break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        eng.input().ReportPointer(e.type == SDL_MOUSEBUTTONDOWN,
+                                                  ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                        eng.input().ReportPointerPosition(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP:
+                case SDL_FINGERMOTION: {
+                    const Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_));
+                    if (e.type == SDL_FINGERMOTION)
+                        eng.input().ReportPointerPosition(p);
+                    else
+                        eng.input().ReportPointer(e.type == SDL_FINGERDOWN, p);
+                    break;
+                }
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+                        default: break;
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    void SetPaused(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        Engine::Current().SendApplicationPause(paused);
+    }
+
+    void RenderAndPresent() {
+        glViewport(0, 0, drawableW_, drawableH_);
+        if (Renderer()) {
+            Renderer()(drawableW_, drawableH_);
+        } else {
+            glClearColor(0.1f, 0.1f, 0.12f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
+
+    void Swap() { SDL_GL_SwapWindow(window_); }
+
+    bool quit_ = false;
+    bool paused_ = false;
+    bool vsync_ = false;
+    int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+}  // namespace
+
+void SetRenderFunction(RenderFunction render) { Renderer() = std::move(render); }
+
+std::string WriteScreenshot(const std::string& file, int width, int height) {
+    if (width <= 0 || height <= 0) return "nothing to capture";
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows start at the bottom; PNG rows at the top.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4))
+        return "cannot write " + file;
+    return {};
+}
+
+int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
+    Engine& eng = Engine::Current();
+    eng.SetPlatform(std::make_unique<SdlPlatformServices>());
+    Window window;
+    if (!window.Open(options)) return 1;
+    if (Time::targetFrameRate() <= 0) Time::SetTargetFrameRate(60);
+
+    // Screenshots and scripts step fixed 1/60 s frames so what they show is reproducible.
+    const bool fixedStep = options.screenshot.has_value() || options.scriptPath.has_value();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+
+    auto step = [&] {
+        window.PumpEvents();
+        if (window.quit_) eng.quitRequested = true;
+        double delta = headless::ScriptRunner::kStep;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (!fixedStep) delta = static_cast<double>(now - last) / freq;
+        last = now;
+        eng.Frame(delta);
+        window.RenderAndPresent();
+    };
+
+    hooks.stepFrame = [&] {
+        step();
+        window.Swap();
+    };
+    hooks.screenshot = [&](const std::string& file) {
+        window.RenderAndPresent();
+        return WriteScreenshot(file, window.drawableW_, window.drawableH_);
+    };
+
+    if (!options.firstScene.empty()) {
+        if (!SceneManager::IsRegistered(options.firstScene)) {
+            std::cerr << "kestrel: unknown scene '" << options.firstScene << "'\n";
+            return 1;
+        }
+        SceneManager::LoadScene(options.firstScene);
+    }
+
+    if (options.scriptPath) {
+        std::string text;
+        std::stringstream ss;
+        if (*options.scriptPath == "-") {
+            ss << std::cin.rdbuf();
+        } else {
+            std::ifstream in(*options.scriptPath, std::ios::binary);
+            if (!in) {
+                std::cerr << "kestrel: cannot read script " << *options.scriptPath << "\n";
+                return 1;
+            }
+            ss << in.rdbuf();
+        }
+        auto parsed = headless::ParseScript(ss.str());
+        if (!parsed) {
+            std::cerr << "kestrel: script " << *options.scriptPath << ": " << parsed.error() << "\n";
+            return 1;
+        }
+        headless::ScriptRunner runner(hooks, std::cout);
+        auto outcome = runner.Run(*parsed);
+        if (!outcome.ok) {
+            std::cerr << "kestrel: " << outcome.error << "\n";
+            eng.SendApplicationQuit();
+            return 1;
+        }
+        if (!outcome.quit) eng.SendApplicationQuit();
+        return 0;
+    }
+
+    long long limit = -1;
+    if (options.frames) limit = *options.frames;
+    if (options.seconds) limit = static_cast<long long>(*options.seconds * 60.0 + 0.5);
+    for (long long i = 0; limit < 0 || i < limit; ++i) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        step();
+        if (eng.quitRequested || headless::QuitSignalled()) break;
+        const bool lastFrame = limit >= 0 && i + 1 == limit;
+        if (lastFrame && options.screenshot) {
+            if (std::string err = WriteScreenshot(*options.screenshot, window.drawableW_, window.drawableH_); !err.empty()) {
+                std::cerr << "kestrel: " << err << "\n";
+                eng.SendApplicationQuit();
+                return 1;
+            }
+        }
+        window.Swap();
+        // Cap at the target frame rate when vsync does not do it for us.
+        const int fps = Time::targetFrameRate();
+        if (!fixedStep && fps > 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+            const double budget = 1.0 / fps;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    eng.SendApplicationQuit();
+    return 0;
+}
+
+}  // namespace engine::sdl
