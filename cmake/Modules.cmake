@@ -26,6 +26,6 @@ function(kestrel_test_dir dir)
   string(REPLACE "/" "_" tname "test_${dir}")
   add_executable(${tname} ${srcs} ${KESTREL_TEST_SUPPORT})
   target_link_libraries(${tname} PRIVATE ${ARGN} kestrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${tname}."
     PROPERTIES ENVIRONMENT "KESTREL_CONTENT=${CMAKE_SOURCE_DIR}/content")
 endfunction()
