@@ -16,6 +16,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -104,7 +105,15 @@ struct WaitForSecondsRealtime {
 };
 
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> predicate) : predicate(std::move(predicate)) {}
+    // g++ 12 destroys a lambda temporary inside a co_await expression twice, so a
+    // temporary predicate may capture only trivially destructible values (this,
+    // pointers, references, numbers). Name a lambda with other captures first:
+    //   auto ready = [sp] { return sp->done; };  co_await WaitUntil(ready);
+    template <class F>
+    explicit WaitUntil(F&& predicate) : predicate(std::forward<F>(predicate)) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "name this predicate in a local before co_await (see the comment on WaitUntil)");
+    }
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<>);
@@ -112,7 +121,15 @@ struct WaitUntil {
 };
 
 struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> predicate) : predicate(std::move(predicate)) {}
+    // g++ 12 destroys a lambda temporary inside a co_await expression twice, so a
+    // temporary predicate may capture only trivially destructible values (this,
+    // pointers, references, numbers). Name a lambda with other captures first:
+    //   auto ready = [sp] { return sp->done; };  co_await WaitWhile(ready);
+    template <class F>
+    explicit WaitWhile(F&& predicate) : predicate(std::forward<F>(predicate)) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "name this predicate in a local before co_await (see the comment on WaitWhile)");
+    }
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<>);

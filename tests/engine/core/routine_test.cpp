@@ -153,3 +153,28 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine) {
 }
 
 }  // namespace
+
+namespace {
+// A predicate with a capture that owns memory, named before co_await as the header asks.
+struct Owner : ComponentOf<Owner> {
+    bool finished = false;
+    Routine WaitOnShared(std::shared_ptr<bool> flag) {
+        auto ready = [flag] { return *flag; };
+        co_await WaitUntil(ready);
+        finished = true;
+    }
+};
+
+TEST(RoutineCaptureTest, NamedPredicateWithOwningCaptureIsReleasedOnce) {
+    Engine eng;
+    auto flag = std::make_shared<bool>(false);
+    auto* o = GameObject::Create("O")->AddComponent<Owner>();
+    o->StartCoroutine(o->WaitOnShared(flag));
+    eng.RunFrames(2);
+    EXPECT_FALSE(o->finished);
+    *flag = true;
+    eng.RunFrames(1);
+    EXPECT_TRUE(o->finished);
+    EXPECT_EQ(flag.use_count(), 1);
+}
+}  // namespace
