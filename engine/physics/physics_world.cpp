@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "engine/core/game_object.h"
@@ -9,6 +10,26 @@
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
+namespace {
+
+// A ray against an axis-aligned box (slab test): cheap enough to run before every exact test.
+struct RaySlabs {
+    Vector3 origin;
+    Vector3 inverse;
+    explicit RaySlabs(const Ray& ray) : origin(ray.origin()), inverse(1.0f / ray.direction()) {}
+    bool Reaches(const Bounds& b, float maxDistance) const {
+        const Vector3 t1 = (b.min() - origin) * inverse;
+        const Vector3 t2 = (b.max() - origin) * inverse;
+        const Vector3 lo = glm::min(t1, t2);
+        const Vector3 hi = glm::max(t1, t2);
+        const float enter = std::max({lo.x, lo.y, lo.z, 0.0f});
+        const float leave = std::min({hi.x, hi.y, hi.z, maxDistance});
+        // NaN from 0 * inf (a ray in a slab plane) fails both compares: let the exact test decide.
+        return !(enter > leave);
+    }
+};
+
+}  // namespace
 
 PhysicsWorld::PhysicsWorld() {
     hookId_ = Engine::Current().AddPhaseHook(FramePhase::Physics, [this] { Step(); });
@@ -68,7 +89,8 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 
 void PhysicsWorld::Refresh(Entry& e) {
     const Matrix4& m = e.collider->transform().localToWorldMatrix();
-    if (e.fresh && e.seenVersion == e.collider->shapeVersion_ && m == e.seenMatrix) return;
+    // Bitwise: cheaper than a float compare, and a -0 / +0 change only costs a rebuild.
+    if (e.fresh && e.seenVersion == e.collider->shapeVersion_ && std::memcmp(&m, &e.seenMatrix, sizeof m) == 0) return;
     e.shape = e.collider->WorldShape();
     e.bounds = geometry::BoundsOf(e.shape);
     e.seenMatrix = m;
@@ -91,12 +113,14 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
                            QueryTriggerInteraction triggers) {
     if (ray.direction() == Vector3(0) || !(maxDistance >= 0)) return false;
     const bool hitTriggers = HitsTriggers(triggers);
+    const RaySlabs slabs(ray);
     float best = maxDistance;
     Entry* nearest = nullptr;
     Vector3 nearestNormal(0);
     for (Entry& e : entries_) {
         if (!Selects(e, layerMask, hitTriggers)) continue;
         Refresh(e);
+        if (!slabs.Reaches(e.bounds, best)) continue;
         float d = 0;
         Vector3 n(0);
         if (geometry::Raycast(e.shape, ray.origin(), ray.direction(), best, d, n) && (!nearest || d < best)) {
@@ -114,10 +138,12 @@ int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
                                   QueryTriggerInteraction triggers) {
     if (results.empty() || ray.direction() == Vector3(0) || !(maxDistance >= 0)) return 0;
     const bool hitTriggers = HitsTriggers(triggers);
+    const RaySlabs slabs(ray);
     size_t count = 0;
     for (Entry& e : entries_) {
         if (!Selects(e, layerMask, hitTriggers)) continue;
         Refresh(e);
+        if (!slabs.Reaches(e.bounds, maxDistance)) continue;
         float d = 0;
         Vector3 n(0);
         if (!geometry::Raycast(e.shape, ray.origin(), ray.direction(), maxDistance, d, n)) continue;

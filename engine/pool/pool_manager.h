@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
                       Transform* parent = nullptr);
     // Spawns the object of a template's component and returns the instance's component.
     template <class T>
+        requires std::is_base_of_v<Component, T>
     T* Spawn(const T* prefabComponent, const Vector3& position, const Quaternion& rotation,
              Transform* parent = nullptr) {
         if (!prefabComponent) {

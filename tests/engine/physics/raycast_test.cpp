@@ -181,6 +181,17 @@ TEST_F(RaycastTest, FollowsMovesOfTheObjectItsParentsAndTheShape) {
     EXPECT_NEAR(box->bounds().center().z, 12, 1e-4f);
 }
 
+TEST_F(RaycastTest, TemplatesAreNotHitButTheirCopiesAre) {
+    GameObject* tpl = GameObject::CreateTemplate("Unit");
+    tpl->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    GameObject* copy = Instantiate(tpl, Vector3(0, 0, 2), math::Identity());
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider()->gameObject(), copy);
+    EXPECT_NEAR(hit.distance(), 6.5f, 1e-5f);
+}
+
 TEST_F(RaycastTest, ZeroDirectionHitsNothing) {
     Sphere("s", {0, 0, 0}, 5);
     RaycastHit hit;
