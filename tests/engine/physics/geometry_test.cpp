@@ -1,0 +1,139 @@
+// The closed-form tests checked against slow, independent references on random shapes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/core/math.h"
+#include "engine/physics/geometry.h"
+
+using namespace engine;
+using namespace engine::geometry;
+
+namespace {
+
+struct RandomShapes {
+    std::mt19937 rng{20240611};
+    float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    Vector3 Point(float range) { return {Uniform(-range, range), Uniform(-range, range), Uniform(-range, range)}; }
+    Quaternion Rotation() { return math::Euler(Uniform(0, 360), Uniform(0, 360), Uniform(0, 360)); }
+    OrientedBox Box(float range) {
+        OrientedBox b;
+        const Quaternion q = Rotation();
+        b.center = Point(range);
+        b.axis[0] = q * Vector3(1, 0, 0);
+        b.axis[1] = q * Vector3(0, 1, 0);
+        b.axis[2] = q * Vector3(0, 0, 1);
+        b.half = {Uniform(0.1f, 1.5f), Uniform(0.1f, 1.5f), Uniform(0.1f, 1.5f)};
+        return b;
+    }
+};
+
+// Separating-axis test done the slow way: project all eight corners of both boxes.
+bool SlowBoxBox(const OrientedBox& a, const OrientedBox& b) {
+    auto corners = [](const OrientedBox& box, Vector3 (&out)[8]) {
+        for (int i = 0; i < 8; ++i)
+            out[i] = box.center + box.axis[0] * (i & 1 ? box.half.x : -box.half.x) +
+                     box.axis[1] * (i & 2 ? box.half.y : -box.half.y) + box.axis[2] * (i & 4 ? box.half.z : -box.half.z);
+    };
+    Vector3 ca[8], cb[8];
+    corners(a, ca);
+    corners(b, cb);
+    Vector3 axes[15];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) axes[n++] = a.axis[i];
+    for (int i = 0; i < 3; ++i) axes[n++] = b.axis[i];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) axes[n++] = glm::cross(a.axis[i], b.axis[j]);
+    for (const Vector3& axis : axes) {
+        if (glm::dot(axis, axis) < 1e-8f) continue;
+        float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+        for (int i = 0; i < 8; ++i) {
+            amin = std::min(amin, glm::dot(ca[i], axis));
+            amax = std::max(amax, glm::dot(ca[i], axis));
+            bmin = std::min(bmin, glm::dot(cb[i], axis));
+            bmax = std::max(bmax, glm::dot(cb[i], axis));
+        }
+        if (amax < bmin || bmax < amin) return false;
+    }
+    return true;
+}
+
+TEST(Geometry, BoxBoxAgreesWithCornerProjection) {
+    RandomShapes r;
+    int overlaps = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const OrientedBox a = r.Box(1.5f);
+        const OrientedBox b = r.Box(1.5f);
+        const bool slow = SlowBoxBox(a, b);
+        overlaps += slow;
+        ASSERT_EQ(OverlapBoxBox(a, b), slow) << "case " << i;
+    }
+    EXPECT_GT(overlaps, 400) << "the sample should hold both outcomes";
+    EXPECT_LT(overlaps, 3600);
+}
+
+TEST(Geometry, SegmentDistancesAgreeWithDenseSampling) {
+    RandomShapes r;
+    for (int i = 0; i < 300; ++i) {
+        const OrientedBox box = r.Box(1);
+        const Vector3 a = r.Point(3), b = r.Point(3), c = r.Point(3), d = r.Point(3);
+        float slowBox = 1e30f, slowSeg = 1e30f;
+        constexpr int kSteps = 2000;
+        for (int k = 0; k <= kSteps; ++k) {
+            const Vector3 p = a + (b - a) * (static_cast<float>(k) / kSteps);
+            slowBox = std::min(slowBox, SqDistancePointBox(p, box));
+            slowSeg = std::min(slowSeg, SqDistancePointSegment(p, c, d));
+        }
+        const float tol = 2e-3f * (1 + slowBox);
+        EXPECT_NEAR(SqDistanceSegmentBox(a, b, box), slowBox, tol) << "segment-box case " << i;
+        EXPECT_LE(SqDistanceSegmentBox(a, b, box), slowBox + 1e-5f) << "never above a sampled distance";
+        EXPECT_NEAR(SqDistanceSegmentSegment(a, b, c, d), slowSeg, 2e-3f * (1 + slowSeg)) << "segment-segment " << i;
+    }
+}
+
+TEST(Geometry, CapsuleNearABoxCornerIsDecidedByItsRadius) {
+    OrientedBox box;  // unit half extents at the origin
+    box.half = {1, 1, 1};
+    // The segment x + y = 3 passes the corner (1, 1) at 1/sqrt(2).
+    const Shape b = Shape::Of(box);
+    EXPECT_FALSE(Overlap(b, Shape::Of(Capsule{{3, 0, 0}, {0, 3, 0}, 0.70f})));
+    EXPECT_TRUE(Overlap(b, Shape::Of(Capsule{{3, 0, 0}, {0, 3, 0}, 0.72f})));
+    EXPECT_TRUE(Overlap(Shape::Of(Capsule{{-3, 0, 0}, {3, 0, 0}, 0.01f}), b)) << "a segment through the box";
+}
+
+// A ray's reported entry point lies on the surface, and just before it the ray is outside.
+TEST(Geometry, RayEntryPointsLieOnTheSurface) {
+    RandomShapes r;
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Shape s;
+        switch (i % 3) {
+            case 0: s = Shape::Of(r.Box(0.5f)); break;
+            case 1: s = Shape::Of(Sphere{r.Point(0.5f), r.Uniform(0.2f, 1.5f)}); break;
+            default: s = Shape::Of(Capsule{r.Point(1), r.Point(1), r.Uniform(0.1f, 1)}); break;
+        }
+        const Vector3 origin = r.Point(4);
+        const Vector3 toward = glm::normalize(r.Point(0.8f) - origin);
+        if (glm::distance(ClosestPoint(s, origin), origin) < 1e-4f) continue;  // origin inside
+        float t = 0;
+        Vector3 n(0);
+        if (!Raycast(s, origin, toward, 100, t, n)) {
+            for (int k = 0; k <= 400; ++k) {
+                const Vector3 p = origin + toward * (k * 0.02f);
+                ASSERT_GT(glm::distance(ClosestPoint(s, p), p), 1e-5f) << "missed ray passes through, case " << i;
+            }
+            continue;
+        }
+        ++hits;
+        const Vector3 p = origin + toward * t;
+        EXPECT_LT(glm::distance(ClosestPoint(s, p), p), 1e-3f) << "entry inside or on the shape, case " << i;
+        const Vector3 before = origin + toward * std::max(0.0f, t - 1e-2f);
+        EXPECT_GT(glm::distance(ClosestPoint(s, before), before), 1e-4f) << "outside just before entry, case " << i;
+        EXPECT_LT(glm::dot(n, toward), 1e-4f) << "normal faces the ray, case " << i;
+    }
+    EXPECT_GT(hits, 500);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <ostream>
+
+#include "engine/physics/layer_mask.h"
+#include "physics_fixture.h"
+
+using namespace engine;
+using kestrel::test::PhysicsTest;
+
+namespace {
+
+struct RayCase {
+    const char* name;
+    std::function<void(PhysicsTest&)> build;  // places one collider named "target"
+    Vector3 origin;
+    Vector3 direction;
+    bool hits;
+    float distance;
+    Vector3 normal;  // zero: not checked
+};
+
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+
+class RayShapes : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
+
+const float kSqrt2 = std::sqrt(2.0f);
+
+const RayCase kRayCases[] = {
+    // A long box turned to lie along Z: the ray at z = 1.5 only meets it turned.
+    {"BoxTurnedAboutY", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {4, 1, 1}, {0, 90, 0}); },
+     {10, 0, 1.5f}, {-1, 0, 0}, true, 9.5f, {1, 0, 0}},
+    {"BoxUnturnedIsMissed", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {4, 1, 1}); },
+     {10, 0, 1.5f}, {-1, 0, 0}, false, 0, {0, 0, 0}},
+    {"BoxCornerFirst", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {2, 2, 2}, {0, 45, 0}); },
+     {-5, 0, 0}, {1, 0, 0}, true, 5 - kSqrt2, {0, 0, 0}},
+    {"BoxFaceNormalIsTurned", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {2, 2, 2}, {0, 45, 0}); },
+     {-5, 0, -5}, {1, 0, 1}, true, 5 * kSqrt2 - 1, {-std::sqrt(0.5f), 0, -std::sqrt(0.5f)}},
+    {"SphereScaledByLargestAxis",
+     [](PhysicsTest& t) {
+         auto* s = t.Sphere("target", {0, 0, 5}, 1);
+         s->transform().SetLocalScale({2, 1, 0.5f});
+     },
+     {0, 0, 0}, {0, 0, 1}, true, 3, {0, 0, -1}},
+    {"SphereMissedBeside", [](PhysicsTest& t) { t.Sphere("target", {0, 1.01f, 5}, 1); },
+     {0, 0, 0}, {0, 0, 1}, false, 0, {0, 0, 0}},
+    // A capsule along local X, turned 90 degrees about Z so it stands along world Y.
+    {"CapsuleSideWhenTurned",
+     [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 0, {0, 0, 90}); },
+     {5, 1.2f, 0}, {-1, 0, 0}, true, 4.5f, {1, 0, 0}},
+    {"CapsuleUnturnedIsMissed", [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 0); },
+     {5, 1.2f, 0}, {-1, 0, 0}, false, 0, {0, 0, 0}},
+    {"CapsuleRoundedEnd",
+     [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 0, {0, 0, 90}); },
+     {5, 1.8f, 0}, {-1, 0, 0}, true, 4.6f, {0.8f, 0.6f, 0}},
+    {"CapsuleTip", [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 1); },
+     {0, 10, 0}, {0, -1, 0}, true, 8, {0, 1, 0}},
+    {"CapsuleAlongItsAxisFromBelow",
+     [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 2, {0, 90, 0}); },
+     {-10, 0.2f, 0}, {1, 0, 0}, true, 10 - 1.5f - std::sqrt(0.25f - 0.04f), {0, 0, 0}},
+    {"BeyondMaxDistanceIsMissed", [](PhysicsTest& t) { t.Sphere("target", {0, 0, 200}, 1); },
+     {0, 0, 0}, {0, 0, 1}, false, 0, {0, 0, 0}},
+    {"OriginInsideIsNotAHit", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {2, 2, 2}, {10, 20, 30}); },
+     {0.2f, 0, 0}, {1, 0, 0}, false, 0, {0, 0, 0}},
+};
+
+TEST_P(RayShapes, HitsWhereTheTurnedAndScaledShapeIs) {
+    const RayCase& c = GetParam();
+    c.build(*this);
+    RaycastHit hit;
+    const bool got = Physics::Raycast(c.origin, c.direction, hit, 100);
+    ASSERT_EQ(got, c.hits);
+    if (!got) return;
+    EXPECT_EQ(NameOf(hit), "target");
+    EXPECT_NEAR(hit.distance(), c.distance, 1e-4f);
+    const Vector3 expectPoint = c.origin + glm::normalize(c.direction) * c.distance;
+    EXPECT_NEAR(glm::distance(hit.point(), expectPoint), 0, 1e-4f);
+    EXPECT_NEAR(glm::length(hit.normal()), 1, 1e-4f);
+    if (c.normal != Vector3(0)) {
+        EXPECT_NEAR(glm::distance(hit.normal(), c.normal), 0, 1e-4f) << "normal";
+    }
+    EXPECT_EQ(hit.transform(), &hit.collider()->transform());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RayShapes, ::testing::ValuesIn(kRayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RaycastTest : public PhysicsTest {};
+
+TEST_F(RaycastTest, ReportsTheNearestOfSeveralWhateverTheirOrder) {
+    Sphere("far", {0, 0, 10}, 1);
+    Box("near", {0, 0, 4}, {2, 2, 2}, {0, 30, 0});
+    Capsule("middle", {0, 0, 7}, 0.5f, 3, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "near");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 20}, {0, 0, -1}, hit));
+    EXPECT_EQ(NameOf(hit), "far");
+    EXPECT_NEAR(hit.distance(), 9, 1e-4f);
+
+    std::array<RaycastHit, 2> two;
+    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), two), 2);
+    EXPECT_EQ(NameOf(two[0]), "near");
+    EXPECT_EQ(NameOf(two[1]), "middle") << "a small buffer keeps the nearest hits";
+    EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1})).size(), 3u);
+}
+
+TEST_F(RaycastTest, LayerMasksAndTriggerChoiceFilterHits) {
+    const int unit = LayerMask::AddLayer("Unit");
+    auto* trigger = Sphere("trigger", {0, 0, 2}, 0.5f);
+    trigger->SetIsTrigger(true);
+    Sphere("ignored", {0, 0, 3}, 0.5f)->gameObject()->SetLayer(2);
+    Sphere("default", {0, 0, 4}, 0.5f);
+    Sphere("unit", {0, 0, 6}, 0.5f)->gameObject()->SetLayer(unit);
+
+    struct Case {
+        int mask;
+        QueryTriggerInteraction triggers;
+        bool globalHitsTriggers;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, true, "trigger"},
+        {LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore, true, "default"},
+        {LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, false, "default"},
+        {LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Collide, false, "trigger"},
+        {LayerMask::kEverything, QueryTriggerInteraction::Ignore, true, "ignored"},
+        {LayerMask::GetMask({"Unit"}), QueryTriggerInteraction::Collide, true, "unit"},
+        {LayerMask::GetMask({"Unit", "Default"}), QueryTriggerInteraction::Ignore, true, "default"},
+        {LayerMask::GetMask({"Water"}), QueryTriggerInteraction::Collide, true, "none"},
+    };
+    for (const Case& c : cases) {
+        Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
+        RaycastHit hit;
+        Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, c.mask, c.triggers);
+        EXPECT_EQ(NameOf(hit), c.expect) << "mask " << c.mask << " triggers " << static_cast<int>(c.triggers);
+    }
+}
+
+TEST_F(RaycastTest, DisabledInactiveAndDestroyedCollidersAreNotHit) {
+    auto* a = Sphere("a", {0, 0, 2}, 0.5f);
+    auto* b = Sphere("b", {0, 0, 4}, 0.5f);
+    auto* c = Sphere("c", {0, 0, 6}, 0.5f);
+    Sphere("d", {0, 0, 8}, 0.5f);
+    RaycastHit hit;
+    a->SetEnabled(false);
+    b->gameObject()->SetActive(false);
+    Destroy(c->gameObject());  // goes at the end of the frame, yet is out of queries at once
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "d");
+    eng.RunFrames(1);
+    a->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "a");
+}
+
+TEST_F(RaycastTest, FollowsMovesOfTheObjectItsParentsAndTheShape) {
+    auto* parent = Object("parent", {0, 0, 0});
+    auto* child = GameObject::Create("child", &parent->transform());
+    auto* box = child->AddComponent<BoxCollider>();
+    child->transform().SetLocalPosition({0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance(), 4.5f, 1e-5f);
+
+    parent->transform().SetPosition({0, 0, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance(), 6.5f, 1e-5f);
+
+    parent->transform().SetLocalScale({1, 1, 2});  // child now at z = 2 + 10, box 2 deep
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance(), 11, 1e-4f);
+
+    box->SetSize({1, 1, 3});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance(), 9, 1e-4f);
+    EXPECT_NEAR(box->bounds().size().z, 6, 1e-4f);
+    EXPECT_NEAR(box->bounds().center().z, 12, 1e-4f);
+}
+
+TEST_F(RaycastTest, TemplatesAreNotHitButTheirCopiesAre) {
+    GameObject* tpl = GameObject::CreateTemplate("Unit");
+    tpl->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    GameObject* copy = Instantiate(tpl, Vector3(0, 0, 2), math::Identity());
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider()->gameObject(), copy);
+    EXPECT_NEAR(hit.distance(), 6.5f, 1e-5f);
+}
+
+TEST_F(RaycastTest, ZeroDirectionHitsNothing) {
+    Sphere("s", {0, 0, 0}, 5);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {0, 0, 0}, hit));
+}
+
+}  // namespace
