@@ -30,7 +30,7 @@ void Blackboard::Declare(const std::string& name, std::unique_ptr<VariableSlot> 
         return;
     }
     if (it->second->type() == slot->type()) return;
-    Debug::LogWarning("[AI] variable '" + name + "' was a " + VariableTypeRegistry::NameOf(it->second->type()) +
+    Debug::LogWarning("[AI] variable '" + name + "' held " + VariableTypeRegistry::NameOf(it->second->type()) +
                       " and is now declared as " + VariableTypeRegistry::NameOf(slot->type()));
     it->second = std::move(slot);
 }
@@ -47,8 +47,8 @@ void Blackboard::RemapReferences(const CloneMap& map) {
 }
 
 void Blackboard::LogTypeMismatch(std::string_view name, std::type_index has, std::type_index wanted) {
-    Debug::LogError("[AI] variable '" + std::string(name) + "' is a " + VariableTypeRegistry::NameOf(has) +
-                    ", not a " + VariableTypeRegistry::NameOf(wanted));
+    Debug::LogError("[AI] variable '" + std::string(name) + "' holds " + VariableTypeRegistry::NameOf(has) +
+                    ", not " + VariableTypeRegistry::NameOf(wanted));
 }
 
 }  // namespace engine::ai

@@ -106,8 +106,8 @@ private:
             const std::string& var = value["var"].get_ref<const std::string&>();
             auto it = declared_.find(var);
             if (it != declared_.end() && it->second != *field->variableType)
-                return "field '" + key + "' needs a " + VariableTypeRegistry::NameOf(*field->variableType) +
-                       " but variable '" + var + "' is a " + VariableTypeRegistry::NameOf(it->second);
+                return "field '" + key + "' needs " + VariableTypeRegistry::NameOf(*field->variableType) +
+                       " but variable '" + var + "' holds " + VariableTypeRegistry::NameOf(it->second);
         }
         return {};
     }

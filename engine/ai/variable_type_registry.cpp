@@ -115,7 +115,7 @@ std::optional<std::string> VariableTypeRegistry::Parse(const VariableType& type,
             out = type.makeSlot()->GetAny();
             return {};
         }
-        return "a " + type.name + " can only be null in an asset";
+        return "must be null (" + type.name + " has no other value in an asset)";
     }
     return type.parse(value, out);
 }
