@@ -1,0 +1,101 @@
+#include "game/data/records/data_manager.h"
+
+#include <string>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/store/pref_store.h"
+#include "game/data/records/record_json.h"
+
+namespace Puzzle::Data {
+namespace {
+
+// The same texts as CONST::PLAYER_PREF_USER_DATA, _SETTING_DATA and _SAVE_GAME_DATA.
+constexpr const char* kUserKey = "UserData";
+constexpr const char* kSettingKey = "SettingData";
+constexpr const char* kSaveGameKey = "SaveGameData";
+
+// The stored text under `key`; a value the store holds as a number is returned in its
+// text form so that it can be kept aside like any other damaged text.
+std::string StoredText(const char* key) {
+    const auto& values = engine::PlayerPrefs::Store().values();
+    const auto it = values.find(std::string_view(key));
+    if (it == values.end()) return {};
+    return std::visit(
+        [](const auto& v) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                return v;
+            else
+                return std::to_string(v);
+        },
+        it->second);
+}
+
+// Reads the record stored under `key`, or gives a new one. A text that cannot be read
+// is not thrown away: it is kept under "<key>.damaged" before the new record replaces it.
+template <class Record, class ReadFn>
+Record LoadRecord(const char* key, const char* logPrefix, ReadFn read) {
+    if (!engine::PlayerPrefs::HasKey(key)) return Record{};
+    const std::string text = StoredText(key);
+    if (logPrefix) engine::Debug::Log(logPrefix + text);
+    auto result = read(text);
+    if (result) return std::move(result).value();
+    const std::string backupKey = std::string(key) + ".damaged";
+    engine::PlayerPrefs::SetString(backupKey, text);
+    engine::Debug::LogError(std::string(key) + ": the stored record could not be read (" + result.error() +
+                            "); kept it under \"" + backupKey + "\" and started a new record");
+    return Record{};
+}
+
+void RunCallbacks(const std::vector<std::function<void()>>& callbacks) {
+    // A callback may add another; the length is read again before each call.
+    for (size_t i = 0; i < callbacks.size(); ++i) {
+        const auto callback = callbacks[i];
+        if (callback) callback();
+    }
+}
+
+}  // namespace
+
+DataManager& DataManager::Instance() {
+    DataManager& manager = engine::Engine::Current().Service<DataManager>();
+    if (!manager.loaded_) manager.Load();
+    return manager;
+}
+
+void DataManager::Load() {
+    loaded_ = true;
+    OnUserChangeCallback.clear();
+    OnSettingChangeCallback.clear();
+
+    UserData = LoadRecord<Data::UserData>(kUserKey, "User Data: ", RecordJson::ReadUserData);
+    UserData.OnValueChanged = [this] { SaveUserData(); };
+    SaveUserData();
+
+    SettingData = LoadRecord<Data::SettingData>(kSettingKey, "Setting Data: ", RecordJson::ReadSettingData);
+    SettingData.OnValueChanged = [this] { SaveSetting(); };
+    SaveSetting();
+
+    SaveGameData = LoadRecord<Data::SaveGameData>(kSaveGameKey, nullptr, RecordJson::ReadSaveGameData);
+    SaveGame();
+}
+
+void DataManager::SaveUserData() {
+    engine::PlayerPrefs::SetString(kUserKey, RecordJson::Write(UserData));
+    RunCallbacks(OnUserChangeCallback);
+}
+
+void DataManager::SaveSetting() {
+    engine::Debug::Log("Save Setting");
+    engine::PlayerPrefs::SetString(kSettingKey, RecordJson::Write(SettingData));
+    RunCallbacks(OnSettingChangeCallback);
+}
+
+void DataManager::SaveGame() { engine::PlayerPrefs::SetString(kSaveGameKey, RecordJson::Write(SaveGameData)); }
+
+void DataManager::SaveGame(Data::SaveGameData record) {
+    SaveGameData = std::move(record);
+    SaveGame();
+}
+
+}  // namespace Puzzle::Data
