@@ -57,6 +57,7 @@ private:
     std::condition_variable finishedCv_;
     std::deque<std::shared_ptr<WebRequestOperation>> incoming_;
     std::vector<Finished> finished_;
+    std::vector<std::shared_ptr<WebRequestOperation>> orphans_;  // in flight when the worker stopped
     size_t pending_ = 0;
     bool stop_ = false;
     void* multi_ = nullptr;  // CURLM*, owned by the worker
