@@ -186,14 +186,14 @@ TEST_F(CatalogueTest, StatsMakeMergingWorthItMeleeSturdierRangersDeadlier) {
         EXPECT_GT(melee[n].health, ranger[n].health) << n;
         EXPECT_GT(dps(ranger[n], rangerShots), dps(melee[n], 1)) << n;
         if (n == 0) continue;
-        // One unit beats two of the level below when health × damage rate is more than
-        // three times theirs (they focus it while it kills them one by one).
+        // Two units focus their fire on one, so a merged unit must bring more than four
+        // times their health × damage rate to be clearly stronger than the pair.
         for (const auto* list : {&melee, &ranger}) {
             const UnitStat& lo = (*list)[n - 1];
             const UnitStat& hi = (*list)[n];
             const int loShots = list == &ranger && n - 1 == 10 ? 3 : 1;
             const int hiShots = list == &ranger && n == 10 ? 3 : 1;
-            EXPECT_GT(hi.health * dps(hi, hiShots), 3.5 * lo.health * dps(lo, loShots)) << "level " << n;
+            EXPECT_GT(hi.health * dps(hi, hiShots), 4.2 * lo.health * dps(lo, loShots)) << "level " << n;
         }
     }
 }
