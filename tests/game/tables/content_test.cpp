@@ -80,6 +80,7 @@ struct BrokenCase {
     std::function<void(const fs::path& root)> breakIt;
     const char* fault;
     bool rebuild = true;  // rebuild the assets from the sheets after breaking them
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrokenContent : public TableContent, public ::testing::WithParamInterface<BrokenCase> {};
