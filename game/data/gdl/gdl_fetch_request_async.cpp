@@ -21,7 +21,11 @@ struct AbortUnlessDone {
 
 engine::Routine WaitForResponse(std::shared_ptr<engine::WebRequestOperation> op, GDLFetchRequestAsync::Callback onCompleted) {
     AbortUnlessDone guard{op};
-    co_await engine::WaitUntil([op] { return op->isDone(); });
+    // A named awaiter capturing only a raw pointer (the frame keeps `op` alive): g++ 12
+    // destroys non-trivial temporaries of a co_await expression twice.
+    const engine::WebRequestOperation* pending = op.get();
+    engine::WaitUntil untilDone([pending] { return pending->isDone(); });
+    co_await untilDone;
     const engine::WebResponse& response = op->response();
     if (response.ok()) {
         if (onCompleted) onCompleted(true, response.text);
