@@ -1,12 +1,13 @@
 // The BehaviorTree runner component: ticking, restarting, enabling and disabling,
 // stops from inside a tick, copies.
+#include "engine/ai/behavior_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/ai/behavior_tree.h"
 #include "engine/ai/parallel.h"
 #include "engine/ai/sequence.h"
 #include "engine/core/engine.h"
