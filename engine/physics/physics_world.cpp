@@ -1,0 +1,229 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld() {
+    hookId_ = Engine::Current().AddPhaseHook(FramePhase::Physics, [this] { Step(); });
+    entries_.reserve(64);
+    sweep_.reserve(64);
+    contacts_.reserve(64);
+    lastContacts_.reserve(64);
+    enters_.reserve(16);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (Engine::HasCurrent()) Engine::Current().RemovePhaseHook(hookId_);
+    for (Entry& e : entries_) e.collider->registryIndex_ = -1;
+    for (Rigidbody* b : bodies_) b->registryIndex_ = -1;
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Engine::Current().Service<PhysicsWorld>(); }
+
+// --- registry ------------------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.registryIndex_ >= 0) return;
+    collider.registryIndex_ = static_cast<int>(entries_.size());
+    Entry e;
+    e.collider = &collider;
+    entries_.push_back(e);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    const int i = collider.registryIndex_;
+    if (i < 0 || static_cast<size_t>(i) >= entries_.size() || entries_[static_cast<size_t>(i)].collider != &collider)
+        return;
+    if (static_cast<size_t>(i) + 1 != entries_.size()) {
+        entries_[static_cast<size_t>(i)] = entries_.back();
+        entries_[static_cast<size_t>(i)].collider->registryIndex_ = i;
+    }
+    entries_.pop_back();
+    collider.registryIndex_ = -1;
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+    if (body.registryIndex_ >= 0) return;
+    body.registryIndex_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&body);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+    const int i = body.registryIndex_;
+    if (i < 0 || static_cast<size_t>(i) >= bodies_.size() || bodies_[static_cast<size_t>(i)] != &body) return;
+    bodies_[static_cast<size_t>(i)] = bodies_.back();
+    bodies_[static_cast<size_t>(i)]->registryIndex_ = i;
+    bodies_.pop_back();
+    body.registryIndex_ = -1;
+}
+
+// --- queries -------------------------------------------------------------------------
+
+void PhysicsWorld::Refresh(Entry& e) {
+    const Matrix4& m = e.collider->transform().localToWorldMatrix();
+    if (e.fresh && e.seenVersion == e.collider->shapeVersion_ && m == e.seenMatrix) return;
+    e.shape = e.collider->WorldShape();
+    e.bounds = geometry::BoundsOf(e.shape);
+    e.seenMatrix = m;
+    e.seenVersion = e.collider->shapeVersion_;
+    e.fresh = true;
+}
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
+    return triggers == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
+                                                          : triggers == QueryTriggerInteraction::Collide;
+}
+
+bool PhysicsWorld::Selects(const Entry& e, int layerMask, bool hitTriggers) const {
+    // A collider destroyed this frame stays registered until the end of the frame.
+    const Collider& c = *e.collider;
+    return c.alive() && LayerMask::Contains(layerMask, c.gameObject()->layer()) && (hitTriggers || !c.isTrigger());
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    if (ray.direction() == Vector3(0) || !(maxDistance >= 0)) return false;
+    const bool hitTriggers = HitsTriggers(triggers);
+    float best = maxDistance;
+    Entry* nearest = nullptr;
+    Vector3 nearestNormal(0);
+    for (Entry& e : entries_) {
+        if (!Selects(e, layerMask, hitTriggers)) continue;
+        Refresh(e);
+        float d = 0;
+        Vector3 n(0);
+        if (geometry::Raycast(e.shape, ray.origin(), ray.direction(), best, d, n) && (!nearest || d < best)) {
+            best = d;
+            nearest = &e;
+            nearestNormal = n;
+        }
+    }
+    if (!nearest) return false;
+    hit = RaycastHit(nearest->collider, ray.GetPoint(best), nearestNormal, best);
+    return true;
+}
+
+int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
+                                  QueryTriggerInteraction triggers) {
+    if (results.empty() || ray.direction() == Vector3(0) || !(maxDistance >= 0)) return 0;
+    const bool hitTriggers = HitsTriggers(triggers);
+    size_t count = 0;
+    for (Entry& e : entries_) {
+        if (!Selects(e, layerMask, hitTriggers)) continue;
+        Refresh(e);
+        float d = 0;
+        Vector3 n(0);
+        if (!geometry::Raycast(e.shape, ray.origin(), ray.direction(), maxDistance, d, n)) continue;
+        // Keep the buffer sorted, nearest first; when full, the farthest drops out.
+        if (count == results.size() && d >= results[count - 1].distance()) continue;
+        size_t at = count < results.size() ? count++ : count - 1;
+        while (at > 0 && results[at - 1].distance() > d) {
+            results[at] = results[at - 1];
+            --at;
+        }
+        results[at] = RaycastHit(e.collider, ray.GetPoint(d), n, d);
+    }
+    return static_cast<int>(count);
+}
+
+int PhysicsWorld::Overlap(const geometry::Shape& query, std::span<Collider*> results, int layerMask,
+                          QueryTriggerInteraction triggers) {
+    if (results.empty()) return 0;
+    const bool hitTriggers = HitsTriggers(triggers);
+    const Bounds queryBounds = geometry::BoundsOf(query);
+    size_t count = 0;
+    for (Entry& e : entries_) {
+        if (!Selects(e, layerMask, hitTriggers)) continue;
+        Refresh(e);
+        if (!e.bounds.Intersects(queryBounds) || !geometry::Overlap(e.shape, query)) continue;
+        results[count++] = e.collider;
+        if (count == results.size()) break;
+    }
+    return static_cast<int>(count);
+}
+
+// --- the physics step ------------------------------------------------------------------
+
+void PhysicsWorld::Step() {
+    const float dt = Time::deltaTime();
+    if (dt > 0) {
+        const float ground = groundPlaneY;
+        for (size_t i = 0; i < bodies_.size(); ++i)
+            if (bodies_[i]->alive()) bodies_[i]->Integrate(dt, gravity, groundPlaneEnabled ? &ground : nullptr);
+    }
+    FindContacts();
+    SendEnters();
+}
+
+void PhysicsWorld::FindContacts() {
+    sweep_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.collider->alive()) continue;
+        Refresh(e);
+        sweep_.push_back({e.bounds.min().x, e.bounds.max().x, static_cast<uint32_t>(i)});
+    }
+    std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.minX < b.minX; });
+
+    contacts_.clear();
+    for (size_t i = 0; i < sweep_.size(); ++i) {
+        const Entry& a = entries_[sweep_[i].entry];
+        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j) {
+            const Entry& b = entries_[sweep_[j].entry];
+            if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
+            if (a.collider->gameObject() == b.collider->gameObject()) continue;
+            if (!a.bounds.Intersects(b.bounds) || !geometry::Overlap(a.shape, b.shape)) continue;
+            // Parts of one body do not touch each other.
+            const Rigidbody* body = a.collider->attachedRigidbody();
+            if (body && body == b.collider->attachedRigidbody()) continue;
+            const ObjectId ia = a.collider->instanceId();
+            const ObjectId ib = b.collider->instanceId();
+            contacts_.push_back(ia < ib ? Contact{ia, ib} : Contact{ib, ia});
+        }
+    }
+    std::sort(contacts_.begin(), contacts_.end());
+    enters_.clear();
+    std::set_difference(contacts_.begin(), contacts_.end(), lastContacts_.begin(), lastContacts_.end(),
+                        std::back_inserter(enters_));
+    std::swap(contacts_, lastContacts_);
+}
+
+void PhysicsWorld::SendEnters() {
+    // Handlers may move, disable or destroy anything, and enable new colliders; the
+    // pairs are held by id and checked before every call.
+    for (size_t i = 0; i < enters_.size(); ++i) {
+        const Contact c = enters_[i];
+        Deliver(c.a, c.b);
+        Deliver(c.b, c.a);
+    }
+    enters_.clear();
+}
+
+void PhysicsWorld::Deliver(ObjectId receiverId, ObjectId otherId) {
+    const ObjectTable& table = ObjectTable::Current();
+    auto resolve = [&](ObjectId id) -> Collider* {
+        auto* c = dynamic_cast<Collider*>(table.Find(id));
+        return c && c->isActiveAndEnabled() ? c : nullptr;
+    };
+    Collider* receiver = resolve(receiverId);
+    Collider* other = resolve(otherId);
+    if (!receiver || !other) return;
+    GameObject* go = receiver->gameObject();
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* target = go->components()[i].get();
+        if (!target->alive() || !target->isActiveAndEnabled()) continue;
+        target->OnTriggerEnter(*other);
+        receiver = resolve(receiverId);
+        other = resolve(otherId);
+        if (!receiver || !other) return;
+    }
+}
+
+}  // namespace engine

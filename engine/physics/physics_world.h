@@ -1,0 +1,93 @@
+#pragma once
+// The engine's collider and rigid-body registry and its once-a-frame step (rigid bodies,
+// then trigger contacts), run in the frame's physics phase. Per engine; created the
+// first time a collider, a body or a query needs it.
+//
+// Each registered collider keeps a cached world shape, refreshed when its transform's
+// world matrix or its shape parameters change, so queries test cached shapes and
+// allocate nothing. The trigger step sorts bounds along X and sweeps (sort-and-sweep).
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/physics/bounds.h"
+#include "engine/physics/geometry.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld final : public EngineService {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld& Current();
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    size_t colliderCount() const { return entries_.size(); }
+
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
+                        QueryTriggerInteraction triggers);
+    // Writes the overlapping colliders into `results` (up to its size); returns the count written.
+    int Overlap(const geometry::Shape& query, std::span<Collider*> results, int layerMask,
+                QueryTriggerInteraction triggers);
+
+    // The physics phase: integrate bodies with scaled time, then report new trigger contacts.
+    void Step();
+
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    bool groundPlaneEnabled = false;
+    float groundPlaneY = 0;
+
+private:
+    struct Entry {
+        Collider* collider = nullptr;
+        geometry::Shape shape;
+        Bounds bounds;
+        Matrix4 seenMatrix{0};
+        uint32_t seenVersion = 0;
+        bool fresh = false;
+    };
+    struct SweepItem {
+        float minX;
+        float maxX;
+        uint32_t entry;
+    };
+    struct Contact {
+        ObjectId a;
+        ObjectId b;
+        friend bool operator==(const Contact&, const Contact&) = default;
+        friend auto operator<=>(const Contact&, const Contact&) = default;
+    };
+
+    // Usable by a query: alive, on a selected layer, a trigger only when asked for.
+    bool Selects(const Entry& e, int layerMask, bool hitTriggers) const;
+    void Refresh(Entry& e);
+    bool HitsTriggers(QueryTriggerInteraction triggers) const;
+    void FindContacts();
+    void SendEnters();
+    void Deliver(ObjectId receiverCollider, ObjectId otherCollider);
+
+    std::vector<Entry> entries_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<SweepItem> sweep_;
+    std::vector<Contact> contacts_;      // this step's overlapping pairs, sorted
+    std::vector<Contact> lastContacts_;  // the previous step's
+    std::vector<Contact> enters_;
+    int hookId_ = 0;
+};
+
+}  // namespace engine
