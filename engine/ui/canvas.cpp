@@ -64,6 +64,7 @@ void Canvas::Awake() { RectTransform::Of(gameObject()); }
 
 void Canvas::OnEnable() {
     UiRegistry::Current().Add(*this);
+    SyncRoot();
     EventSystem::current();  // the pointer reaches canvases once one exists
 }
 

@@ -4,7 +4,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/main_camera_ray.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_registry.h"
@@ -178,6 +181,26 @@ void EventSystem::RefreshSelectables() {
     for (Selectable* s : registry->selectables()) s->UpdateTransition();
 }
 
-void EventSystem::PressWorld() {}
+void EventSystem::PressWorld() {
+    PickRay ray;
+    if (!MainCameraRay(pointer_.position, ray)) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(ray.origin, ray.direction, hit, ray.maxDistance)) return;
+    GameObject* target = hit.collider()->gameObject();
+    RaycastResult result;
+    result.gameObject = target;
+    result.screenPosition = pointer_.position;
+    result.worldPosition = hit.point();
+    result.distance = hit.distance();
+    result.isWorld = true;
+    pointer_.pointerCurrentRaycast = pointer_.pointerPressRaycast = result;
+    pointer_.pointerPress = pointer_.rawPointerPress = target;
+
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : target->components())
+        if (c->alive() && c->isActiveAndEnabled()) receivers.emplace_back(c.get());
+    for (const auto& ref : receivers)
+        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->OnPointerDown(pointer_);
+}
 
 }  // namespace engine::ui

@@ -145,9 +145,8 @@ void RectTransform::MarkSynced() const {
 void RectTransform::SyncFromRoot() const {
     std::vector<const RectTransform*> chain;
     for (const RectTransform* r = this; r; r = r->drivenByCanvas_ ? nullptr : r->parentRect()) chain.push_back(r);
-    const RectTransform* top = chain.back();
-    if (top->drivenByCanvas_)
-        if (Canvas* canvas = top->gameObject()->GetComponent<Canvas>()) canvas->SyncRoot();
+    for (Canvas* canvas : chain.back()->gameObject()->GetComponents<Canvas>())
+        if (canvas->enabled()) canvas->SyncRoot();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
 }
 

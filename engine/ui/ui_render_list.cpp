@@ -19,6 +19,7 @@ bool Overlaps(const Rect& a, const Rect& b) {
 
 std::vector<UiRenderItem> UiRenderList::Build() {
     std::vector<UiRenderItem> out;
+    const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     for (const UiDrawItem& d : UiRegistry::Current().CollectDrawList()) {
         const Graphic& g = *d.graphic;
         const Color& c = g.color();
@@ -30,6 +31,7 @@ std::vector<UiRenderItem> UiRenderList::Build() {
         item.rect = rt->screenRect();
         if (item.rect.width <= 0 || item.rect.height <= 0) continue;
         if (d.state.clipped && !Overlaps(item.rect, d.state.clip)) continue;
+        if (!Overlaps(item.rect, screen)) continue;
         const auto corners = rt->GetWorldCorners();
         for (int i = 0; i < 4; ++i) item.corners[i] = Vector2(corners[i]);
         item.object = g.gameObject()->instanceId();

@@ -2,7 +2,8 @@
 // What the window renderer draws for the UI, in draw order (bottom first): every visible
 // image and text of every canvas with its screen rect (pixels, origin bottom-left), the
 // final colour (the graphic's colour times its tint, alpha times its canvas groups), the
-// clip of its masks, and the image or text details. Invisible graphics are left out.
+// clip of its masks, and the image or text details. Graphics that cannot be seen
+// (fully transparent, empty, masked away or off the screen) are left out.
 #include <array>
 #include <string>
 #include <vector>
