@@ -33,7 +33,7 @@ LoopPoint LoopAt(const TweenSlot& s, double elapsed) {
         return {last, IsLoopBackward(s, last) ? 0.0 : 1.0};
     }
     const double local = std::max(0.0, elapsed - s.delay);
-    auto loop = static_cast<int64_t>(std::floor(local / s.duration));
+    auto loop = static_cast<int64_t>(local / s.duration);  // local >= 0: truncation is floor
     double t = local - static_cast<double>(loop) * s.duration;
     if (s.loops >= 0 && loop >= s.loops) {
         loop = s.loops - 1;
@@ -47,7 +47,7 @@ LoopPoint LoopAt(const TweenSlot& s, double elapsed) {
 int64_t LoopsDone(const TweenSlot& s, double elapsed) {
     if (elapsed >= Total(s)) return s.loops;
     if (s.duration <= 0 || elapsed <= s.delay) return 0;
-    return static_cast<int64_t>(std::floor((elapsed - s.delay) / s.duration));
+    return static_cast<int64_t>((elapsed - s.delay) / s.duration);
 }
 
 double CleanSeconds(double seconds, const char* what) {
@@ -183,13 +183,12 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
         const uint32_t index = active_[i];
         TweenSlot& s = At(index);
         if (s.killed || s.parent != kNoTweenSlot) continue;
-        if (!TargetAlive(s)) {
-            KillSlot(index, false, false);
-            continue;
-        }
-        if (!s.playing) continue;
         const double delta = s.unscaled ? unscaledDelta : scaledDelta;
-        if (delta > 0) Goto(index, s.elapsed + delta, true);
+        if (s.playing && delta > 0) {
+            Goto(index, s.elapsed + delta, true);  // checks the target first
+        } else if (!TargetAlive(s)) {
+            KillSlot(index, false, false);
+        }
     }
 }
 
@@ -231,7 +230,7 @@ void TweenManager::Goto(uint32_t index, double to, bool fire) {
     s.elapsed = to;
     if (!Render(index, from, to, fire) || superseded()) return;
     if (fire && (!Fire(index, &TweenSlot::onUpdate) || superseded())) return;
-    if (fire) {
+    if (fire && s.onStepComplete) {
         const int64_t steps = std::min(LoopsDone(s, to) - LoopsDone(s, from), kMaxLoopsPerStep);
         for (int64_t k = 0; k < steps; ++k)
             if (!Fire(index, &TweenSlot::onStepComplete) || superseded()) return;
