@@ -41,7 +41,7 @@ public:
 
     struct Rotation {
         uint64_t shift = 0;       // offsets of kept lines moved down by this much
-        size_t droppedLines = 0;  // unsent lines dropped to respect the size limit
+        size_t droppedLines = 0;  // unsent lines dropped to stay within the size limit
         size_t keptLines = 0;
     };
     // Moves the file to "<file>.1" (replacing an older one) and starts a new file holding

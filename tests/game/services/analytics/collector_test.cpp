@@ -101,6 +101,16 @@ TEST_F(Collector, ABatchArrivesAsTheLinesOfTheFile) {
     EXPECT_EQ(names.back()["name"], "main_setting");
 }
 
+TEST_F(Collector, PausingTheAppSendsWithoutWaitingForTheInterval) {
+    UseCollector(server.url("/collect"), 50, 1000);
+    analytics->LogEvent("melee_click");
+    eng->RunFrames(60);
+    EXPECT_TRUE(server.requests().empty());
+    eng->SendApplicationPause(true);
+    ASSERT_TRUE(PumpUntil([&] { return Outbox().pendingCount(Stream::Events) == 0; }));
+    EXPECT_EQ(Received().size(), 1u);
+}
+
 TEST_F(Collector, AServerErrorKeepsTheBatchForALaterFrame) {
     status = 503;
     UseCollector(server.url("/collect"), 50, 0, 0.5);
@@ -267,6 +277,34 @@ TEST_F(Collector, AFullFileStartsAnewKeepingWhatIsNotSent) {
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(kept.back()["params"][0]["value"], 39);
     EXPECT_EQ(Outbox().pendingCount(Stream::Events), kept.size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CollectorWithoutDataFolder, KeepsLinesInMemoryAndStillUploads) {
+    unsetenv("KESTREL_ANALYTICS_URL");
+    LocalServer server;
+    server.Post("/collect", [](const LocalServer::Request&) { return LocalServer::Response{200, "{}"}; });
+    server.Start();
+    engine::Engine eng;  // no data folder
+    auto& analytics = ZeoAnalytics::Instance();
+    analytics.EnableAnalytics = analytics.IsCloudInitialized = true;
+    auto& outbox = AnalyticsOutbox::Instance();
+    AnalyticsCollectorSettings s;
+    s.collectorUrl = server.url("/collect");
+    s.flushIntervalSeconds = 0;
+    outbox.SetSettings(s);
+    analytics.LogEvent("melee_click");
+    EXPECT_TRUE(outbox.file(Stream::Events).path().empty());
+    EXPECT_EQ(outbox.pendingCount(Stream::Events), 1u);
+    for (int i = 0; i < 600 && outbox.pendingCount(Stream::Events) > 0; ++i) {
+        if (outbox.uploading()) eng.Service<engine::WebRequests>().WaitForCompletion(50ms);
+        eng.RunFrames(1);
+    }
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(Json::parse(server.requests()[0].body)["events"][0]["name"], "melee_click");
 }
 
 }  // namespace
