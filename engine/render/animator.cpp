@@ -1,0 +1,138 @@
+#include "engine/render/animator.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    parameters_.clear();
+    state_ = previous_ = -1;
+    stateTime_ = fadeTime_ = fadeDuration_ = 0;
+    if (!controller_) return;
+    for (const AnimatorParameter& p : controller_->parameters()) parameters_.push_back({p.id, p.type, p.defaultValue});
+    if (!controller_->states().empty())
+        Enter(std::clamp(controller_->defaultState(), 0, static_cast<int>(controller_->states().size()) - 1), 0);
+}
+
+Animator::Parameter& Animator::Slot(int id, AnimatorParameterType type) {
+    for (Parameter& p : parameters_)
+        if (p.id == id) return p;
+    parameters_.push_back({id, type, false});
+    return parameters_.back();
+}
+
+const Animator::Parameter* Animator::FindParameter(int id) const {
+    for (const Parameter& p : parameters_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+bool Animator::GetBool(int id) const {
+    const Parameter* p = FindParameter(id);
+    return p && p->value;
+}
+
+void Animator::ResetTrigger(int id) {
+    for (Parameter& p : parameters_)
+        if (p.id == id) p.value = false;
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+    const int index = controller_ ? controller_->FindState(stateName) : -1;
+    if (index < 0) {
+        Debug::LogWarning("Animator.Play: no state named '" + std::string(stateName) + "' on " + name());
+        return;
+    }
+    previous_ = state_;
+    fadeDuration_ = fadeTime_ = 0;
+    Enter(index, normalizedTime);
+}
+
+const AnimatorState* Animator::currentState() const {
+    if (!controller_ || state_ < 0) return nullptr;
+    return &controller_->states()[static_cast<size_t>(state_)];
+}
+
+std::string_view Animator::currentStateName() const {
+    const AnimatorState* s = currentState();
+    return s ? std::string_view(s->name) : std::string_view();
+}
+
+bool Animator::IsInState(std::string_view stateName) const {
+    const AnimatorState* s = currentState();
+    return s && s->nameHash == NameHash(stateName);
+}
+
+float Animator::normalizedTime() const {
+    const AnimatorState* s = currentState();
+    return s ? stateTime_ / s->length : 0;
+}
+
+const AnimatorState* Animator::previousState() const {
+    if (!controller_ || previous_ < 0) return nullptr;
+    return &controller_->states()[static_cast<size_t>(previous_)];
+}
+
+float Animator::transitionProgress() const { return fadeDuration_ > 0 ? std::min(1.0f, fadeTime_ / fadeDuration_) : 1; }
+
+void Animator::Awake() {
+    // A controller given before the object woke (scene builders) starts here if not yet.
+    if (controller_ && state_ < 0) SetController(controller_);
+}
+
+void Animator::OnEnable() { RenderWorld::Register(this); }
+void Animator::OnDisable() { RenderWorld::Unregister(this); }
+
+void Animator::LateUpdate() { Step((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed); }
+
+bool Animator::Holds(const AnimatorCondition& condition) const {
+    const bool value = GetBool(condition.parameter);
+    return condition.mode == AnimatorConditionMode::If ? value : !value;
+}
+
+bool Animator::CanTake(const AnimatorTransition& t) const {
+    if (t.from == AnimatorTransition::kAnyState) {
+        if (t.to == state_ && !t.canTransitionToSelf) return false;
+    } else if (t.from != state_) {
+        return false;
+    }
+    if (t.exitTime && normalizedTime() < *t.exitTime) return false;
+    return std::all_of(t.conditions.begin(), t.conditions.end(), [this](const AnimatorCondition& c) { return Holds(c); });
+}
+
+void Animator::Take(const AnimatorTransition& t) {
+    for (const AnimatorCondition& c : t.conditions)
+        if (const Parameter* p = FindParameter(c.parameter); p && p->type == AnimatorParameterType::Trigger)
+            ResetTrigger(c.parameter);
+    previous_ = state_;
+    fadeDuration_ = t.duration;
+    fadeTime_ = 0;
+    Enter(t.to, 0);
+}
+
+void Animator::Enter(int state, float normalizedTime) {
+    state_ = state;
+    stateTime_ = std::max(0.0f, normalizedTime) * controller_->states()[static_cast<size_t>(state)].length;
+}
+
+void Animator::Step(float dt) {
+    const AnimatorState* s = currentState();
+    if (!s) return;
+    stateTime_ += dt * s->speed;
+    fadeTime_ += dt;
+    // Any-state transitions win over the current state's own.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const AnimatorTransition& t : controller_->transitions()) {
+            const bool any = t.from == AnimatorTransition::kAnyState;
+            if (any != (pass == 0) || !CanTake(t)) continue;
+            Take(t);
+            return;
+        }
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/animator.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_world.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/virtual_camera.h"
+
+using namespace engine;
+
+namespace {
+
+template <class T, class ListFn>
+void ExpectListedWhileEnabled(ListFn list) {
+    Engine eng;
+    auto listed = [&](T* c) {
+        auto span = list(RenderWorld::Current());
+        return std::find(span.begin(), span.end(), c) != span.end();
+    };
+    auto* go = GameObject::Create("Thing");
+    T* c = go->template AddComponent<T>();
+    EXPECT_TRUE(listed(c));
+    c->SetEnabled(false);
+    EXPECT_FALSE(listed(c));
+    c->SetEnabled(true);
+    go->SetActive(false);
+    EXPECT_FALSE(listed(c));
+    go->SetActive(true);
+    EXPECT_TRUE(listed(c));
+    DestroyImmediate(go);
+    EXPECT_TRUE(list(RenderWorld::Current()).empty());
+}
+
+TEST(RenderWorldTest, ListsExactlyTheEnabledComponentsOfEachKind) {
+    ExpectListedWhileEnabled<Light>([](RenderWorld& w) { return w.lights(); });
+    ExpectListedWhileEnabled<TextMesh>([](RenderWorld& w) { return w.textMeshes(); });
+    ExpectListedWhileEnabled<Animator>([](RenderWorld& w) { return w.animators(); });
+    ExpectListedWhileEnabled<TrailRenderer>([](RenderWorld& w) { return w.trails(); });
+    ExpectListedWhileEnabled<ParticleSystem>([](RenderWorld& w) { return w.particleSystems(); });
+    ExpectListedWhileEnabled<VirtualCamera>([](RenderWorld& w) { return w.virtualCameras(); });
+}
+
+TEST(RenderWorldTest, LightAndLabelValuesStayInRange) {
+    Engine eng;
+    auto* light = GameObject::Create("defaultLight")->AddComponent<Light>();
+    light->SetIntensity(-1);
+    EXPECT_EQ(light->intensity(), 0);
+    light->transform().SetEulerAngles({90, 0, 0});
+    EXPECT_NEAR(light->direction().y, -1, 1e-5f) << "shines along its forward axis";
+    auto* label = GameObject::Create("FloatGem")->AddComponent<TextMesh>();
+    label->SetAlpha(2);
+    EXPECT_EQ(label->alpha(), 1);
+    label->SetFontSize(0);
+    EXPECT_EQ(label->fontSize(), 1);
+}
+
+}  // namespace
