@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_app.h"
+#include "game/data/data_command.h"
 #ifdef KESTREL_HAVE_SDL
 #include "engine/platform/sdl/sdl_app.h"
 #endif
@@ -29,6 +31,12 @@ std::string DefaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Designer tools: `kestrel data check`, `kestrel data pull ASSET`, ...
+    if (argc >= 2 && std::string(argv[1]) == "data") {
+        engine::Engine eng;
+        return RunDataCommand(std::vector<std::string>(argv + 2, argv + argc));
+    }
+
     CLI::App app{"Kestrel: a merge-and-fight game"};
     bool headless = false;
     std::string dataDir = DefaultDataDir();

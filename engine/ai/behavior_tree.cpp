@@ -212,7 +212,7 @@ void BehaviorTree::ClearEvents() {
 }
 
 std::string BehaviorTree::Describe() const {
-    std::string what = asset_ ? "tree '" + asset_->name() + "'"
+    std::string what = asset_                ? "tree '" + asset_->name() + "'"
                        : !assetName_.empty() ? "tree '" + assetName_ + "'"
                                              : std::string("tree");
     return what + " on '" + name() + "'";

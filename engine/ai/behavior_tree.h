@@ -30,8 +30,16 @@
 // a task that fails while sending an event and a sibling that reacts to it in the same
 // or the next tick work together. A stopped behaviour ignores events.
 //
-// Copies (Instantiate) take the tree source, the flags and the variable values
-// (references into the copied objects follow the copy); each copy builds its own tasks.
+// Errors. A task that throws is logged and its tree stopped. A tree that cannot be
+// built (unusable asset, factory giving nothing) is logged once and nothing runs until
+// the source changes.
+//
+// `startWhenEnabled` is read in OnEnable, which AddComponent on an active object runs
+// at once: set it inside a build (scene builder, template) or on an inactive object.
+//
+// Copies (Instantiate) take the tree source, the flags, a pending EnableBehavior and
+// the variable values (references into the copied objects follow the copy), but not
+// OnBehaviorEnd; each copy builds its own tasks.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -68,7 +76,7 @@ public:
     // goes on with the new tree from the next tick.
     void SetAssetName(std::string resourceName);  // loaded from content/ when the tree is built
     void SetAsset(std::shared_ptr<const TreeAsset> asset);
-    void SetTreeFactory(TreeFactory factory);     // a tree made in code; called once per build
+    void SetTreeFactory(TreeFactory factory);  // a tree made in code; called once per build
     const std::string& assetName() const { return assetName_; }
     const std::shared_ptr<const TreeAsset>& asset() const { return asset_; }
 

@@ -47,8 +47,8 @@ void Blackboard::RemapReferences(const CloneMap& map) {
 }
 
 void Blackboard::LogTypeMismatch(std::string_view name, std::type_index has, std::type_index wanted) {
-    Debug::LogError("[AI] variable '" + std::string(name) + "' holds " + VariableTypeRegistry::NameOf(has) +
-                    ", not " + VariableTypeRegistry::NameOf(wanted));
+    Debug::LogError("[AI] variable '" + std::string(name) + "' holds " + VariableTypeRegistry::NameOf(has) + ", not " +
+                    VariableTypeRegistry::NameOf(wanted));
 }
 
 }  // namespace engine::ai

@@ -27,7 +27,8 @@ TaskStatus HasReceivedEvent::OnUpdate() {
     if (!storeArgument.empty() && argument_.has_value()) {
         VariableSlot* slot = variables() ? variables()->Find(storeArgument) : nullptr;
         if (!slot || !slot->AssignAny(argument_))
-            Debug::LogWarning("[AI] event '" + eventName + "': its argument does not fit variable '" + storeArgument + "'");
+            Debug::LogWarning("[AI] event '" + eventName + "': its argument does not fit variable '" + storeArgument +
+                              "'");
     }
     argument_.reset();
     if (Owner()) Owner()->UnregisterEvent(listener_);

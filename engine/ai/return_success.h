@@ -3,7 +3,8 @@
 
 namespace engine::ai {
 
-/// @brief Runs its child and returns Success whether it succeeded or failed; Running while it runs.
+/// @brief Runs its child and returns Success whether it succeeded or failed; Running
+/// while it runs.
 class ReturnSuccess : public Decorator {
 protected:
     TaskStatus OnUpdate() override;

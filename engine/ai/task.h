@@ -4,16 +4,20 @@
 //
 //   class FindTarget : public engine::ai::Conditional {
 //   public:
-//       SharedGameObject target;                          // bound to a tree variable by name
+//       SharedGameObject target;      // bound to a tree variable: {"var": "Target"} in the asset
+//       float range = 10;             // set from the asset: "range": 5
 //   protected:
 //       void OnAwake() override { seeker_ = GetComponent<Seeker>(); }
 //       TaskStatus OnUpdate() override {
-//           target = seeker_ ? seeker_->Nearest() : nullptr;
+//           target = seeker_ ? seeker_->Nearest(range) : nullptr;
+//           if (!target.Value()) Owner()->SendEvent("Complete");
 //           return target.Value() ? TaskStatus::Success : TaskStatus::Failure;
 //       }
 //   private:
-//       Seeker* seeker_ = nullptr;                        // a component of the tree's own object
+//       Ref<Seeker> seeker_;          // a component of the tree's own object
 //   };
+//   TaskRegistry::Register<FindTarget>("FindTarget")
+//       .Field("target", &FindTarget::target).Field("range", &FindTarget::range);
 //
 // Hooks, in order:
 //   OnAwake   once, when the tree is built (after its fields are bound), parents first;
@@ -24,7 +28,8 @@
 // Tick and Abort are the only ways in, so every task gets the same order of calls.
 //
 // A task belongs to one tree, which belongs to the BehaviorTree component on a
-// GameObject; the owner and its object therefore outlive the task and may be held raw.
+// GameObject: Owner() and gameObject() outlive the task. Hold anything else, even
+// other components of the same object, as Ref.
 #include <cstddef>
 #include <string>
 

@@ -8,7 +8,7 @@ enum class TaskStatus {
     Inactive,  // never ticked, or stopped from outside before it finished
     Failure,
     Success,
-    Running,   // not finished: ticked again on the next tick of the tree
+    Running,  // not finished: ticked again on the next tick of the tree
 };
 
 std::string_view ToString(TaskStatus status);

@@ -3,13 +3,12 @@
 // asset may set on it. Made by TaskRegistry::Register; see TaskTypeBuilder for fields.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine::ai {
 

@@ -75,13 +75,12 @@ public:
         if constexpr (detail::IsSharedVariable<M>::value) {
             using V = typename M::ValueType;
             f.variableType = std::type_index(typeid(V));
-            f.bind = [member](Task& task, Blackboard& variables) {
-                variables.Bind(static_cast<Self&>(task).*member);
-            };
+            f.bind = [member](Task& task, Blackboard& variables) { variables.Bind(static_cast<Self&>(task).*member); };
             f.set = [member](Task* task, const Json& j) -> MaybeError {
                 if (j.is_object()) {
                     auto it = j.find("var");
-                    if (j.size() != 1 || it == j.end() || !it->is_string() || it->template get_ref<const std::string&>().empty())
+                    if (j.size() != 1 || it == j.end() || !it->is_string() ||
+                        it->template get_ref<const std::string&>().empty())
                         return "expects a value or {\"var\": \"VariableName\"}";
                     if (task) (static_cast<Self*>(task)->*member).SetName(it->template get<std::string>());
                     return {};

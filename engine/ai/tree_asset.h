@@ -44,12 +44,11 @@
 // where it is ("tree 'UnitAI': root.child.children[1]: unknown task type 'Fight'") and
 // no asset is made, so no tree runs; nothing is thrown.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ai/task_type.h"
 #include "engine/ai/variable_slot.h"

@@ -3,11 +3,10 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <typeindex>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ai/variable_slot.h"
 

@@ -100,13 +100,13 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     return ViewportToWorldPoint(ScreenToViewportPoint(screen));
 }
 
-Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
+CameraRay Camera::ViewportPointToRay(const Vector3& viewport) const {
     const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, near_});
     const Vector3 farPoint = ViewportToWorldPoint({viewport.x, viewport.y, std::max(far_, near_ + 1.0f)});
     return {nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+CameraRay Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
 void Camera::OnEnable() { RenderWorld::Register(this); }
 void Camera::OnDisable() { RenderWorld::Unregister(this); }

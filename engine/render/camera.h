@@ -17,7 +17,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/render/ray.h"
+#include "engine/render/camera_ray.h"
 
 namespace engine {
 
@@ -73,9 +73,9 @@ public:
 
     // A ray from the near plane through the screen point (z is ignored), pointing away
     // from the camera; the direction is normalised.
-    Ray ScreenPointToRay(const Vector3& screen) const;
-    Ray ScreenPointToRay(const Vector2& screen) const { return ScreenPointToRay(Vector3(screen, 0)); }
-    Ray ViewportPointToRay(const Vector3& viewport) const;
+    CameraRay ScreenPointToRay(const Vector3& screen) const;
+    CameraRay ScreenPointToRay(const Vector2& screen) const { return ScreenPointToRay(Vector3(screen, 0)); }
+    CameraRay ViewportPointToRay(const Vector3& viewport) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -73,7 +73,9 @@ void EventSystem::Process() {
     const InputState& in = engine_->input();
     const bool pressed = in.pressedThisFrame();
     const bool released = in.releasedThisFrame();
+    // Once a frame every rect is placed, so Transforms of UI objects read true in Update.
     if (!pressed && !active_) {
+        if (UiRegistry* registry = UiRegistry::FindCurrent()) registry->UpdateCanvases();
         RefreshSelectables();
         return;
     }

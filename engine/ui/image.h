@@ -26,8 +26,9 @@ public:
     void SetFillClockwise(bool v) { fillClockwise_ = v; }
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);  // clamped to 0..1
-    bool preserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool v) { preserveAspect_ = v; }
+    // Draw the sprite at its own width-to-height ratio inside the rect.
+    bool keepProportions() const { return keepProportions_; }
+    void SetKeepProportions(bool v) { keepProportions_ = v; }
 
 private:
     std::string sprite_;
@@ -36,7 +37,7 @@ private:
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
     float fillAmount_ = 1;
-    bool preserveAspect_ = false;
+    bool keepProportions_ = false;
 };
 
 }  // namespace engine::ui

@@ -7,7 +7,7 @@ namespace engine::ui {
 bool MainCameraRay(Vector2 screenPoint, PickRay& out) {
     const Camera* camera = Camera::main();
     if (!camera) return false;
-    const Ray ray = camera->ScreenPointToRay(screenPoint);
+    const CameraRay ray = camera->ScreenPointToRay(screenPoint);
     out.origin = ray.origin;
     out.direction = ray.direction;
     out.maxDistance = camera->farClipPlane();

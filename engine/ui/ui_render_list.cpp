@@ -48,7 +48,7 @@ std::vector<UiRenderItem> UiRenderList::Build() {
             item.fillOrigin = image->fillOrigin();
             item.fillClockwise = image->fillClockwise();
             item.fillAmount = image->fillAmount();
-            item.preserveAspect = image->preserveAspect();
+            item.keepProportions = image->keepProportions();
             if (item.imageType == ImageType::Filled && item.fillAmount <= 0) continue;
         } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
             if (text->text().empty()) continue;

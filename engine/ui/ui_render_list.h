@@ -36,7 +36,7 @@ struct UiRenderItem {
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1;
-    bool preserveAspect = false;
+    bool keepProportions = false;
 
     // Texts.
     std::string text;

@@ -5,15 +5,15 @@
 
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
+#include "game/common/const.h"
 #include "game/data/records/record_json.h"
 
 namespace Puzzle::Data {
 namespace {
 
-// The same texts as CONST::PLAYER_PREF_USER_DATA, _SETTING_DATA and _SAVE_GAME_DATA.
-constexpr const char* kUserKey = "UserData";
-constexpr const char* kSettingKey = "SettingData";
-constexpr const char* kSaveGameKey = "SaveGameData";
+constexpr const char* kUserKey = CONST::PLAYER_PREF_USER_DATA;
+constexpr const char* kSettingKey = CONST::PLAYER_PREF_SETTING_DATA;
+constexpr const char* kSaveGameKey = CONST::PLAYER_PREF_SAVE_GAME_DATA;
 
 // The stored text under `key`; a value the store holds as a number is returned in its
 // text form so that it can be kept aside like any other damaged text.

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/common/const.h"
-#include "game/data/gdl/gdl_converter_default.h"
+#include "game/data/gdl/gdl_text_parse.h"
 #include "game/data/gdl/gdl_row_registry.h"
 #include "game/data/tables/boss_gdl.h"
 #include "game/data/tables/data_resources.h"
@@ -43,6 +43,32 @@ std::string Ranges(const std::vector<int>& levels) {
     return text;
 }
 
+// Whether the game's converter reads the text as a value rather than falling back to
+// the column's default. Same parsing rules as the converter itself.
+bool CellConverts(std::string_view text, const Lib::Gridlo::GDLType& type) {
+    namespace detail = Lib::Gridlo::detail;
+    using Kind = Lib::Gridlo::GDLTypeKind;
+    if (text.empty()) return true;
+    switch (type.kind) {
+        case Kind::String: return true;
+        case Kind::Bool: return detail::ParseBool(text).has_value();
+        case Kind::Single:
+        case Kind::Double: return detail::ParseFloating(text, type.kind).has_value();
+        case Kind::Enum: return detail::ParseEnum(text, type, false).has_value();
+        case Kind::List:
+            for (size_t start = 0;;) {
+                const size_t comma = text.find(',', start);
+                if (!CellConverts(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start),
+                                  *type.element))
+                    return false;
+                if (comma == std::string_view::npos) return true;
+                start = comma + 1;
+            }
+        case Kind::Unsupported: return false;
+        default: return detail::IsIntegerKind(type.kind) && detail::ParseInteger(text, type.kind).has_value();
+    }
+}
+
 std::string CellText(const nlohmann::ordered_json& cell) {
     return cell.is_string() ? cell.get<std::string>() : cell.dump();
 }
@@ -72,7 +98,6 @@ void CheckAsset(const GDLAsset& asset, const std::string& assetName, const std::
         faults.push_back(assetName + ": the sheet data is not a JSON object");
         return;
     }
-    Lib::Gridlo::GDLConverterDefault converter;
     for (const auto& desc : asset._sheets) {
         const auto* rowType = registry.Find(desc.TargetClass());
         const auto it = data.find(desc.SheetName());
@@ -93,7 +118,7 @@ void CheckAsset(const GDLAsset& asset, const std::string& assetName, const std::
                     continue;
                 }
                 const std::string text = CellText(cell);
-                if (!text.empty() && converter.Convert(text, *column->type).isNone())
+                if (!CellConverts(text, *column->type))
                     faults.push_back(fmt::format("{} \"{}\" row {}: \"{}\" = '{}' is not a {}", assetName,
                                                  desc.SheetName(), i + 1, name, text, column->type->name));
             }

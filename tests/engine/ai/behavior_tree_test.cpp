@@ -1,12 +1,13 @@
 // The BehaviorTree runner component: ticking, restarting, enabling and disabling,
 // stops from inside a tick, copies.
+#include "engine/ai/behavior_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/ai/behavior_tree.h"
 #include "engine/ai/parallel.h"
 #include "engine/ai/sequence.h"
 #include "engine/core/engine.h"
@@ -222,9 +223,9 @@ TEST_F(RunnerTest, InstantiatedCopiesBuildTreesOfTheirOwn) {
 TEST_F(RunnerTest, ChangingTheTreeWhileRunningEndsTheOldOneAndRunsTheNew) {
     BehaviorTree* ai = MakeRunner();
     eng.RunFrames(1);
-    Probe& oldBusy = Find(ai, "busy");
+    log.clear();
     ai->SetTreeFactory([] { return std::make_unique<Probe>("new", R); });
-    EXPECT_EQ(oldBusy.aborts, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"busy:Abort", "outer:Abort"})) << "the old tree is ended and dropped";
     eng.RunFrames(1);
     EXPECT_EQ(Find(ai, "new").updates, 1);
     EXPECT_EQ(ai->FindTask<Probe>("busy"), nullptr);

@@ -164,7 +164,7 @@ struct ParallelCase {
     Parallel::Policy success, failure;
     std::vector<std::pair<TaskStatus, int>> children;  // outcome, ticks running first
     TaskStatus expected;
-    int ticks;                        // ticks until it finishes
+    int ticks;                         // ticks until it finishes
     std::vector<int> abortedChildren;  // stopped when it finished
 };
 
@@ -187,7 +187,8 @@ TEST_F(CompositeTest, ParallelPolicyTable) {
         root->failurePolicy = c.failure;
         std::vector<Probe*> probes;
         for (size_t i = 0; i < c.children.size(); ++i)
-            probes.push_back(&root->AddChild<Probe>("c" + std::to_string(i), c.children[i].first, c.children[i].second));
+            probes.push_back(
+                &root->AddChild<Probe>("c" + std::to_string(i), c.children[i].first, c.children[i].second));
         auto tree = Standalone(std::move(root));
         TaskStatus result = R;
         int ticks = 0;
@@ -198,7 +199,8 @@ TEST_F(CompositeTest, ParallelPolicyTable) {
         EXPECT_EQ(result, c.expected) << c.what;
         EXPECT_EQ(ticks, c.ticks) << c.what;
         for (size_t i = 0; i < probes.size(); ++i) {
-            const bool aborted = std::count(c.abortedChildren.begin(), c.abortedChildren.end(), static_cast<int>(i)) > 0;
+            const bool aborted =
+                std::count(c.abortedChildren.begin(), c.abortedChildren.end(), static_cast<int>(i)) > 0;
             EXPECT_EQ(probes[i]->aborts, aborted ? 1 : 0) << c.what << " child " << i;
             EXPECT_EQ(probes[i]->starts, 1) << c.what << ": a finished child is not run again";
             EXPECT_FALSE(probes[i]->IsRunning()) << c.what;

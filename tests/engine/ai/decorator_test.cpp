@@ -105,9 +105,9 @@ TEST(DecoratorTest, RepeaterCountsAgainAfterItRestarts) {
 }
 
 TEST(DecoratorTest, DecoratorWithoutChildFails) {
-    const std::function<std::unique_ptr<Decorator>()> makers[] = {
-        Make<Inverter>(), Make<ReturnSuccess>(), Make<ReturnFailure>(),
-        Make<UntilSuccess>(), Make<UntilFailure>(), [] { return Repeat(3); }};
+    const std::function<std::unique_ptr<Decorator>()> makers[] = {Make<Inverter>(),      Make<ReturnSuccess>(),
+                                                                  Make<ReturnFailure>(), Make<UntilSuccess>(),
+                                                                  Make<UntilFailure>(),  [] { return Repeat(3); }};
     for (const auto& make : makers) EXPECT_EQ(Standalone(make())->Tick(), F);
 }
 

@@ -55,8 +55,7 @@ TEST_F(EventTest, HasReceivedEventSucceedsOncePerEvent) {
     ai->SendEvent("Complete");
     ai->SendEvent("Complete");
     eng.RunFrames(2);
-    EXPECT_EQ(results, (std::vector<TaskStatus>{F, F, S, F, S, F}))
-        << "two events before one check count once";
+    EXPECT_EQ(results, (std::vector<TaskStatus>{F, F, S, F, S, F})) << "two events before one check count once";
 }
 
 // Selector[ busy (runs 3 ticks, then fails), heard ]: "heard" first starts on tick 4.
@@ -152,7 +151,8 @@ TEST_F(EventTest, CodeCanListenToo) {
     BehaviorTree* ai = Run([] { return std::make_unique<Probe>("p", TaskStatus::Running); });
     std::vector<int> got;
     ai->SendEvent("Ping", 1);  // nobody listens yet: kept
-    const int id = ai->RegisterEvent("Ping", [&](const TreeEvent& e) { got.push_back(std::any_cast<int>(e.argument)); });
+    const int id =
+        ai->RegisterEvent("Ping", [&](const TreeEvent& e) { got.push_back(std::any_cast<int>(e.argument)); });
     EXPECT_TRUE(ai->IsListening(id));
     ai->SendEvent("Ping", 2);
     ai->SendEvent("Pong", 3);

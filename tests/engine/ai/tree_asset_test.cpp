@@ -1,5 +1,7 @@
 // Tree assets read from content: building, fields, variables, and every way an asset
 // can be unusable.
+#include "engine/ai/tree_asset.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "engine/ai/behavior_tree.h"
 #include "engine/ai/parallel.h"
 #include "engine/ai/repeater.h"
-#include "engine/ai/tree_asset.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -174,8 +175,8 @@ TEST_F(TreeAssetTest, UnusableAssetsAreLoggedErrorsAndMakeNoTree) {
         LogCapture logs;
         EXPECT_EQ(TreeAsset::Load(name), nullptr) << c.error;
         EXPECT_EQ(logs.Count(LogLevel::Error), 1) << c.error;
-        EXPECT_TRUE(logs.Contains(LogLevel::Error, c.error)) << c.error << "\n got: "
-                                                             << (logs.lines().empty() ? "" : logs.lines()[0].text);
+        EXPECT_TRUE(logs.Contains(LogLevel::Error, c.error))
+            << c.error << "\n got: " << (logs.lines().empty() ? "" : logs.lines()[0].text);
         EXPECT_TRUE(logs.Contains(LogLevel::Error, name)) << "the message names the asset";
     }
     EXPECT_TRUE(TreeAsset::Parse(Json::parse(Nested(60)), "deep").ok()) << "deep but allowed";

@@ -92,9 +92,9 @@ TEST_F(VariableTest, TypesMustMatchExactly) {
 TEST_F(VariableTest, ValuesAreStoredAsTheirVariableTypes) {
     Blackboard vars;
     auto* go = GameObject::Create("Target");
-    vars.Set("Target", go);                          // GameObject* -> Ref<GameObject>
+    vars.Set("Target", go);  // GameObject* -> Ref<GameObject>
     vars.Set("Where", Vector3(1, 2, 3));
-    vars.Set("Name", "Hero");                        // C string -> std::string
+    vars.Set("Name", "Hero");  // C string -> std::string
     vars.Set("Crowd", std::vector<Ref<GameObject>>{go, nullptr});
     EXPECT_EQ(vars.Get<Ref<GameObject>>("Target")->get(), go);
     EXPECT_EQ(vars.Get<Vector3>("Where"), Vector3(1, 2, 3));

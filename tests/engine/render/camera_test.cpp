@@ -71,7 +71,7 @@ TEST_P(CameraPoseTest, RayThroughTheScreenPointOfAWorldPointPassesThroughIt) {
     const Pose& p = GetParam();
     Camera* cam = MakeCamera(p.name, p.position, p.euler, p.ortho);
     const Vector3 target = p.position + cam->transform().rotation() * Vector3(-1, 0.5f, 7);
-    const Ray ray = cam->ScreenPointToRay(Vector2(cam->WorldToScreenPoint(target)));
+    const CameraRay ray = cam->ScreenPointToRay(Vector2(cam->WorldToScreenPoint(target)));
     EXPECT_NEAR(glm::length(ray.direction), 1, 1e-5f);
     const Vector3 toTarget = target - ray.origin;
     const float along = glm::dot(toTarget, ray.direction);
@@ -92,7 +92,7 @@ TEST(CameraTest, ScreenCentreLooksStraightAhead) {
     Engine eng;
     Screen::SetSize(1080, 1920);
     Camera* cam = MakeCamera("Cam", {0, 10, 0}, {90, 0, 0});  // looking straight down
-    const Ray ray = cam->ScreenPointToRay(Vector2(540, 960));
+    const CameraRay ray = cam->ScreenPointToRay(Vector2(540, 960));
     ExpectNear(ray.direction, {0, -1, 0}, 1e-5f);
     ExpectNear(ray.origin, {0, 10 - cam->nearClipPlane(), 0}, 1e-4f);
     // The top edge of the screen is at half the vertical field of view.

@@ -76,6 +76,8 @@ TEST_F(UiFixture, ResizingTheScreenKeepsAPinnedRectOnItsCorner) {
     ExpectRect(corner->screenRect(), 970, 1810, 100, 100);
     Screen::SetSize(1080 * 2, 1920 * 2);
     eng.RunFrames(1);
+    // The frame placed it: its Transform reads true before anyone asks for the rect.
+    EXPECT_EQ(corner->transform().position(), Vector3(2160 - 20, 3840 - 20, 0));
     ExpectRect(corner->screenRect(), 2160 - 220, 3840 - 220, 200, 200);
     EXPECT_EQ(corner->anchoredPosition(), Vector2(-10, -10));
 }
