@@ -18,6 +18,8 @@ public:
     // The camera-shake component of the loaded scenes, or none.
     static CameraShake* Find();
 
+    void OnDisable() override;
+
 private:
     engine::Routine ShakeRoutine(float duration, float amount);
 

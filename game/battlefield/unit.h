@@ -12,9 +12,10 @@
 // The delayed attacks are kept in a small buffer of the unit rather than in routines,
 // so a battle in full swing allocates nothing.
 //
-// Death happens once: a hit that lands on a unit already dead (a delayed melee strike
-// started before the death) still lowers nothing and raises OnHit, but the death steps
-// and OnDie do not run a second time.
+// Death happens once: a delayed melee strike started before its target died may still
+// land on the corpse (health stays 0, OnHit is raised), but the death steps and OnDie
+// do not run a second time.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -150,10 +151,11 @@ public:
 
 private:
     struct PendingAttack {
-        float remaining = 0;       // seconds of scaled time until it lands
+        double landAt = 0;         // scaled game time at which it lands
+        int64_t startFrame = 0;    // it lands in a later frame, never the one it started in
         bool area = false;
         engine::Ref<Unit> target;  // single-target attacks
-        size_t areaSlot = 0;       // area attacks: index into _areaTargets
+        UnitList targets;          // area attacks
     };
 
     void LandSingle(const PendingAttack& attack);
@@ -176,7 +178,6 @@ private:
     std::shared_ptr<UnitList> _enemies;
     // Stands for the last started delayed attack: every pending attack is dropped together.
     std::vector<PendingAttack> _attackRoutine;
-    std::vector<UnitList> _areaTargets;  // target lists of pending area attacks, reused
 };
 
 }  // namespace Puzzle
