@@ -66,7 +66,7 @@ TEST_F(MainControllerTest, StartingRunsTheKitRegistersTheTuningDefaultsAndIsFoun
 }
 
 TEST_F(MainControllerTest, WithoutAKitTheStartSkipsItsStepsAndStillSetsUpThePlayer) {
-    Launch(/*wireKit=*/false);
+    Launch(kestrel::test::Kit::None);
     Start();
     EXPECT_TRUE(kit.remote.entries.empty());
     EXPECT_EQ(Data().SaveGameData.Units.size(), 2u);
