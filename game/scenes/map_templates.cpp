@@ -37,12 +37,14 @@ public:
         state_ = state_ * 1664525u + 1013904223u;
         return lo + (hi - lo) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
     }
-    // A point on the ground around the arena: the two flanks or the far end.
-    Vector3 AroundArena() {
+    // A point on the ground around the arena (the two flanks or the far end) where a
+    // piece reaching `clearance` from its centre stays out of the arena.
+    Vector3 AroundArena(float clearance = 1.2f) {
         const float side = Range(0, 1);
-        if (side < 0.38f) return {Range(-11.5f, -kArenaHalfWidth - 1.2f), 0, Range(-13, 13)};
-        if (side < 0.76f) return {Range(kArenaHalfWidth + 1.2f, 11.5f), 0, Range(-13, 13)};
-        return {Range(-11, 11), 0, Range(kArenaFar + 1.5f, 14)};
+        const float inner = kArenaHalfWidth + clearance + 0.3f;
+        if (side < 0.38f) return {Range(-11.5f, -inner), 0, Range(-13, 13)};
+        if (side < 0.76f) return {Range(inner, 11.5f), 0, Range(-13, 13)};
+        return {Range(-11, 11), 0, Range(kArenaFar + clearance + 0.3f, 14.5f)};
     }
 
 private:
@@ -123,7 +125,7 @@ void Desert(MapBuilder& b, Scatter& s) {
         b.Piece(g, "ArmR", PrimitiveType::Capsule, {0.35f, h * 0.8f, 0}, {0.22f, 0.2f, 0.22f}, green);
     }
     for (int i = 0; i < 9; ++i) {
-        const Vector3 at = s.AroundArena();
+        const Vector3 at = s.AroundArena(2.3f);
         b.Piece(b.root(), "Dune", PrimitiveType::Sphere, at, {s.Range(2.5f, 4.5f), 1.2f, s.Range(2, 3.5f)},
                 Hex(0xE6C27A));
     }
@@ -173,7 +175,7 @@ void Volcano(MapBuilder& b, Scatter& s) {
         b.Piece(volcano, "Smoke", PrimitiveType::Sphere, {0.4f * i, 6.8f + i * 0.9f, 0}, Vector3(1.2f + i * 0.4f),
                 Hex(0x6E6360));
     for (int i = 0; i < 8; ++i) {
-        const Vector3 at = s.AroundArena();
+        const Vector3 at = s.AroundArena(1.3f);
         b.Piece(b.root(), "LavaPool", PrimitiveType::Cylinder, at + Vector3(0, 0.02f, 0),
                 {s.Range(1.2f, 2.4f), 0.02f, s.Range(1, 2)}, Hex(0xFF5A0A));
     }
@@ -187,13 +189,13 @@ void Volcano(MapBuilder& b, Scatter& s) {
 
 void Swamp(MapBuilder& b, Scatter& s) {
     for (int i = 0; i < 12; ++i) {
-        GameObject* g = b.Group("SwampTree", s.AroundArena());
+        GameObject* g = b.Group("SwampTree", s.AroundArena(2.0f));
         const float k = s.Range(1.0f, 1.6f);
         b.Piece(g, "Trunk", PrimitiveType::Cylinder, {0, 0.9f * k, 0}, {0.5f * k, 0.9f * k, 0.5f * k}, Hex(0x4A3A2A));
         b.Piece(g, "Canopy", PrimitiveType::Sphere, {0, 2.1f * k, 0}, {2.4f * k, 1.1f * k, 2.4f * k}, Hex(0x2E4F2A));
     }
     for (int i = 0; i < 8; ++i) {
-        const Vector3 at = s.AroundArena();
+        const Vector3 at = s.AroundArena(1.6f);
         b.Piece(b.root(), "Pool", PrimitiveType::Cylinder, at + Vector3(0, 0.02f, 0),
                 {s.Range(1.5f, 3), 0.02f, s.Range(1.5f, 2.5f)}, Hex(0x3D5A4A));
     }

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "field_scene.h"
+#include "game/scenes/template_registry.h"
 
 namespace kestrel::test {
 namespace {
@@ -275,6 +276,38 @@ TEST_F(FieldDrop, APointerOverTheUserInterfacePicksNothingUntilItLeavesIt) {
     MoveTo(onPanel, 2);
     EXPECT_EQ(unit->transform().position(), before);
     Release();
+}
+
+}  // namespace
+}  // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+TEST_F(FieldDrop, ShippedUnitTemplatesArePickedCarriedAndMerged) {
+    BeastUnlocked() = {0, 1};
+    std::vector<engine::Ref<Puzzle::Unit>> units;
+    for (int cell : {3, 11}) {
+        engine::GameObject* made = engine::Instantiate(Scenes::TemplateRegistry::Load("Units/Melee 1"));
+        ASSERT_NE(made, nullptr);
+        made->SetTag("Player");
+        made->transform().SetPosition(CellPosition(cell));
+        auto* unit = made->GetComponent<Puzzle::Unit>();
+        grid->PlaceUnit(unit);
+        units.emplace_back(unit);
+    }
+    eng.RunFrames(1);
+    Press(OnCell(3));
+    ASSERT_EQ(grid->selectedUnit(), units[0].get());
+    EXPECT_TRUE(units[0]->animator->GetBool(Puzzle::Field::Pickup));
+    eng.RunFrames(2);
+    EXPECT_EQ(units[0]->animator->currentStateName(), "PickedUp");
+    MoveTo(ScreenOf(CellPosition(11)), 3);
+    Release();
+    EXPECT_FALSE(units[0]);
+    EXPECT_FALSE(units[1]);
+    ASSERT_EQ(host->record.created.size(), 1u);
+    EXPECT_EQ(host->record.created[0].level, 1);
 }
 
 }  // namespace

@@ -53,6 +53,18 @@ TEST_F(ShippedMaps, AllSixLoadWithModelTexturesAndAColourOfTheirOwn) {
     EXPECT_EQ(skies.size(), 6u);
 }
 
+// Half the extent on the ground (x, z) of a primitive drawn by `renderer`; a turned
+// piece counts with its largest side in every direction.
+engine::Vector2 GroundHalfExtent(const engine::MeshRenderer& renderer) {
+    engine::Vector3 size = renderer.size * renderer.transform().lossyScale();
+    if (renderer.mesh == engine::PrimitiveType::Plane) size *= 10.0f;
+    if (renderer.mesh == engine::PrimitiveType::Cylinder || renderer.mesh == engine::PrimitiveType::Capsule)
+        size.y *= 2;
+    const engine::Quaternion r = renderer.transform().rotation();
+    if (std::abs(std::abs(r.w) - 1) > 1e-4f) size = engine::Vector3(std::max({size.x, size.y, size.z}));
+    return {size.x / 2, size.z / 2};
+}
+
 TEST_F(ShippedMaps, EachModelHasGroundAClearArenaAndSceneryOfItsOwnKind) {
     ASSERT_EQ(manager->mapReference.size(), 6u);
     std::set<std::set<std::string>> kinds;
@@ -61,15 +73,20 @@ TEST_F(ShippedMaps, EachModelHasGroundAClearArenaAndSceneryOfItsOwnKind) {
         engine::Transform& root = map->model->transform();
         ASSERT_TRUE(root.Find("Ground"));
         std::set<std::string> names;
-        for (engine::Transform* piece : root.children()) {
-            names.insert(piece->gameObject()->name());
-            if (piece->gameObject()->name() == "Ground" || piece->gameObject()->name() == "Arena") continue;
-            const engine::Vector3 p = piece->localPosition();
-            EXPECT_FALSE(std::abs(p.x) < 4.5f && p.z > -7.5f && p.z < 8.5f)
-                << piece->gameObject()->name() << " stands in the arena at " << p.x << ", " << p.z;
-        }
-        EXPECT_GT(map->model->GetComponentsInChildren<engine::MeshRenderer>(true).size(), 30u);
+        for (engine::Transform* piece : root.children()) names.insert(piece->gameObject()->name());
         kinds.insert(names);
+
+        const auto renderers = map->model->GetComponentsInChildren<engine::MeshRenderer>(true);
+        EXPECT_GT(renderers.size(), 30u);
+        for (const engine::MeshRenderer* renderer : renderers) {
+            const std::string& name = renderer->gameObject()->name();
+            if (name == "Ground" || name == "Arena") continue;
+            const engine::Vector3 p = renderer->transform().position();
+            const engine::Vector2 h = GroundHalfExtent(*renderer);
+            const bool overlapsX = p.x - h.x < 4 && p.x + h.x > -4;
+            const bool overlapsZ = p.z - h.y < 8 && p.z + h.y > -7;
+            EXPECT_FALSE(overlapsX && overlapsZ) << name << " reaches into the arena from " << p.x << ", " << p.z;
+        }
     }
     EXPECT_EQ(kinds.size(), 6u) << "no two maps are made of the same pieces";
 }
