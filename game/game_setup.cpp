@@ -2,13 +2,17 @@
 
 #include "engine/core/scene_manager.h"
 #include "game/scenes/boot_scene.h"
+#include "game/scenes/coming_soon_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
+#include "game/scenes/result_popups.h"
 
 void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
+    Scenes::RegisterComingSoonScene();
+    Scenes::RegisterResultPopups();
 }
 
 const char* FirstSceneName() { return Scenes::BOOT_SCENE; }
