@@ -17,6 +17,8 @@ constexpr int64_t kMaxLoopsPerStep = 1000;
 
 double Total(const TweenSlot& s) { return s.loops < 0 ? kInfinity : s.delay + s.duration * s.loops; }
 
+bool IsLoopBackward(const TweenSlot& s, int64_t loop) { return s.loopType == LoopType::Yoyo && loop % 2 == 1; }
+
 // Where a timeline position falls: the loop, and the progress in it after the yoyo turn.
 struct LoopPoint {
     int64_t loop = 0;
@@ -25,8 +27,13 @@ struct LoopPoint {
 
 LoopPoint LoopAt(const TweenSlot& s, double elapsed) {
     if (s.duration <= 0) return {0, elapsed >= Total(s) ? 1.0 : 0.0};
+    if (elapsed >= Total(s)) {
+        // Exactly the last loop's end, whatever the rounding of the sum of steps.
+        const int64_t last = s.loops - 1;
+        return {last, IsLoopBackward(s, last) ? 0.0 : 1.0};
+    }
     const double local = std::max(0.0, elapsed - s.delay);
-    auto loop = static_cast<int64_t>(std::floor(local / s.duration));
+    auto loop = static_cast<int64_t>(local / s.duration);  // local >= 0: truncation is floor
     double t = local - static_cast<double>(loop) * s.duration;
     if (s.loops >= 0 && loop >= s.loops) {
         loop = s.loops - 1;
@@ -40,7 +47,7 @@ LoopPoint LoopAt(const TweenSlot& s, double elapsed) {
 int64_t LoopsDone(const TweenSlot& s, double elapsed) {
     if (elapsed >= Total(s)) return s.loops;
     if (s.duration <= 0 || elapsed <= s.delay) return 0;
-    return static_cast<int64_t>(std::floor((elapsed - s.delay) / s.duration));
+    return static_cast<int64_t>((elapsed - s.delay) / s.duration);
 }
 
 double CleanSeconds(double seconds, const char* what) {
@@ -48,8 +55,6 @@ double CleanSeconds(double seconds, const char* what) {
     Debug::LogWarning(std::string("Tween: ") + what + " must be a finite number of seconds, not below 0; using 0");
     return 0;
 }
-
-bool IsLoopBackward(const TweenSlot& s, int64_t loop) { return s.loopType == LoopType::Yoyo && loop % 2 == 1; }
 
 // Runs game code; an exception is logged and reported as failure, never passed on.
 template <class F>
@@ -178,19 +183,21 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
         const uint32_t index = active_[i];
         TweenSlot& s = At(index);
         if (s.killed || s.parent != kNoTweenSlot) continue;
-        if (!TargetAlive(s)) {
-            KillSlot(index, false, false);
-            continue;
-        }
-        if (!s.playing) continue;
         const double delta = s.unscaled ? unscaledDelta : scaledDelta;
-        if (delta > 0) Goto(index, s.elapsed + delta, true);
+        if (s.playing && delta > 0) {
+            Goto(index, s.elapsed + delta, true);  // checks the target first
+        } else if (!TargetAlive(s)) {
+            KillSlot(index, false, false);
+        }
     }
 }
 
 void TweenManager::Goto(uint32_t index, double to, bool fire) {
     TweenSlot& s = At(index);
     if (s.killed) return;
+    // A callback that restarts, completes or kills this tween takes over from here.
+    const uint32_t epoch = ++s.epoch;
+    const auto superseded = [&] { return s.killed || s.epoch != epoch; };
     if (!TargetAlive(s)) {
         KillSlot(index, false, false);
         return;
@@ -215,18 +222,18 @@ void TweenManager::Goto(uint32_t index, double to, bool fire) {
                 return;
             }
         }
-        if (fire && !Fire(index, &TweenSlot::onStart)) return;
+        if (fire && (!Fire(index, &TweenSlot::onStart) || superseded())) return;
     } else if (to <= s.delay && from <= s.delay && !atEnd) {
         s.elapsed = to;  // waiting out the delay again after a restart
         return;
     }
     s.elapsed = to;
-    if (!Render(index, from, to, fire)) return;
-    if (fire && !Fire(index, &TweenSlot::onUpdate)) return;
-    if (fire) {
+    if (!Render(index, from, to, fire) || superseded()) return;
+    if (fire && (!Fire(index, &TweenSlot::onUpdate) || superseded())) return;
+    if (fire && s.onStepComplete) {
         const int64_t steps = std::min(LoopsDone(s, to) - LoopsDone(s, from), kMaxLoopsPerStep);
         for (int64_t k = 0; k < steps; ++k)
-            if (!Fire(index, &TweenSlot::onStepComplete)) return;
+            if (!Fire(index, &TweenSlot::onStepComplete) || superseded()) return;
     }
     if (!atEnd) {
         s.completed = false;
@@ -235,8 +242,8 @@ void TweenManager::Goto(uint32_t index, double to, bool fire) {
     if (s.completed) return;
     s.completed = true;
     s.playing = false;
-    if (fire && !Fire(index, &TweenSlot::onComplete)) return;
-    if (s.parent == kNoTweenSlot && s.autoKill && !s.killed) KillSlot(index, false, true);
+    if (fire && (!Fire(index, &TweenSlot::onComplete) || superseded())) return;
+    if (s.parent == kNoTweenSlot && s.autoKill) KillSlot(index, false, true);
 }
 
 bool TweenManager::ApplyDriver(uint32_t index, float t) {
@@ -271,14 +278,17 @@ bool TweenManager::RenderSequence(uint32_t index, double from, double to, bool f
             if (k < b.loop && !Drive(index, IsLoopBackward(s, k) ? 0 : s.duration, fire)) return false;
         }
     }
-    const double head = static_cast<double>(Easing::Evaluate(s.ease, static_cast<float>(b.progress))) * s.duration;
+    // Linear in double: callbacks of long sequences fire on the frame they are due.
+    const double eased = s.ease == Ease::Linear ? b.progress
+                                                : static_cast<double>(Easing::Evaluate(s.ease, static_cast<float>(b.progress)));
+    const double head = eased * s.duration;
     return Drive(index, head, fire);
 }
 
 void TweenManager::StartLoop(uint32_t index) {
     TweenSlot& s = At(index);
     if (s.loopType == LoopType::Restart) {
-        Rewind(index);
+        RewindChildren(index);
         return;
     }
     // Yoyo: the children are where the last loop left them; callbacks fire again.
@@ -288,6 +298,8 @@ void TweenManager::StartLoop(uint32_t index) {
 bool TweenManager::Drive(uint32_t index, double to, bool fire) {
     TweenSlot& s = At(index);
     const double from = s.head;
+    const uint32_t epoch = s.epoch;
+    const auto superseded = [&] { return s.killed || s.epoch != epoch; };
     if (to >= from) {
         for (size_t i = 0; i < s.items.size(); ++i) {
             SequenceItem& it = s.items[i];
@@ -295,7 +307,7 @@ bool TweenManager::Drive(uint32_t index, double to, bool fire) {
             if (it.callback != kNoTweenSlot) {
                 if (it.reached) continue;
                 it.reached = true;
-                if (fire && !Invoke(index, s.callbacks[it.callback])) return false;
+                if (fire && (!Invoke(index, s.callbacks[it.callback]) || superseded())) return false;
                 continue;
             }
             const TweenSlot& child = At(it.child);
@@ -303,7 +315,7 @@ bool TweenManager::Drive(uint32_t index, double to, bool fire) {
             const double childTo = std::min(to - it.start, it.length);
             if (childTo != child.elapsed || (childTo >= it.length && !child.completed)) {
                 Goto(it.child, childTo, fire);
-                if (s.killed) return false;
+                if (superseded()) return false;
             }
         }
     } else {
@@ -316,24 +328,30 @@ bool TweenManager::Drive(uint32_t index, double to, bool fire) {
             const double childTo = std::clamp(to - it.start, 0.0, it.length);
             if (childTo != child.elapsed) {
                 Goto(it.child, childTo, fire);
-                if (s.killed) return false;
+                if (superseded()) return false;
             }
         }
     }
     s.head = to;
-    return !s.killed;
+    return true;
+}
+
+void TweenManager::RewindChildren(uint32_t index) {
+    TweenSlot& s = At(index);
+    // Reverse order, so that the earliest tween of a property sets it last.
+    for (size_t i = s.items.size(); i-- > 0;) {
+        SequenceItem& it = s.items[i];
+        it.reached = false;
+        if (it.child != kNoTweenSlot && !At(it.child).killed) Rewind(it.child);
+    }
+    s.head = 0;
 }
 
 void TweenManager::Rewind(uint32_t index) {
     TweenSlot& s = At(index);
+    ++s.epoch;
     if (s.isSequence) {
-        // Reverse order, so that the earliest tween of a property sets it last.
-        for (size_t i = s.items.size(); i-- > 0;) {
-            SequenceItem& it = s.items[i];
-            it.reached = false;
-            if (it.child != kNoTweenSlot && !At(it.child).killed) Rewind(it.child);
-        }
-        s.head = 0;
+        RewindChildren(index);
     } else if (s.started) {
         if (!Render(index, s.elapsed, 0, false)) return;
     }

@@ -93,6 +93,7 @@ private:
     bool RenderSequence(uint32_t index, double from, double to, bool fire);
     bool Drive(uint32_t index, double to, bool fire);
     void Rewind(uint32_t index);
+    void RewindChildren(uint32_t index);
     void StartLoop(uint32_t index);
     void KillSlot(uint32_t index, bool complete, bool fireOnKill);
     void MarkKilled(uint32_t index);

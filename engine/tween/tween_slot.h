@@ -37,6 +37,7 @@ struct TweenSlot {
     bool relative = false;
     bool isSequence = false;
     uint32_t parent = kNoTweenSlot;  // the sequence that owns it, if any
+    uint32_t epoch = 0;  // grows on every move and rewind: a step sees when a callback moved it
     ObjectId target = kNoObject;
 
     Ease ease = Ease::OutQuad;
@@ -46,13 +47,13 @@ struct TweenSlot {
     double duration = 0;  // one loop
     double elapsed = 0;   // position on the whole timeline: delay, then the loops
 
+    DriverBox driver;  // next to the timing: both are read every step
+
     std::function<void()> onStart;
     std::function<void()> onUpdate;
     std::function<void()> onStepComplete;
     std::function<void()> onComplete;
     std::function<void()> onKill;
-
-    DriverBox driver;
 
     // Sequences only.
     std::vector<SequenceItem> items;  // sorted by start

@@ -27,6 +27,8 @@ const int Unit::Win = engine::Animator::StringToHash("Win");
 
 namespace {
 
+constexpr float kCooldownCrumb = 1e-4f;
+
 // The tree "UnitAI", read once per engine and shared by every unit that runs it.
 struct UnitTreeCache final : engine::EngineService {
     std::shared_ptr<const engine::ai::TreeAsset> asset;
@@ -115,7 +117,11 @@ void Unit::Start() {
 }
 
 void Unit::Update() {
-    if (_attackCooldown > 0) _attackCooldown -= engine::Time::deltaTime();
+    if (_attackCooldown > 0) {
+        _attackCooldown -= engine::Time::deltaTime();
+        // Float steps leave crumbs: a rate that divides the frame rate should pace exactly.
+        if (_attackCooldown < kCooldownCrumb) _attackCooldown = 0;
+    }
 
     const double now = engine::Time::timeAsDouble();
     const int64_t frame = engine::Time::frameCount();
