@@ -1,7 +1,7 @@
 #pragma once
 // A fresh engine with the ad service's settings written to a temporary content root,
-// the kit's connectivity, toast, veil and placement switches under the test's control,
-// and the simulated networks stepped frame by frame (each frame waits for the notices
+// the kit's connectivity and placement switches under the test's control, and the
+// simulated networks stepped frame by frame (each frame waits for the notices
 // the network-0 SDK raises on its own thread, so frame counts are reproducible).
 #include <gtest/gtest.h>
 
@@ -18,12 +18,16 @@
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/net/network_reachability.h"
 #include "game/services/ads/ads_kit.h"
 #include "game/services/ads/advertisements.h"
 #include "game/services/ads/custom_ads_base.h"
 #include "game/services/ads/sim/sim_ad_networks.h"
 #include "game/services/ads/sim/sim_rewarded_sdk.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
+#include "game/services/connectivity/zeo_common.h"
+#include "game/services/connectivity/zeo_config.h"
+#include "game/services/remote_config/zeo_remote_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrel::test {
@@ -52,25 +56,45 @@ protected:
         : eng(std::move(options)), savedRoot_(engine::Resources::Root()) {
         engine::Resources::SetRoot(dir_.path());
         engine::Debug::SetStderrEnabled(false);
-        auto& links = ZeoMobileAds::AdsKit::Links();
-        links.isInternetAvailability = [this] { return online; };
-        links.getBoolCustomConfig = [this](std::string_view key) -> std::optional<bool> {
-            const auto it = switches.find(std::string(key));
-            if (it == switches.end()) return std::nullopt;
-            return it->second;
-        };
-        links.showToast = [this](const std::string& text) { toasts.push_back(text); };
-        links.showLoading = [this](bool icon, float timeout) {
-            veilShown = true;
-            veilIcon = icon;
-            veilTimeout = timeout;
-        };
-        links.hideLoading = [this] { veilShown = false; };
+        // The kit's connectivity check runs on the device's reachability only (no web
+        // probe without check addresses); SetOnline moves both as a probe would.
+        engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ZeoPlugins::ZeoConfig::SetEnableNetworkReachable(true);
+        ZeoPlugins::ZeoConfig::SetEnableInternetConnection(false);
+        ApplySwitches();
     }
     ~AdsFixture() override {
         facade.reset();
+        engine::Reachability::SetOverride(std::nullopt);
         engine::Resources::SetRoot(savedRoot_);
         engine::Debug::SetStderrEnabled(true);
+    }
+
+    // The kit's remote configuration, where ZeoMOD keeps it.
+    static Zeo::MOD::ZeoRemoteConfig& remote() { return Zeo::MOD::ZeoRemoteConfig::Instance(); }
+    // The placement switches as the merged custom entries of the remote configuration.
+    void ApplySwitches() {
+        auto& entries = remote().customRemoteConfigs;
+        entries.clear();
+        for (const auto& [key, on] : switches) entries.push_back({key, on ? "True" : "False"});
+    }
+    void SetOnline(bool value) {
+        engine::Reachability::SetOverride(value ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                : engine::NetworkReachability::NotReachable);
+        ZeoPlugins::ZeoCommon::Instance().HandleConnectionResult(value ? ZeoPlugins::ConnectionResult::Working
+                                                                      : ZeoPlugins::ConnectionResult::NetworkCardDisabled);
+    }
+    ZeoPlugins::ZeoCanvas& kitCanvas() { return ZeoPlugins::ZeoCommon::UI(); }
+    bool veilShown() { return kitCanvas().PopupLoading && kitCanvas().PopupLoading->isShowing(); }
+    bool veilIcon() {
+        auto* veil = kitCanvas().PopupLoading.get();
+        return veil && veil->IconAds && veil->IconAds->activeSelf();
+    }
+    // The toast's text while its object is active, else empty.
+    std::string toastText() {
+        auto* toast = kitCanvas().goToastNoVideo.get();
+        if (!toast || !toast->gameObject()->activeInHierarchy() || !toast->text) return {};
+        return toast->text->text();
     }
 
     // The service's settings asset for these networks (mediation 0 order, 1 percent).
@@ -124,7 +148,10 @@ protected:
     }
 
     // Makes the facade (which starts the service), as the main controller does.
-    void Start() { facade = std::make_unique<ZeoMobileAds::ZeoMobileAdImplement>(); }
+    void Start() {
+        ApplySwitches();
+        facade = std::make_unique<ZeoMobileAds::ZeoMobileAdImplement>();
+    }
 
     void Step(int frames = 1, double dt = kFrame) {
         for (int i = 0; i < frames; ++i) {
@@ -164,12 +191,7 @@ protected:
 
     engine::Engine eng;
     engine::LogCapture log;
-    bool online = true;
     std::map<std::string, bool> switches{{"video_win_claim", true}};
-    std::vector<std::string> toasts;
-    bool veilShown = false;
-    bool veilIcon = false;
-    float veilTimeout = 0;
     std::vector<std::string> events;
     std::vector<std::string> placements;
     std::unique_ptr<ZeoMobileAds::ZeoMobileAdImplement> facade;

@@ -137,14 +137,14 @@ TEST_F(Network0Test, FailuresAreRelayedWithTheErrorText) {
 }
 
 TEST_F(Network0Test, OfflineLoadsWaitForTheFirstFrameOnline) {
-    online = false;
+    SetOnline(false);
     Configure({Net0()});
     Start();
     RecordEvents();
     Step(120);
     EXPECT_EQ(requests(), 0);
     EXPECT_TRUE(adapter().reloadLocked());
-    online = true;
+    SetOnline(true);
     Step();
     EXPECT_EQ(requests(), 1);
     EXPECT_FALSE(adapter().reloadLocked());
@@ -158,10 +158,10 @@ TEST_F(Network0Test, TheLockDoesNotReloadAVideoThatIsStillShowable) {
     StepSeconds(1.5);
     ASSERT_TRUE(adapter().IsRewardVideoAvailable());
     const int before = requests();
-    online = false;
+    SetOnline(false);
     adapter().LoadRewardedVideo();
     EXPECT_TRUE(adapter().reloadLocked());
-    online = true;
+    SetOnline(true);
     Step(3);
     EXPECT_FALSE(adapter().reloadLocked());
     EXPECT_EQ(requests(), before);
@@ -180,9 +180,9 @@ TEST_F(Network0Test, AFailureToShowHidesTheVeilKeepsTheRewardAndReloadsShortlyAf
     Sdk(0).script().nextShowFailure = ZeoMobileAds::SdkError{-5602, "sim.ads", "display failed", ""};
     const int before = requests();
     Request();
-    EXPECT_TRUE(veilShown);
+    EXPECT_TRUE(veilShown());
     StepSeconds(0.2);
-    EXPECT_FALSE(veilShown);
+    EXPECT_FALSE(veilShown());
     EXPECT_EQ(hudStops, 1);
     EXPECT_EQ(requests(), before);
     StepSeconds(0.15);
@@ -203,10 +203,14 @@ TEST_P(Network0Units, CodeBeatsRemoteBeatsSettings) {
     NetSpec n = Net0();
     n.unit = "settings-unit";
     Configure({n});
-    const std::string remote = GetParam().remote;
-    ZeoMobileAds::AdsKit::Links().remoteRewardedId = [remote](int advertiser) {
-        return advertiser == 0 ? remote : std::string();
+    const std::string remoteId = GetParam().remote;
+    const auto key = [](std::string id) {
+        Zeo::MOD::AdKey k;
+        k.rewarded_id = std::move(id);
+        return k;
     };
+    if (!remoteId.empty()) remote().NetworkKey0 = key(remoteId);
+    remote().NetworkKey6 = key("not-this-network");
     ZeoMobileAds::CustomAdsUnit::SetRewardVideoId(0, GetParam().code);
     Start();
     Step(2);

@@ -120,12 +120,12 @@ TEST_F(Network6Test, AFailureToShowReloadsAtOnceWithoutACallback) {
 }
 
 TEST_F(Network6Test, OfflineAtStartLoadsInTheFirstFrameOnline) {
-    online = false;
+    SetOnline(false);
     Configure({Net6()});
     Start();
     Step(60);
     EXPECT_EQ(requests(), 0);
-    online = true;
+    SetOnline(true);
     Step();
     EXPECT_EQ(requests(), 1);
 }

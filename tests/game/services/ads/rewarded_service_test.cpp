@@ -11,6 +11,7 @@
 #include "game/services/ads/sim/sim_video_overlay.h"
 #include "game/services/analytics/event_level_play.h"
 #include "game/services/analytics/zeo_kit_object.h"
+#include "game/services/connectivity/zeo_const.h"
 
 namespace kestrel::test {
 namespace {
@@ -45,7 +46,7 @@ TEST_P(GrantsAtOnce, WithoutVideoToastOrNetworkAndInsideTheCall) {
     facade->ShowRewardedVideo("video_win_claim", [&] { calledInside = true; });
     EXPECT_TRUE(calledInside);
     Step(60);
-    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(toastText().empty());
     if (auto* sdk = ZeoMobileAds::Sim::SimAdNetworks::Find(0)) {
         EXPECT_FALSE(sdk->showing());
     }
@@ -88,10 +89,11 @@ TEST_F(RewardedServiceTest, NothingReadyShowsTheToastAfterItsDelayAndNeverReward
     Step(120);
     ASSERT_FALSE(ads().IsRewardVideoAvailable());
     Request();
-    EXPECT_TRUE(toasts.empty()) << "the toast waits 0.02 s";
+    EXPECT_TRUE(toastText().empty()) << "the toast waits 0.02 s";
     Step(2);
-    ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0], "Video is not ready yet");
+    EXPECT_EQ(toastText(), "Video is not ready yet");
+    StepSeconds(3.1);
+    EXPECT_TRUE(toastText().empty()) << "the toast hides itself once it has faded";
     Step(600);
     EXPECT_EQ(rewards, 0);
     EXPECT_TRUE(ads().positionShowRewarded.empty()) << "a refused request is not recorded";
@@ -106,7 +108,7 @@ TEST_F(RewardedServiceTest, ASecondRequestWhileAVideoShowsGetsTheToast) {
     ASSERT_TRUE(Sdk(6).showing());
     Request("video_win_claim");
     Step(3);
-    EXPECT_EQ(toasts, std::vector<std::string>{"Video is not ready yet"});
+    EXPECT_EQ(toastText(), "Video is not ready yet");
     StepSeconds(3.2);
     Sdk(6).PressClose();
     Step(2);
@@ -144,7 +146,7 @@ TEST_F(RewardedServiceTest, ANetworkWithOrderZeroIsNotAskedEvenWhenReady) {
     Request();
     Step(3);
     EXPECT_FALSE(Sdk(0).showing());
-    EXPECT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toastText(), "Video is not ready yet");
 }
 
 struct DrawCase {
@@ -218,7 +220,7 @@ TEST_F(RewardedServiceTest, AnUnreadableAdOrderKeepsTheOrderAndSaysSoWhenDebuggi
 
 TEST_F(RewardedServiceTest, TheRemoteAdOrderIsUsedWhenNoneWasSet) {
     Configure({{.id = 0, .order = 1}});
-    ZeoMobileAds::AdsKit::Links().adOrderJson = [] { return std::string(R"({"rewardedMediation": 1})"); };
+    remote().AdOrderJson = R"({"rewardedMediation": 1})";
     Start();
     EXPECT_EQ(ads().rewardedMediation, ZeoMobileAds::SupportedMediation::PercentMediation);
 }
@@ -234,16 +236,14 @@ TEST_F(RewardedServiceTest, FetchedRemoteValuesOverrideOnlyWhenSet) {
         s["timeLoadingShow"] = 0.1;
         s["disableResetWaterfallWhenLoadSuccess"] = true;
     });
-    ZeoMobileAds::AdsKit::Links().fetchedAdValues = [] {
-        ZeoMobileAds::RemoteAdValues r;
-        r.MaxRetryLoadAd = 3;
-        r.WaitWaterfallLoadAd = 0;  // not above 0: the asset's value stays
-        r.WaitAdditionRetryLoadAd = 4;
-        r.DisableResetWaterfallWhenLoadSuccess = -1;  // not 0: false
-        r.EnableShowLoadingAds = true;
-        r.TimeShowLoadingAds = 1.5f;
-        return std::optional<ZeoMobileAds::RemoteAdValues>(r);
-    };
+    auto& r = remote();
+    r.IsFetchSuccess = true;
+    r.MaxRetryLoadAd = 3;
+    r.WaitWaterfallLoadAd = 0;  // not above 0: the asset's value stays
+    r.WaitAdditionRetryLoadAd = 4;
+    r.DisableResetWaterfallWhenLoadSuccess = -1;  // not 0: false
+    r.EnableShowLoadingAds = true;
+    r.TimeShowLoadingAds = 1.5f;
     Start();
     EXPECT_EQ(ads().maxRetryLoadAd, 3);
     EXPECT_FLOAT_EQ(ads().waitWaterfallLoadAd, 0.25f);
@@ -259,8 +259,8 @@ TEST_F(RewardedServiceTest, KitWideSwitchesSilenceDebugModeAndLog) {
         s["debugMode"] = true;
         s["debugLog"] = true;
     });
-    ZeoMobileAds::AdsKit::Links().disableAllDebugMode = [] { return true; };
-    ZeoMobileAds::AdsKit::Links().disableAllDebugLog = [] { return true; };
+    ZeoPlugins::ZeoCONST::SetDisableAllDebugMode(true);
+    ZeoPlugins::ZeoCONST::SetDisableAllDebugLog(true);
     Start();
     EXPECT_FALSE(ads().debugMode);
     EXPECT_FALSE(ads().debug);
@@ -344,16 +344,15 @@ TEST_F(RewardedServiceTest, TheVeilShowsBeforeTheVideoAndHidesWhenItOpens) {
     RecordEvents();
     Step(90);
     Request();
-    EXPECT_TRUE(veilShown);
-    EXPECT_TRUE(veilIcon);
-    EXPECT_FLOAT_EQ(veilTimeout, 20);
+    EXPECT_TRUE(veilShown());
+    EXPECT_TRUE(veilIcon());
     EXPECT_EQ(hudStarts, 1);
     EXPECT_EQ(ads().positionShowRewarded, "video_win_claim");
     StepSeconds(0.45);
     EXPECT_FALSE(Sdk(6).showing()) << "the network is asked only after the veil's time";
     StepSeconds(0.1);
     EXPECT_TRUE(Sdk(6).showing());
-    EXPECT_FALSE(veilShown) << "opening the video hides the veil";
+    EXPECT_FALSE(veilShown()) << "opening the video hides the veil";
     StepSeconds(2.1);
     Sdk(6).PressClose();
     Step(2);
@@ -443,6 +442,7 @@ TEST_F(RewardedServiceTest, TheAdIconFollowsThePlacementSwitch) {
     auto* go = engine::GameObject::Create("adsIcon");
     auto* icon = go->AddComponent<ZeoMobileAds::AdsIconObject>();
     switches = {{"video_free_unit", true}, {"video_lose_claim", false}};
+    ApplySwitches();
     icon->CheckPosition("video_free_unit");
     EXPECT_TRUE(go->activeSelf());
     icon->CheckPosition("video_lose_claim");
