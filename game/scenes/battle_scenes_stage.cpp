@@ -75,10 +75,11 @@ void BuildConfetti(Stage& stage) {
 void BuildCameras(Stage& stage) {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0, 16, -10});
-    cameraObject->transform().SetEulerAngles({62, 0, 0});
+    // Within the grid's 10-unit pick ray of every cell.
+    cameraObject->transform().SetPosition({0, 5, -9.25f});
+    cameraObject->transform().SetEulerAngles({38, 0, 0});
     stage.camera = cameraObject->AddComponent<engine::Camera>();
-    stage.camera->SetFieldOfView(60);
+    stage.camera->SetFieldOfView(70);
     stage.camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     stage.camera->SetBackgroundColor({0.56f, 0.8f, 0.94f, 1});
     cameraObject->AddComponent<Components::CameraShake>();

@@ -9,9 +9,11 @@
 //   enemy slots    x = (column - 2) * CONST::CELL_X, z = 2 (row 1), 3.5 (row 2), 5 (row 3)
 // so the front lines (player row 3, enemy row 1) face each other 3.5 apart, Melee
 // placed at the front by the automatic formation walk straight into the fight, and
-// Rangers shoot from the back. The camera stands behind the player's side, looking
-// down at 62 degrees: player rows at about 36 to 50 % of the screen height, enemy rows
-// at 63 to 74 %, leaving the bottom third to the buttons (and the delete zone).
+// Rangers shoot from the back. The camera stands behind the player's side, close enough
+// for the grid's pick ray (10 units) to reach every cell, looking down at 38 degrees
+// with a field of view of 70: player rows at about 41 to 58 % of the screen height (all
+// above the delete threshold of 35 %), enemy rows at 66 to 85 %, leaving the bottom
+// quarter to the buttons and the delete zone.
 //
 // UI layout on the 1080 x 1920 canvas, bottom up:
 //   y  70-270   [buy Melee: icon, price]   [FIGHT]   [buy Ranger: icon, price]

@@ -156,13 +156,15 @@ LevelUi BuildLevelUi(RectTransform* canvas) {
     ui.fight = ActionButton("fightButton", canvas, {0.5f, 0}, {360, 200}, {0, 70}, kFightColor, "FIGHT", 72);
     ui.tools = BuildToolButtons(canvas);
 
-    engine::ui::Image* zone = Panel("deleteArea", canvas, {0.5f, 0}, {1080, 560}, {0, 0}, {0.85f, 0.15f, 0.15f, 0.4f});
+    // Low enough that a unit released over it is below the grid's delete threshold.
+    engine::ui::Image* zone = Panel("deleteArea", canvas, {0.5f, 0}, {1080, 250}, {0, 0}, {0.85f, 0.15f, 0.15f, 0.45f});
     // The finger drags a unit across it: it must not take the pointer.
     zone->SetRaycastTarget(false);
-    Caption("Hint", zone->rectTransform(), "DROP A UNIT HERE TO REMOVE IT", 44, {1000, 80}, {0, 150});
+    Caption("Hint", zone->rectTransform(), "DROP A UNIT HERE TO REMOVE IT", 44, {1000, 80}, {0, 0});
     zone->gameObject()->SetActive(false);
     ui.deleteArea = zone->gameObject();
-    ui.stopDelete = ActionButton("btnStopDeleteMode", canvas, {0.5f, 0}, {360, 160}, {0, 70}, kToolColor, "DONE", 64);
+    // Above the delete zone: a unit dragged over a button stops following the finger.
+    ui.stopDelete = ActionButton("btnStopDeleteMode", canvas, {0.5f, 0}, {360, 140}, {0, 300}, kToolColor, "DONE", 64);
     ui.stopDelete->gameObject()->SetActive(false);
     return ui;
 }

@@ -23,6 +23,8 @@
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
 #include "game/scenes/battle_scenes.h"
+#include "game/scenes/boot_scene.h"
+#include "game/shell/main_controller.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrel::test {
@@ -59,6 +61,15 @@ protected:
         eng = std::make_unique<engine::Engine>(options);
         log = std::make_unique<engine::LogCapture>();
         Scenes::RegisterBattleScenes();
+    }
+
+    // The persistent main controller with its popups, as the first scene of a run makes
+    // it (the first-open units are not added).
+    Controllers::MainController* StartMainController() {
+        Records().UserData.SetIsFirstOpen(false);
+        Controllers::MainController* main = Scenes::BuildMainController();
+        Frames(1);
+        return main;
     }
 
     Puzzle::Data::DataManager& Records() { return Puzzle::Data::DataManager::Instance(); }
