@@ -23,10 +23,11 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "game/common/base_controller.h"
 
 namespace Controllers {
 
-class AudioController final : public engine::ComponentOf<AudioController> {
+class AudioController final : public engine::ComponentOf<AudioController, BaseController> {
 public:
     static constexpr const char* OBJECT_NAME = "AudioController";
     static constexpr const char* CLICK = "Audios/Click";
