@@ -15,6 +15,7 @@
 // A path with no clip is ignored by every play call. The guard, the click delay and
 // the effect loops run on the real-time clock, like the sounds they time, so a slowed
 // or paused game does not stretch or freeze them.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -69,8 +70,12 @@ public:
     bool haveOtherSoundPlay() const { return _haveOtherSoundPlay; }
     float timeWaitClickButton() const { return _timeWaitClickButton; }
 
+    // While it lives, the battlefield's sound hooks (Unit::PlaySound, Field::PlayOneShot,
+    // FieldFake::PlayOneShot) that nobody else set play through the controller.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine AfterOtherSoundPlay();
@@ -89,6 +94,7 @@ private:
     engine::RoutineHandle _corPlayButtonClick;
     std::unordered_map<std::string, int> _loopsRunning;
     bool _registered = false;
+    std::array<bool, 3> _installedHooks{};
 };
 
 }  // namespace Controllers

@@ -403,7 +403,7 @@ def background_music(rng):
         for b in (0, 2):
             mix_into(out, kick(0.3), t0 + b * BEAT, 0.8, wrap=True)
         for b in (1, 3):
-            mix_into(out, snare(rng), t0 + b * BEAT, 0.35, wrap=True)
+            mix_into(out, snare(rng), t0 + b * BEAT, 0.26, wrap=True)
         for k in range(8):
             mix_into(out, hat(rng), t0 + k * BEAT / 2, 0.16 if k % 2 else 0.09, wrap=True)
         if bar == len(CHORDS) - 1:

@@ -104,7 +104,10 @@ def partials(seconds, f0, ratios, gains, decays=None, f1=None):
         tone = osc(seconds, f0 * ratio, None if f1 is None else f1 * ratio)
         for i in range(n):
             out[i] += gain * tone[i] * math.exp(-decay * i / RATE)
-    return out
+    strike = min(n, n_samples(0.0015))  # a mallet, not a step
+    for i in range(strike):
+        out[i] *= i / strike
+    return _close(out)
 
 
 def noise(seconds, rng):
@@ -147,9 +150,19 @@ def env_adsr(n, attack, decay, sustain, release, hold=None):
 
 
 def env_perc(n, attack, decay_rate):
-    """A quick rise then an exponential fall (decay_rate per second)."""
+    """A quick rise then an exponential fall (decay_rate per second), closed to silence at the end."""
     a = max(1, n_samples(attack))
-    return [(i / a) if i < a else math.exp(-decay_rate * (i - a) / RATE) for i in range(n)]
+    env = [(i / a) if i < a else math.exp(-decay_rate * (i - a) / RATE) for i in range(n)]
+    return _close(env)
+
+
+def _close(env, seconds=0.008):
+    """Ramps the last few milliseconds to zero, so a note cut short does not click."""
+    n = len(env)
+    r = min(n // 4, n_samples(seconds))
+    for i in range(r):
+        env[n - 1 - i] *= i / r
+    return env
 
 
 def apply(signal, env):

@@ -4,6 +4,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "game/battlefield/field.h"
+#include "game/battlefield/field_fake.h"
+#include "game/battlefield/unit.h"
 #include "tests/game/audio/audio_fixture.h"
 
 using namespace audio_test;
@@ -99,6 +102,31 @@ TEST_F(AudioControllerTest, OneShotsPlayAtTheirVolumeAndTheClickAtFullVolume) {
     const auto clicks = Plays("Audios/Click");
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_FLOAT_EQ(clicks[0].volume, 1.0f);
+}
+
+TEST_F(AudioControllerTest, BattlefieldSoundsPlayThroughTheControllerWhileItLives) {
+    std::vector<std::string> recorded;
+    Puzzle::FieldFake::PlayOneShot() = [&recorded](const std::string& path, float) { recorded.push_back(path); };
+    AudioController& audio = Audio();
+    ASSERT_TRUE(Puzzle::Unit::PlaySound());
+    ASSERT_TRUE(Puzzle::Field::PlayOneShot());
+    Puzzle::Unit::PlaySound()("Audios/Merge", 0.5f);
+    Step(0.2);
+    Puzzle::Field::PlayOneShot()("Audios/Win", 1);
+    const auto merges = Plays("Audios/Merge");
+    ASSERT_EQ(merges.size(), 1u);
+    EXPECT_FLOAT_EQ(merges[0].volume, 0.5f);
+    EXPECT_EQ(CountPlays("Audios/Win"), 1);
+
+    Puzzle::FieldFake::PlayOneShot()("Audios/Merge", 1);
+    EXPECT_EQ(recorded, (std::vector<std::string>{"Audios/Merge"})) << "a hook set by someone else is kept";
+    EXPECT_EQ(CountPlays("Audios/Merge"), 1);
+
+    engine::DestroyImmediate(audio.gameObject());
+    EXPECT_FALSE(Puzzle::Unit::PlaySound());
+    EXPECT_FALSE(Puzzle::Field::PlayOneShot());
+    EXPECT_TRUE(Puzzle::FieldFake::PlayOneShot());
+    Puzzle::FieldFake::PlayOneShot() = nullptr;
 }
 
 // --- the click guard ---------------------------------------------------------------
