@@ -16,6 +16,7 @@
 #include "game/common/game_info.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
+#include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/popup_loading.h"
 #include "game/shell/shell_services.h"
@@ -68,7 +69,8 @@ void MainController::Start() {
     if (kit.InitializeKit) kit.InitializeKit();
     if (Consts::IRemoteConfig* remote = kit.RemoteConfig ? kit.RemoteConfig() : nullptr)
         Consts::GameConfig::Instance().SetDefaultConfigs(*remote);
-    if (inGameDebugObj) inGameDebugObj->SetActive(false);
+    if (kit.MakeAdsController) _adsController = kit.MakeAdsController();
+    if (inGameDebugObj) inGameDebugObj->SetActive(kit.AllowInGameDebug && kit.AllowInGameDebug());
     if (Puzzle::Data::DataManager::Instance().UserData.IsFirstTimePlaying()) HandleFirstOpen();
 }
 
@@ -162,6 +164,7 @@ void MainController::SaveOnLeave() {
 
 void MainController::OnDestroy() {
     BaseController::OnDestroy();
+    _adsController.reset();
     if (InstanceSlot().instance == this) InstanceSlot().instance.reset();
 }
 

@@ -12,6 +12,7 @@
 //   }
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -23,6 +24,10 @@ class GameController;
 class RewardController;
 }  // namespace Puzzle
 
+namespace ZeoMobileAds {
+class ZeoMobileAdImplement;
+}
+
 namespace Controllers {
 
 class UIGameController;
@@ -33,6 +38,10 @@ class MainController final : public engine::ComponentOf<MainController, BaseCont
 public:
     // The one instance of the running engine (set when it is created), or none.
     static MainController* Instance();
+
+    // The rewarded-video entry, made when the main controller starts; none before, or
+    // when the kit's video service is not wired.
+    ZeoMobileAds::ZeoMobileAdImplement* AdsController() const { return _adsController.get(); }
 
     engine::Ref<Puzzle::GameController> Game;                  // battle controller of the level scene
     engine::Ref<Controllers::UIGameController> UIGame;         // the HUD
@@ -79,6 +88,7 @@ private:
     void SaveOnLeave();
     engine::Routine ReleaseLoadingCover();
 
+    std::shared_ptr<ZeoMobileAds::ZeoMobileAdImplement> _adsController;
     bool _breakCustomUpdate = false;
     std::function<void()> _hideFakeLoadingCallBack;
 };

@@ -324,8 +324,15 @@ TEST_F(TasksTest, TheUnitAITreeLoadsWithEveryTaskRegisteredByName) {
     Unit* two = Ranger(Team::Player, {2, 0, 0});
     ASSERT_NE(one->AIData, nullptr);
     EXPECT_EQ(one->AIData, two->AIData) << "units share the tree read once";
+    // A template that keeps a tree of its own is not given "UnitAI".
     const nlohmann::json shakeTree = {{"root", {{"type", "ShakeCamera"}, {"duration", 0.4}, {"amount", 0.2}}}};
-    EXPECT_TRUE(engine::ai::TreeAsset::Parse(shakeTree, "shake").ok());
+    auto parsed = engine::ai::TreeAsset::Parse(shakeTree, "shake");
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    Unit* tpl = Scenes::TemplateRegistry::Load("Units/Melee 2")->GetComponent<Unit>();
+    tpl->hasCustomAI = true;
+    tpl->AIData = *parsed;
+    Unit* custom = Spawn("Units/Melee 2", Team::Player, {4, 0, 0});
+    EXPECT_EQ(custom->AIData, *parsed);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/net/network_reachability.h"
 #include "engine/ui/slider.h"
 #include "game/common/base_controller.h"
 #include "game/common/game_info.h"
 #include "game/shell/loading_controller.h"
 #include "game/shell/main_controller.h"
+#include "game/services/remote_config/zeo_remote_config.h"
+#include "game/services/startup/zeo_mod.h"
 #include "shell_fixture.h"
 
 using engine::SceneManager;
@@ -166,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConsentTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BootChainTest, TheLoadingSceneOpenedOnItsOwnRunsWithoutAMainControllerOrAKit) {
-    Launch(/*wireKit=*/false);
+    Launch(kestrel::test::Kit::None);
     SceneManager::LoadScene("Loading");
     Frames(2);
     EXPECT_EQ(Controllers::BaseController::MainController(), nullptr);
@@ -175,6 +178,20 @@ TEST_F(BootChainTest, TheLoadingSceneOpenedOnItsOwnRunsWithoutAMainControllerOrA
     // No remote configuration to wait for: "Game" follows the load by itself.
     EXPECT_TRUE(RunUntil([] { return ActiveScene() == "Game"; }, 300));
     EXPECT_EQ(Controllers::BaseController::MainController(), nullptr);
+}
+
+TEST_F(BootChainTest, WithTheRealKitTheMainControllerStartsItAndGameFollowsItsFetch) {
+    // No network: the kit's connection probe stays on this machine.
+    engine::Reachability::SetOverride(engine::NetworkReachability::NotReachable);
+    Launch(kestrel::test::Kit::Real);
+    Boot();
+    Frames(1);
+    EXPECT_TRUE(Zeo::MOD::ZeoMOD::initialized());
+    ASSERT_NE(Controllers::MainController::Instance(), nullptr);
+    EXPECT_NE(Controllers::MainController::Instance()->AdsController(), nullptr);
+    EXPECT_TRUE(RunUntil([] { return ActiveScene() == "Game"; }, 600));
+    EXPECT_TRUE(Zeo::MOD::ZeoMOD::RemoteConfig().IsFetchDone);
+    engine::Reachability::SetOverride(std::nullopt);
 }
 
 }  // namespace

@@ -33,8 +33,16 @@ struct RunResult {
 RunResult RunScript(const fs::path& binary, const kestrel::test::TempDir& dir, const std::string& script) {
     const fs::path scriptFile = dir / "script.txt";
     kestrel::test::WriteFile(scriptFile, script);
+    // The shipped content with no internet probe address, so the run sends nothing
+    // off this machine.
+    const fs::path content = dir / "content";
+    fs::copy(KESTREL_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+    auto common = nlohmann::json::parse(kestrel::test::ReadFile(content / "CommonSettingsData.json"));
+    common["DomainsCheckInternet"] = nlohmann::json::array();
+    kestrel::test::WriteFile(content / "CommonSettingsData.json", common.dump(2));
     const std::string command = "'" + binary.string() + "' --headless --seed 7 --data-dir '" + (dir / "data").string() +
-                                "' --script '" + scriptFile.string() + "' 2>/dev/null";
+                                "' --content '" + content.string() + "' --script '" + scriptFile.string() +
+                                "' 2>/dev/null";
     RunResult run;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return run;

@@ -66,7 +66,7 @@ TEST_F(MainControllerTest, StartingRunsTheKitRegistersTheTuningDefaultsAndIsFoun
 }
 
 TEST_F(MainControllerTest, WithoutAKitTheStartSkipsItsStepsAndStillSetsUpThePlayer) {
-    Launch(/*wireKit=*/false);
+    Launch(kestrel::test::Kit::None);
     Start();
     EXPECT_TRUE(kit.remote.entries.empty());
     EXPECT_EQ(Data().SaveGameData.Units.size(), 2u);
@@ -98,7 +98,7 @@ struct ScreenCase {
 
 class ScreenMetricsTest : public MainControllerTest, public ::testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(ScreenMetricsTest, TheScreenMetricsAre1080WideAndFollowTheScreensAspect) {
+TEST_P(ScreenMetricsTest, TheScreenMetricsAre1080WideAndFollowTheScreensProportions) {
     engine::Screen::SetSize(GetParam().width, GetParam().height);
     engine::LogCapture log;
     Start();

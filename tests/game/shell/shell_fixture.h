@@ -1,6 +1,7 @@
 #pragma once
 // A fresh engine on a temporary data folder with the game's scenes registered, a
-// scripted service kit (fetch flag, consent switch, counted calls), a platform that
+// service kit that is scripted (fetch flag, consent switch, counted calls; the
+// default), real, or absent, a platform that
 // records the addresses it is asked to open, and helpers that step frames and tap UI
 // elements by name the way a player would.
 #include <gtest/gtest.h>
@@ -42,12 +43,14 @@ struct ScriptedKit {
     FakeRemoteConfig remote;
 };
 
+enum class Kit { Scripted, Real, None };
+
 class ShellFixture : public ::testing::Test {
 protected:
     ShellFixture() { Launch(); }
 
     // A new run on the same data folder (the records load again).
-    engine::Engine& Launch(bool wireKit = true) {
+    engine::Engine& Launch(Kit mode = Kit::Scripted) {
         engine_.reset();
         engine::EngineOptions options;
         options.dataDir = dir_.str();
@@ -55,12 +58,14 @@ protected:
         engine_->SetPlatform(std::make_unique<RecordingPlatform>(opened));
         RegisterGameScenes();
         kit = ScriptedKit{};
-        if (wireKit) WireKit();
+        if (mode != Kit::Real) Controllers::ShellServices::Current().Clear();
+        if (mode == Kit::Scripted) WireKit();
         return *engine_;
     }
 
     void WireKit() {
         auto& s = Controllers::ShellServices::Current();
+        s.AllowInGameDebug = [] { return false; };
         s.InitializeKit = [this] { ++kit.initializeCalls; };
         s.RemoteConfig = [this]() -> Consts::IRemoteConfig* { return &kit.remote; };
         s.IsFetchDone = [this] { return kit.fetchDone; };
