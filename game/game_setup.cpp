@@ -6,11 +6,13 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/result_popups.h"
+#include "game/scenes/setting_popup.h"
 
 void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
+    Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
     Scenes::RegisterComingSoonScene();
     Scenes::RegisterResultPopups();
 }
