@@ -5,6 +5,7 @@
 #include "game/scenes/coming_soon_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
+#include "game/scenes/prompt_popups.h"
 #include "game/scenes/result_popups.h"
 #include "game/scenes/setting_popup.h"
 
@@ -15,6 +16,7 @@ void RegisterGameScenes() {
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
     Scenes::RegisterComingSoonScene();
     Scenes::RegisterResultPopups();
+    Scenes::RegisterPromptAndDebugPopups();
 }
 
 const char* FirstSceneName() { return Scenes::BOOT_SCENE; }
