@@ -103,16 +103,14 @@ void PopupDebug::Wire() {
                 if (PopupDebug* popup = self.get()) action(*popup);
             });
     };
-    on(levelDownButton, [](PopupDebug& p) { p.chosenLevel = std::max(0, p.chosenLevel - 1), p.Refresh(); });
-    on(levelUpButton, [](PopupDebug& p) { p.chosenLevel = std::min(p.LastLevelIndex(), p.chosenLevel + 1), p.Refresh(); });
+    on(levelDownButton, [](PopupDebug& p) { p.StepLevel(-1); });
+    on(levelUpButton, [](PopupDebug& p) { p.StepLevel(+1); });
     on(jumpButton, [](PopupDebug& p) { p.JumpToLevel(p.chosenLevel); });
     on(addGemButton, [](PopupDebug& p) { p.AddGems(SMALL_GEMS); });
     on(addManyGemButton, [](PopupDebug& p) { p.AddGems(LARGE_GEMS); });
     on(takeGemButton, [](PopupDebug& p) { p.TakeGems(SMALL_GEMS); });
-    on(unitLevelDownButton, [](PopupDebug& p) { p.chosenUnitLevel = std::max(0, p.chosenUnitLevel - 1), p.Refresh(); });
-    on(unitLevelUpButton, [](PopupDebug& p) {
-        p.chosenUnitLevel = std::min(CONST::MAX_UNIT_LEVEL - 1, p.chosenUnitLevel + 1), p.Refresh();
-    });
+    on(unitLevelDownButton, [](PopupDebug& p) { p.StepUnitLevel(-1); });
+    on(unitLevelUpButton, [](PopupDebug& p) { p.StepUnitLevel(+1); });
     on(unitRaceButton, [](PopupDebug& p) {
         p.chosenRace = p.chosenRace == Race::Melee ? Race::Ranger : Race::Melee;
         p.Refresh();
@@ -123,6 +121,16 @@ void PopupDebug::Wire() {
     for (size_t i = 0; i < cameraButtons.size(); ++i)
         on(cameraButtons[i], [index = static_cast<int>(i)](PopupDebug& p) { p.ApplyCameraView(index); });
     on(clearDataButton, [](PopupDebug& p) { p.PressClearData(); });
+}
+
+void PopupDebug::StepLevel(int step) {
+    chosenLevel = std::clamp(chosenLevel + step, 0, LastLevelIndex());
+    Refresh();
+}
+
+void PopupDebug::StepUnitLevel(int step) {
+    chosenUnitLevel = std::clamp(chosenUnitLevel + step, 0, CONST::MAX_UNIT_LEVEL - 1);
+    Refresh();
 }
 
 int PopupDebug::LastLevelIndex() const {

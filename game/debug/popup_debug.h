@@ -95,6 +95,8 @@ private:
     void Refresh();
     void Report(const std::string& message);
     void PressClearData();
+    void StepLevel(int step);
+    void StepUnitLevel(int step);
     int LastLevelIndex() const;
 
     bool _clearArmed = false;

@@ -34,6 +34,7 @@ private:
     engine::Rect _lastSafe{-1, -1, -1, -1};
     int _lastWidth = -1;
     int _lastHeight = -1;
+    bool _aspectFitted = false;
 };
 
 }  // namespace Components
