@@ -7,7 +7,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Components {
@@ -19,7 +18,7 @@ std::string MaskedImage::SpriteFor(MaskShape shape, float cornerRadius, engine::
     return fmt::format("rounded:{}", static_cast<int>(std::lround(radius)));
 }
 
-void MaskedImage::Awake() { Apply(); }
+void MaskedImage::Start() { Apply(); }
 
 void MaskedImage::Apply() {
     auto* image = gameObject()->GetComponent<engine::ui::Image>();
@@ -28,14 +27,21 @@ void MaskedImage::Apply() {
     _appliedSize = size;
     _appliedShape = shape;
     _appliedRadius = cornerRadius;
+    _appliedClip = clipChildren;
     image->SetSprite(SpriteFor(shape, cornerRadius, size));
     if (clipChildren && !gameObject()->GetComponent<engine::ui::RectMask>())
-        gameObject()->AddComponent<engine::ui::RectMask>();
+        _mask = gameObject()->AddComponent<engine::ui::RectMask>();
+    else if (!clipChildren && _mask)
+        engine::DestroyImmediate(_mask.get());
 }
 
 void MaskedImage::LateUpdate() {
     const engine::Vector2 size = engine::ui::RectTransform::Of(gameObject())->size();
-    if (size != _appliedSize || shape != _appliedShape || cornerRadius != _appliedRadius) Apply();
+    if (size != _appliedSize || shape != _appliedShape || cornerRadius != _appliedRadius ||
+        clipChildren != _appliedClip)
+        Apply();
 }
+
+void MaskedImage::RemapReferences(const engine::CloneMap& map) { map.Remap(_mask); }
 
 }  // namespace Components

@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/rect_mask.h"
 
 namespace Components {
 
@@ -25,16 +26,20 @@ public:
     // The sprite name for a rect of that size.
     static std::string SpriteFor(MaskShape shape, float cornerRadius, engine::Vector2 size);
 
-    // Sets the image's sprite (and the mask) for the current size.
+    // Sets the image's sprite (and the mask) for the current size and settings; done
+    // by itself when it starts and whenever they change.
     void Apply();
 
-    void Awake() override;
+    void Start() override;
     void LateUpdate() override;
+    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    engine::Ref<engine::ui::RectMask> _mask;  // the one this added, if any
     engine::Vector2 _appliedSize{-1, -1};
     MaskShape _appliedShape = MaskShape::Rounded;
     float _appliedRadius = -1;
+    bool _appliedClip = false;
 };
 
 }  // namespace Components

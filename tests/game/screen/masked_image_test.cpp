@@ -41,6 +41,20 @@ TEST_F(MaskedImageTest, TheImageTakesItsShapeClipsItsChildrenAndFollowsItsSize) 
     image->rectTransform()->SetSizeDelta({120, 80});
     Frames(1);
     EXPECT_EQ(image->sprite(), "rounded:40");
+
+    mask->clipChildren = false;
+    Frames(1);
+    EXPECT_EQ(image->gameObject()->GetComponent<engine::ui::RectMask>(), nullptr);
+}
+
+TEST_F(MaskedImageTest, AMaskThatClipsNothingAddsNone) {
+    engine::ui::Image* image = Controllers::ShellUi::Box("Badge", canvas, {90, 90}, {0, 0}, {1, 1, 1, 1});
+    auto* mask = image->gameObject()->AddComponent<MaskedImage>();
+    mask->clipChildren = false;
+    mask->Apply();
+    Frames(1);
+    EXPECT_EQ(image->sprite(), "rounded:24");
+    EXPECT_EQ(image->gameObject()->GetComponent<engine::ui::RectMask>(), nullptr);
 }
 
 }  // namespace
