@@ -81,14 +81,15 @@ Controllers::PopupRate* BuildPopupRate(Controllers::PopupController& owner, Rect
 
 Controllers::PopupUpdateNewVersion* BuildPopupUpdateNewVersion(Controllers::PopupController& owner,
                                                                RectTransform& safeTf) {
-    PopupFrame frame = Popup("PopupUpdateNewVersion", &safeTf, {860, 640});
+    PopupFrame frame = Popup("PopupUpdateNewVersion", &safeTf, {860, 720});
+    Round(frame.panel->gameObject()->GetComponent<engine::ui::Image>(), Components::MaskShape::Rounded, 40);
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupUpdateNewVersion>();
     popup->MainObj = frame.panel->gameObject();
-    ArchedTitle(frame.panel, "NEW VERSION", 200);
-    Label("Body", frame.panel, "A new version of the game is ready in the store.", 48, {760, 160}, {0, 40},
+    ArchedTitle(frame.panel, "NEW VERSION", 240);
+    Label("Body", frame.panel, "A new version of the game is ready in the store.", 48, {760, 160}, {0, 80},
           Palette::Ink());
-    popup->BtnUpdate = PushButton("BtnUpdate", frame.panel, "UPDATE", {420, 140}, {0, -130}, Palette::Accept());
-    popup->BtnClose = PushButton("BtnClose", frame.panel, "LATER", {300, 100}, {0, -260}, Palette::Neutral());
+    popup->BtnUpdate = PushButton("BtnUpdate", frame.panel, "UPDATE", {420, 140}, {0, -100}, Palette::Accept());
+    popup->BtnClose = PushButton("BtnClose", frame.panel, "LATER", {300, 100}, {0, -250}, Palette::Neutral());
     owner.PopupUpdateNewVersion = popup;
     return popup;
 }
