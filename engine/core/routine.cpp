@@ -164,7 +164,11 @@ bool RoutineScheduler::Due(const RoutineTask& t, bool endOfFrame) const {
     return false;
 }
 
-void RoutineScheduler::ResumeFrame() {
+void RoutineScheduler::ResumeFrame() { ResumeDue(false); }
+
+void RoutineScheduler::ResumeEndOfFrame() { ResumeDue(true); }
+
+void RoutineScheduler::ResumeDue(bool endOfFrame) {
     ObjectTable& table = ObjectTable::Current();
     const size_t n = tasks_.size();  // routines started now wait for the next frame
     for (size_t i = 0; i < n; ++i) {
@@ -174,22 +178,7 @@ void RoutineScheduler::ResumeFrame() {
             Kill(t);
             continue;
         }
-        if (Due(t, false)) Resume(t);
-    }
-    if (needsCompact_) Compact();
-}
-
-void RoutineScheduler::ResumeEndOfFrame() {
-    ObjectTable& table = ObjectTable::Current();
-    const size_t n = tasks_.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineTask& t = *tasks_[i];
-        if (t.finished) continue;
-        if (!table.Find(t.owner)) {
-            Kill(t);
-            continue;
-        }
-        if (Due(t, true)) Resume(t);
+        if (Due(t, endOfFrame)) Resume(t);
     }
     if (needsCompact_) Compact();
 }

@@ -46,6 +46,7 @@ public:
     static RoutineTask* Running();
 
 private:
+    void ResumeDue(bool endOfFrame);
     void Resume(RoutineTask& task);
     void Kill(RoutineTask& task);
     void Compact();

@@ -1,5 +1,8 @@
 #include "game/common/my_func.h"
 
+#include "engine/tween/tweens.h"
+#include "engine/ui/text.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -70,6 +73,21 @@ size_t MyFunc::PickBelow(size_t bound) { return static_cast<size_t>(engine::Rand
 
 void MyFunc::LogBadSliceLength(int n) {
     engine::Debug::LogError("MyFunc.Split: slice length must be at least 1, got " + std::to_string(n));
+}
+
+engine::Tween MyFunc::TweenNumber(int64_t from, int64_t to, engine::ui::Text* text, std::string prefix,
+                                  float duration) {
+    if (!text) return engine::Tween();
+    engine::Ref<engine::ui::Text> target(text);
+    return engine::Tweens::Value<int64_t>(from, to, duration,
+                                          [target, prefix](int64_t value) {
+                                              if (target) target->SetText(prefix + FormatMoney(value));
+                                          })
+        .SetDelay(0.5f)
+        .SetTarget(text)
+        .OnComplete([target, prefix, to] {
+            if (target) target->SetText(prefix + FormatMoney(to));
+        });
 }
 
 }  // namespace Puzzle

@@ -11,8 +11,13 @@
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 
+#include "engine/tween/tween.h"
+
 namespace engine {
 class GameObject;
+namespace ui {
+class Text;
+}
 }
 
 namespace Puzzle {
@@ -36,6 +41,12 @@ public:
     // The position plus independent uniform offsets in [-delta, +delta] on each axis.
     static engine::Vector3 GetRandomPosition(const engine::Vector3& position, float deltaX, float deltaY,
                                              float deltaZ);
+
+    // After 0.5 s, counts from `from` to `to` over `duration` seconds, writing
+    // prefix + FormatMoney(value) into `text` on every step and prefix + FormatMoney(to)
+    // at the end. The count stops quietly if the text goes away.
+    static engine::Tween TweenNumber(int64_t from, int64_t to, engine::ui::Text* text, std::string prefix,
+                                     float duration);
 
     // Puts the object and all its descendants (inactive ones too) on `layer`.
     static void ChangeLayers(engine::GameObject* object, int layer);

@@ -1,0 +1,162 @@
+#include "engine/ui/ui_registry.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace engine::ui {
+namespace {
+
+// Headless estimate: glyphs about half as wide as the font size, lines 1.15 sizes apart.
+Vector2 EstimateText(std::string_view text, int fontSize, FontStyle style, float lineSpacing) {
+    int lines = 1, column = 0, widest = 0;
+    for (const char ch : text) {
+        if (ch == '\n') {
+            ++lines;
+            column = 0;
+            continue;
+        }
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) widest = std::max(widest, ++column);
+    }
+    const bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
+    const float size = static_cast<float>(fontSize);
+    return {static_cast<float>(widest) * size * (bold ? 0.6f : 0.55f),
+            size * (1.15f + static_cast<float>(lines - 1) * 1.15f * lineSpacing)};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+template <class T>
+T* EnabledOn(const GameObject& go) {
+    for (T* c : go.GetComponents<T>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+void ApplyObject(GameObject& go, UiWalkState& state) {
+    for (CanvasGroup* g : go.GetComponents<CanvasGroup>())
+        if (g->enabled()) state.group.Apply(*g);
+    if (EnabledOn<RectMask>(go))
+        if (auto* rt = go.GetComponent<RectTransform>()) {
+            const Rect r = rt->screenRect();
+            state.clip = state.clipped ? Intersect(state.clip, r) : r;
+            state.clipped = true;
+        }
+}
+
+void SyncSubtree(GameObject& go) {
+    if (!go.alive() || !go.activeInHierarchy()) return;
+    if (auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
+    for (size_t i = 0; i < go.transform().children().size(); ++i)
+        SyncSubtree(*go.transform().children()[i]->gameObject());
+}
+
+void WalkSubtree(GameObject& go, UiWalkState state, const Canvas* entry,
+                 const std::function<void(GameObject&, const UiWalkState&)>& visit) {
+    if (!go.alive() || !go.activeInHierarchy()) return;
+    if (Canvas* c = EnabledOn<Canvas>(go); c && c != entry && c->overrideSorting()) return;  // drawn as its own entry
+    ApplyObject(go, state);
+    visit(go, state);
+    for (size_t i = 0; i < go.transform().children().size(); ++i)
+        WalkSubtree(*go.transform().children()[i]->gameObject(), state, entry, visit);
+}
+
+}  // namespace
+
+UiRegistry& UiRegistry::Current() { return Engine::Current().Service<UiRegistry>(); }
+
+UiRegistry* UiRegistry::FindCurrent() {
+    return Engine::HasCurrent() ? Engine::Current().FindService<UiRegistry>() : nullptr;
+}
+
+void UiRegistry::Add(Canvas& canvas) {
+    Remove(canvas);
+    canvases_.emplace_back(&canvas);
+}
+void UiRegistry::Remove(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &canvas; });
+}
+void UiRegistry::Add(Selectable& selectable) {
+    Remove(selectable);
+    selectables_.emplace_back(&selectable);
+}
+void UiRegistry::Remove(Selectable& selectable) {
+    std::erase_if(selectables_, [&](const Ref<Selectable>& r) { return !r || r.get() == &selectable; });
+}
+
+std::vector<Selectable*> UiRegistry::selectables() const {
+    std::vector<Selectable*> out;
+    for (const auto& r : selectables_)
+        if (Selectable* s = r.get()) out.push_back(s);
+    return out;
+}
+
+void UiRegistry::SetTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
+
+Vector2 UiRegistry::MeasureText(std::string_view text, int fontSize, FontStyle style, float lineSpacing) const {
+    return measure_ ? measure_(text, fontSize, style, lineSpacing) : EstimateText(text, fontSize, style, lineSpacing);
+}
+
+std::vector<Canvas*> UiRegistry::SortedCanvases(bool rootsOnly) {
+    std::vector<Canvas*> out;
+    for (const auto& r : canvases_) {
+        Canvas* c = r.get();
+        if (!c || !c->isActiveAndEnabled() || c->gameObject()->isTemplate()) continue;
+        const bool root = c->isRootCanvas();
+        if (root || (!rootsOnly && c->overrideSorting())) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+        return a->gameObject()->serial() < b->gameObject()->serial();
+    });
+    return out;
+}
+
+void UiRegistry::UpdateCanvases() {
+    for (Canvas* c : SortedCanvases(true)) {
+        c->SyncRoot();
+        LayoutGroup::ApplyAll(*c->gameObject());
+        SyncSubtree(*c->gameObject());
+    }
+}
+
+void UiRegistry::Walk(const std::function<void(GameObject&, const UiWalkState&)>& visit) {
+    for (Canvas* c : SortedCanvases(false)) {
+        UiWalkState state;
+        state.canvas = c;
+        if (const Transform* parent = c->transform().parent()) {
+            state.group = GroupState::At(*parent);
+            for (const Transform* t = parent; t; t = t->parent()) {
+                if (!EnabledOn<RectMask>(*t->gameObject())) continue;
+                if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) {
+                    const Rect r = rt->screenRect();
+                    state.clip = state.clipped ? Intersect(state.clip, r) : r;
+                    state.clipped = true;
+                }
+            }
+        }
+        WalkSubtree(*c->gameObject(), state, c, visit);
+    }
+}
+
+std::vector<UiDrawItem> UiRegistry::CollectDrawList() {
+    UpdateCanvases();
+    std::vector<UiDrawItem> items;
+    Walk([&](GameObject& go, const UiWalkState& state) {
+        for (Graphic* g : go.GetComponents<Graphic>())
+            if (g->enabled()) items.push_back({g, state});
+    });
+    return items;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,31 @@
+#pragma once
+// What happened during one level, sent as "level_start" and "level_end".
+#include <cstdint>
+#include <string>
+
+namespace Zeo::MOD {
+
+struct LevelEvent {
+    std::string levelName;
+    std::string levelMode;
+    int32_t resourceAmount = 0;       // held at the start
+    int32_t resourceAmountType2 = 0;  // held at the start (not sent)
+    bool isFirstTimeStart = false;
+    bool isFirstTimeEnd = false;
+    int32_t resourceIn = 0;  // the four resource flows are kept, not sent
+    int32_t resourceOut = 0;
+    int32_t resourceInType2 = 0;
+    int32_t resourceOutType2 = 0;
+    int32_t result = 0;  // set by the caller before the end; 0 is a loss
+    bool isWin = false;  // first win of this level
+    int32_t playTime = 0;  // whole seconds of game time
+    int32_t interShow = 0;
+    int32_t videoReward = 0;
+    int32_t bannerShow = 0;
+    int32_t aoaShow = 0;
+    int32_t nativeShow = 0;
+    int32_t mrecShow = 0;
+    double revenueInLevel = 0;  // ad revenue paid during the level
+};
+
+}  // namespace Zeo::MOD
