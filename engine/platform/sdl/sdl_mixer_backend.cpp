@@ -25,6 +25,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string* error, const
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
     }
+    // SDL_mixer marks a paused channel with the tick count, and reads 0 as "not paused":
+    // a pause in the first millisecond after SDL started would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
     int frequency = 0, channels = 0;
     Uint16 format = 0;

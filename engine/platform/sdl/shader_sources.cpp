@@ -20,7 +20,11 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The inverse transpose of a rotation times a scale, without an inverse per vertex
+    // (models are rotations and scales; a sheared parent chain is out of scope).
+    mat3 linear = mat3(model);
+    vec3 squared = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
+    vNormal = linear * (aNormal / max(squared, vec3(1e-12)));
     vUv = aUv;
     vColor = iColor;
     gl_Position = uViewProjection * world;
