@@ -14,6 +14,8 @@ struct GlWindowOptions {
     std::string title = "Kestrel";
     bool hidden = false;
     bool resizable = true;
+    // Multisampled edges; a context that cannot have them opens without.
+    int samples = 4;
 };
 
 class GlWindow {

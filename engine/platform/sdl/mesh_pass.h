@@ -30,7 +30,7 @@ public:
     ~MeshPass();
 
     bool ok() const { return program_.valid(); }
-    Color ambient{0.42f, 0.43f, 0.48f, 1};
+    Color ambient{0.36f, 0.37f, 0.42f, 1};
 
     // Gathers the renderers and lights of the running engine (once a frame).
     void Collect();

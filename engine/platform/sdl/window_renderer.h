@@ -1,18 +1,23 @@
 #pragma once
 // Draws a whole frame into the current GL context: the 3D scene of every camera
-// (SceneRenderer), then the UI on top. Create it once the context exists and destroy it
-// before the context goes; RunWindowed installs one as the window's render function.
+// (SceneRenderer), then the UI on top (UiPass). Create it once the context exists and
+// destroy it before the context goes; RunWindowed installs one as the window's render
+// function. Made while an engine runs, it gives that engine's UI its font metrics, so
+// best-fit texts measure what is drawn.
 //
 //   WindowRenderer renderer;
 //   renderer.Render(width, height);
 //   renderer.lastFrame().drawCalls;   // what the frame cost
 #include <memory>
 
+#include "engine/core/engine.h"
+
 #include "engine/platform/sdl/font_library.h"
 #include "engine/platform/sdl/glyph_atlas.h"
 #include "engine/platform/sdl/render_stats.h"
 #include "engine/platform/sdl/scene_renderer.h"
 #include "engine/platform/sdl/texture_cache.h"
+#include "engine/platform/sdl/ui_pass.h"
 
 namespace engine::sdl {
 
@@ -30,7 +35,7 @@ public:
     ~WindowRenderer();
 
     // False when a program failed to build (logged); Render then draws what it can.
-    bool ok() const { return scene_.ok(); }
+    bool ok() const { return scene_.ok() && ui_.ok(); }
     void Render(int width, int height);
     const RenderStats& lastFrame() const { return stats_; }
 
@@ -46,6 +51,8 @@ private:
     TextureCache textures_;
     GlyphAtlas atlas_;
     SceneRenderer scene_;
+    UiPass ui_;
+    Engine* measuredEngine_ = nullptr;
 };
 
 }  // namespace engine::sdl

@@ -20,14 +20,15 @@
 namespace kestrel::test {
 
 class RenderTest : public ::testing::Test {
-protected:
-    static constexpr int kWidth = 180;
-    static constexpr int kHeight = 320;
+public:
+    static constexpr int kWidth = 360;
+    static constexpr int kHeight = 640;
 
+protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         window_ = new engine::sdl::GlWindow();
-        error_ = window_->Open({kWidth, kHeight, "renderer test", true, false});
+        error_ = window_->Open({kWidth, kHeight, "renderer test", true, false, 0});
     }
     static void TearDownTestSuite() {
         delete window_;

@@ -61,7 +61,7 @@ TEST_F(SceneRenderTest, LightReachesTheFacesItShinesOn) {
         {"point light in front, in range", LightType::Point, {0, 0, -2.5f}, 5, true},
         {"point light in front, out of range", LightType::Point, {0, 0, -2.5f}, 1, false},
     };
-    // Ambient alone: 0.5 x 0.42 of full red.
+    // Ambient alone: half of the ambient light.
     const int ambient = static_cast<int>(0.5f * renderer_->meshes().ambient.r * 255);
     for (const Case& c : cases) {
         auto* go = GameObject::Create("Light");
