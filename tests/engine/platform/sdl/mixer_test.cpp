@@ -140,11 +140,12 @@ TEST_F(MixerTest, LoopsPlayUntilStoppedAndStopEndsAVoiceAtOnce) {
     auto clip = AudioClip::FromWav(ToneWav(0.02f), "Audios/Hum");
     ASSERT_TRUE(clip.ok()) << clip.error();
     auto shared = std::make_shared<const AudioClip>(std::move(clip.value()));
+    const uintmax_t before = MixBytes();
     const VoiceId loop = backend->Play(shared, {1, true});
     ASSERT_NE(loop, kNoVoice);
-    // Ten lengths of the clip mixed (stereo 16-bit at the device rate).
+    // Ten lengths of the clip mixed since it started (stereo 16-bit at the device rate).
     const auto tenLengths = static_cast<uintmax_t>(0.2 * backend->deviceFrequency() * 4);
-    ASSERT_TRUE(WaitUntil([&] { return MixBytes() > tenLengths; }));
+    ASSERT_TRUE(WaitUntil([&] { return MixBytes() > before + tenLengths; }));
     EXPECT_TRUE(backend->IsActive(loop));
     backend->Stop(loop);
     EXPECT_FALSE(backend->IsActive(loop));
@@ -157,10 +158,13 @@ TEST_F(MixerTest, PausedVoicesHoldTheirPlaceUntilResumed) {
     std::string error;
     auto backend = SdlMixerBackend::Open(&error);
     ASSERT_TRUE(backend) << error;
-    const VoiceId voice = backend->Play(AudioClip::Load("Audios/Beep"), {1, false});
+    // A second of sound: long enough that it cannot run out before the pause lands.
+    auto clip = AudioClip::FromWav(ToneWav(1), "Audios/Long");
+    ASSERT_TRUE(clip.ok()) << clip.error();
+    const VoiceId voice = backend->Play(std::make_shared<const AudioClip>(std::move(clip.value())), {1, false});
     backend->SetMasterPaused(true);
     const uintmax_t at = MixBytes();
-    const auto moreThanTheClip = static_cast<uintmax_t>(0.3 * backend->deviceFrequency() * 4);
+    const auto moreThanTheClip = static_cast<uintmax_t>(1.5 * backend->deviceFrequency() * 4);
     ASSERT_TRUE(WaitUntil([&] { return MixBytes() > at + moreThanTheClip; }));
     EXPECT_TRUE(backend->IsActive(voice)) << "a paused voice must not run out";
     backend->SetMasterPaused(false);

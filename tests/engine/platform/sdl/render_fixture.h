@@ -25,14 +25,14 @@ public:
     static constexpr int kHeight = 640;
 
 protected:
+    // One window for the whole program, kept to its end: closing it would unload the GL
+    // driver, and the sanitizer could no longer name (and suppress) the driver's own
+    // leaks.
     static void SetUpTestSuite() {
+        if (window_) return;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         window_ = new engine::sdl::GlWindow();
         error_ = window_->Open({kWidth, kHeight, "renderer test", true, false, 0});
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
     }
 
     void SetUp() override {
