@@ -1,0 +1,17 @@
+#include "game/battlefield/tasks/face_enemy.h"
+
+namespace Puzzle::AI {
+
+using engine::ai::TaskStatus;
+
+TaskStatus FaceEnemy::OnUpdate() {
+    const Puzzle::Unit* target = enemy.Value().get();
+    if (!Unit || !target) return TaskStatus::Failure;
+    engine::Transform& self = Unit->transform();
+    engine::Vector3 direction = target->transform().position() - self.position();
+    direction.y = 0;
+    if (glm::dot(direction, direction) > 1e-12f) self.SetRotation(engine::math::LookRotation(direction));
+    return TaskStatus::Success;
+}
+
+}  // namespace Puzzle::AI
