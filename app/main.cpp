@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -15,7 +16,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_app.h"
+#include "engine/ui/ui_locator.h"
 #include "game/data/data_command.h"
+#include "game/data/records/data_manager.h"
+#include "game/data/records/record_json.h"
+#include "game/game_setup.h"
 #ifdef KESTREL_HAVE_SDL
 #include "engine/platform/sdl/sdl_app.h"
 #endif
@@ -26,6 +31,32 @@ std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kestrel";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kestrel";
     return ".kestrel-data";
+}
+
+// What the script runner asks of the game: UI elements as a player sees them, and the
+// three records as they would be stored now.
+engine::headless::ScriptHooks GameScriptHooks() {
+    engine::headless::ScriptHooks hooks;
+    hooks.findUi = [](std::string_view nameOrPath) -> std::optional<engine::headless::UiTarget> {
+        auto info = engine::ui::UiLocator::Find(nameOrPath);
+        if (!info) return std::nullopt;
+        engine::headless::UiTarget target;
+        target.center = info->center;
+        target.visible = info->visible;
+        target.text = info->text;
+        return target;
+    };
+    hooks.describeUi = [] { return engine::ui::UiLocator::Describe(); };
+    hooks.dumpRecords = []() -> std::optional<nlohmann::json> {
+        using Puzzle::Data::RecordJson;
+        auto& data = Puzzle::Data::DataManager::Instance();
+        nlohmann::json records = nlohmann::json::object();
+        records["UserData"] = nlohmann::json::parse(RecordJson::Write(data.UserData), nullptr, false);
+        records["SettingData"] = nlohmann::json::parse(RecordJson::Write(data.SettingData), nullptr, false);
+        records["SaveGameData"] = nlohmann::json::parse(RecordJson::Write(data.SaveGameData), nullptr, false);
+        return records;
+    };
+    return hooks;
 }
 
 }  // namespace
@@ -55,7 +86,7 @@ int main(int argc, char** argv) {
     app.add_option("--content", contentDir, "Content folder (default: $KESTREL_CONTENT or the shipped content)");
     app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s, seedGiven = true; },
                                       "Seed of the shared random generator");
-    app.add_option("--scene", scene, "Open this registered scene on its own instead of the first scene");
+    app.add_option("--scene", scene, "Open this registered scene on its own instead of the first scene (Boot)");
     auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then quit");
     app.add_option("--seconds", seconds, "Run this many seconds of game time, then quit")->excludes(framesOpt);
     app.add_option("--script", script, "Run a script of commands (- reads standard input)");
@@ -75,9 +106,11 @@ int main(int argc, char** argv) {
     options.seed = seedGiven ? seed : static_cast<uint64_t>(std::random_device{}());
     options.dataDir = dataDir;
     engine::Engine eng(options);
+    RegisterGameScenes();
+    if (scene.empty()) scene = FirstSceneName();
 
     engine::headless::InstallQuitSignals();
-    engine::headless::ScriptHooks hooks;
+    engine::headless::ScriptHooks hooks = GameScriptHooks();
 
     if (!headless) {
 #ifdef KESTREL_HAVE_SDL

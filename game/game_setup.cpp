@@ -1,0 +1,14 @@
+#include "game/game_setup.h"
+
+#include "engine/core/scene_manager.h"
+#include "game/scenes/boot_scene.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/loading_scene.h"
+
+void RegisterGameScenes() {
+    engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
+    engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
+    engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
+}
+
+const char* FirstSceneName() { return Scenes::BOOT_SCENE; }

@@ -1,0 +1,99 @@
+#include "game/scenes/boot_scene.h"
+
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "game/shell/boot_controller.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_alert.h"
+#include "game/shell/popup_controller.h"
+#include "game/shell/popup_delete_show.h"
+#include "game/shell/popup_fomation_show.h"
+#include "game/shell/popup_loading.h"
+#include "game/shell/shell_ui.h"
+
+namespace Scenes {
+namespace {
+
+using engine::ui::RectTransform;
+using namespace Controllers::ShellUi;
+
+struct PopupBuilders final : engine::EngineService {
+    std::vector<PopupBuilder> builders;
+};
+
+constexpr int kPopupCanvasOrder = 100;
+
+void BuildPopupAlert(Controllers::PopupController& owner, RectTransform& safeTf) {
+    PopupFrame frame = Popup("PopupAlert", &safeTf, {860, 520});
+    auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupAlert>();
+    popup->MainObj = frame.panel->gameObject();
+    popup->DescText = Label("DescText", frame.panel, "", 56, {760, 260}, {0, 80}, Palette::Ink());
+    popup->BtnOk = PushButton("BtnOk", frame.panel, "OK", {360, 130}, {0, -160}, Palette::Accept());
+    owner.PopupAlert = popup;
+}
+
+void BuildPopupLoading(Controllers::PopupController& owner, RectTransform& safeTf) {
+    PopupFrame frame = Popup("PopupLoading", &safeTf, {460, 420});
+    auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupLoading>();
+    popup->MainObj = frame.panel->gameObject();
+    Label("Text", frame.panel, "Loading...", 56, {420, 100}, {0, -110}, Palette::Ink());
+    Box("Spinner", frame.panel, {120, 120}, {0, 60}, Palette::Gold())->SetRaycastTarget(false);
+    engine::ui::Image* icon = Box("IconAd", frame.panel, {110, 70}, {150, 150}, Palette::Neutral());
+    icon->SetRaycastTarget(false);
+    Label("Text", icon->rectTransform(), "AD", 40, {110, 70}, {0, 0}, Palette::Light());
+    popup->IconAd = icon->gameObject();
+    owner.PopupLoading = popup;
+}
+
+template <class Intro>
+Intro* BuildIntroduction(const std::string& name, RectTransform& safeTf, const std::string& title,
+                         const std::string& body) {
+    PopupFrame frame = Popup(name, &safeTf, {900, 900});
+    auto* popup = frame.root->gameObject()->AddComponent<Intro>();
+    popup->MainObj = frame.panel->gameObject();
+    Label("Title", frame.panel, title, 72, {820, 120}, {0, 330}, Palette::Ink());
+    Label("Body", frame.panel, body, 48, {780, 400}, {0, 40}, Palette::Ink());
+    popup->tryButton = PushButton("tryButton", frame.panel, "TRY IT", {420, 140}, {0, -320}, Palette::Accept());
+    return popup;
+}
+
+void BuildIntroductions(Controllers::PopupController& owner, RectTransform& safeTf) {
+    owner.PopupDeleteShow = BuildIntroduction<Controllers::PopupDeleteShow>(
+        "PopupDeleteShow", safeTf, "DELETE MODE",
+        "Drag a unit you no longer need onto the bin to free its cell.");
+    owner.PopupFomationShow = BuildIntroduction<Controllers::PopupFomationShow>(
+        "PopupFomationShow", safeTf, "AUTO FORMATION",
+        "Let your army line up by itself: strongest in front, archers behind. Three tries are free.");
+}
+
+}  // namespace
+
+void RegisterPopupBuilder(PopupBuilder builder) {
+    engine::Engine::Current().Service<PopupBuilders>().builders.push_back(std::move(builder));
+}
+
+Controllers::MainController* BuildMainController() {
+    engine::GameObject* root = engine::GameObject::Create("MainController");
+    RectTransform* canvas = Canvas("PopupCanvas", kPopupCanvasOrder, &root->transform());
+    RectTransform* ownerRect = Stretched("PopupController", canvas);
+    auto* owner = ownerRect->gameObject()->AddComponent<Controllers::PopupController>();
+    RectTransform* safeTf = Stretched("safeTf", ownerRect);
+    owner->safeTf = &safeTf->transform();
+
+    BuildPopupAlert(*owner, *safeTf);
+    BuildPopupLoading(*owner, *safeTf);
+    BuildIntroductions(*owner, *safeTf);
+    const std::vector<PopupBuilder> later = engine::Engine::Current().Service<PopupBuilders>().builders;
+    for (const PopupBuilder& build : later) build(*owner, *safeTf);
+
+    return root->AddComponent<Controllers::MainController>();
+}
+
+void BuildBootScene() {
+    engine::GameObject::Create("BootController")->AddComponent<Controllers::BootController>();
+    BuildMainController();
+}
+
+}  // namespace Scenes

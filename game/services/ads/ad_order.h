@@ -1,0 +1,27 @@
+#pragma once
+// A mediation override, as JSON text from SetAdOrder or the remote key "ads_order":
+// the modes as integers and `advertisers`, MediationSettings objects with the same
+// field names. Missing keys read as 0 or empty.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "game/services/ads/mediation_settings.h"
+#include "game/services/ads/supported_mediation.h"
+
+namespace ZeoMobileAds {
+
+struct AdOrder {
+    SupportedMediation bannerMediation = SupportedMediation::OrderMediation;
+    SupportedMediation interstitialMediation = SupportedMediation::OrderMediation;
+    SupportedMediation rewardedMediation = SupportedMediation::OrderMediation;
+    SupportedMediation appOpenMediation = SupportedMediation::OrderMediation;
+    SupportedMediation nativeMediation = SupportedMediation::OrderMediation;
+    SupportedMediation mrecMediation = SupportedMediation::OrderMediation;
+    std::vector<MediationSettings> advertisers;
+
+    // None when the text is not a JSON object.
+    static std::optional<AdOrder> Parse(std::string_view json);
+};
+
+}  // namespace ZeoMobileAds

@@ -1,0 +1,92 @@
+#include "game/shell/popup_controller.h"
+
+#include "engine/core/scene_manager.h"
+#include "game/data/config/game_config.h"
+#include "game/data/records/data_manager.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_base.h"
+#include "game/shell/popup_delete_show.h"
+#include "game/shell/popup_fomation_show.h"
+#include "game/shell/popup_full_screen.h"
+
+namespace Controllers {
+
+void PopupController::Awake() {
+    PopupQueue.clear();
+    // Every scene load closes whatever popup is open.
+    _sceneLoadedListener = engine::SceneManager::sceneLoaded().Add([ref = engine::Ref<PopupController>(this)](
+                                                                       engine::Scene, engine::LoadSceneMode) {
+        if (ref) ref->HideAll();
+    });
+}
+
+void PopupController::Start() {
+    if (auto* main = MainController()) main->Popup = this;
+    // Under the main controller it is kept with it; on its own it keeps itself.
+    if (!transform().parent()) engine::DontDestroyOnLoad(gameObject());
+}
+
+void PopupController::OnDestroy() {
+    BaseController::OnDestroy();
+    if (_sceneLoadedListener && engine::Engine::HasCurrent()) engine::SceneManager::sceneLoaded().Remove(_sceneLoadedListener);
+    _sceneLoadedListener = 0;
+}
+
+void PopupController::HideAll() {
+    for (PopupBase* popup : gameObject()->GetComponentsInChildren<PopupBase>(true))
+        if (popup->IsShowing()) popup->Hide();
+}
+
+bool PopupController::IsPopupShowing() const {
+    const engine::Transform* under = safeTf ? safeTf.get() : &transform();
+    for (const engine::Transform* child : under->children())
+        if (child->gameObject()->activeSelf()) return true;
+    return false;
+}
+
+void PopupController::ProcessNext() {
+    while (!PopupQueue.empty()) {
+        engine::Ref<PopupFullScreen> next = PopupQueue.front();
+        PopupQueue.pop_front();
+        if (next) {
+            next->Show();
+            return;
+        }
+    }
+    // A copy: the action may load a scene or set the next final action.
+    if (auto action = FinalAction) action();
+}
+
+void PopupController::ShowIntroductions(int level) {
+    const auto& config = Consts::GameConfig::Instance();
+    const auto& save = Puzzle::Data::DataManager::Instance().SaveGameData;
+    if (PopupDeleteShow && Controllers::PopupDeleteShow::IsDue(save, config, level)) PopupDeleteShow->Show();
+    // Not yet here: the battle controller's UpdateFormationFreeCount (Game) before this show.
+    if (PopupFomationShow && Controllers::PopupFomationShow::IsDue(save, config, level)) PopupFomationShow->Show();
+}
+
+void PopupController::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(PopupSetting);
+    map.Remap(PopupRate);
+    map.Remap(PopupUpdateNewVersion);
+    map.Remap(PopupNoInternet);
+    map.Remap(PopupLoading);
+    map.Remap(PopupAlert);
+    map.Remap(PopupDebug);
+    map.Remap(PopupVictory);
+    map.Remap(PopupDefeat);
+    map.Remap(PopupUnlockUnit);
+    map.Remap(PopupCollection);
+    map.Remap(PopupLuckyReward);
+    map.Remap(PopupOfflineEarning);
+    map.Remap(PopupFreeUnit);
+    map.Remap(PopupOffer);
+    map.Remap(PopupHint);
+    map.Remap(PopupBoss);
+    map.Remap(PopupFomationShow);
+    map.Remap(PopupDeleteShow);
+    for (auto& queued : PopupQueue) map.Remap(queued);
+    map.Remap(safeTf);
+}
+
+}  // namespace Controllers

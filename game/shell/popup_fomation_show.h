@@ -1,0 +1,25 @@
+#pragma once
+// The one-time introduction of automatic formation, due on entering the configured
+// level until the player presses its `tryButton`, which records it as seen, grants
+// three free formations and runs one at no cost.
+#include "engine/ui/button.h"
+#include "game/data/config/game_config.h"
+#include "game/data/records/save_game_data.h"
+#include "game/shell/popup_base.h"
+
+namespace Controllers {
+
+class PopupFomationShow final : public engine::ComponentOf<PopupFomationShow, PopupBase> {
+public:
+    static constexpr int FREE_FORMATIONS = 3;
+
+    engine::Ref<engine::ui::Button> tryButton;
+
+    // Not seen yet, formation enabled, and `level` (a level index) is levelEnableAutoFormat.
+    static bool IsDue(const Puzzle::Data::SaveGameData& save, const Consts::GameConfig& config, int level);
+
+    void Start() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+};
+
+}  // namespace Controllers

@@ -1,0 +1,63 @@
+#include "game/shell/popup_full_screen.h"
+
+#include "engine/core/log.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_controller.h"
+
+namespace Controllers {
+namespace {
+
+engine::Routine AddGemThenNext(float delay, int64_t gem, engine::Ref<PopupController> owner) {
+    co_await engine::WaitForSeconds(delay);
+    if (auto* main = BaseController::MainController()) main->AddGem(gem);
+    if (owner) owner->ProcessNext();
+}
+
+engine::Routine NextAfter(float delay, engine::Ref<PopupController> owner) {
+    co_await engine::WaitForSeconds(delay);
+    if (owner) owner->ProcessNext();
+}
+
+}  // namespace
+
+void PopupFullScreen::Awake() {
+    PopupBase::Awake();
+    _animator = gameObject()->GetComponentInChildren<engine::Animator>(true);
+}
+
+void PopupFullScreen::Show() {
+    PopupBase::Show();
+    ResetComponent();
+    if (_animator) _animator->Play("PopupAppear");
+}
+
+PopupController* PopupFullScreen::Owner() const {
+    if (auto* main = MainController(); main && main->Popup) return main->Popup.get();
+    return gameObject()->GetComponentInParent<PopupController>();
+}
+
+void PopupFullScreen::DelayAddGem(float delay, int64_t gem) {
+    PopupController* owner = Owner();
+    if (!owner || !owner->gameObject()->activeInHierarchy()) {
+        // No owner to outlive this popup: run the step here.
+        StartCoroutine(AddGemThenNext(delay, gem, owner));
+        return;
+    }
+    owner->StartCoroutine(AddGemThenNext(delay, gem, owner));
+}
+
+void PopupFullScreen::DelayPlayNextAction(float delay) {
+    PopupController* owner = Owner();
+    if (!owner || !owner->gameObject()->activeInHierarchy()) {
+        StartCoroutine(NextAfter(delay, owner));
+        return;
+    }
+    owner->StartCoroutine(NextAfter(delay, owner));
+}
+
+void PopupFullScreen::RemapReferences(const engine::CloneMap& map) {
+    PopupBase::RemapReferences(map);
+    map.Remap(_animator);
+}
+
+}  // namespace Controllers
