@@ -120,8 +120,10 @@ Puzzle::RewardController* BuildRewardController(engine::Transform& parent) {
     engine::GameObject* root = engine::GameObject::Create("RewardController", &parent);
     auto* controller = root->AddComponent<Puzzle::RewardController>();
 
-    // A gold gem with its amount above it, crossing above the battlefield.
+    // A gold gem with its amount above it, crossing above the battlefield. Hidden from
+    // the start: its flight is built from the fields below when it first shows.
     engine::GameObject* object = engine::GameObject::Create("LuckyReward", &root->transform());
+    object->SetActive(false);
     auto* gem = object->AddComponent<engine::MeshRenderer>();
     gem->mesh = engine::PrimitiveType::Box;
     gem->size = {0.8f, 0.8f, 0.8f};
@@ -140,7 +142,6 @@ Puzzle::RewardController* BuildRewardController(engine::Transform& parent) {
     reward->flightDuration = 10;
     reward->from = {-5, 7, 4};
     reward->to = {5, 7, 4};
-    object->SetActive(false);
     controller->reward = reward;
     return controller;
 }
