@@ -20,6 +20,7 @@
 #include "game/data/data_command.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/records/record_json.h"
+#include "game/battlefield/field_script_drag.h"
 #include "game/game_setup.h"
 #ifdef KESTREL_HAVE_SDL
 #include "engine/platform/sdl/sdl_app.h"
@@ -47,6 +48,9 @@ engine::headless::ScriptHooks GameScriptHooks() {
         return target;
     };
     hooks.describeUi = [] { return engine::ui::UiLocator::Describe(); };
+    hooks.drag = [](int from, std::optional<int> to, const std::function<void()>& step) {
+        return Puzzle::ScriptDrag(from, to, step);
+    };
     hooks.dumpRecords = []() -> std::optional<nlohmann::json> {
         using Puzzle::Data::RecordJson;
         auto& data = Puzzle::Data::DataManager::Instance();

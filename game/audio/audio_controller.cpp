@@ -1,10 +1,15 @@
 #include "game/audio/audio_controller.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 #include "engine/audio/audio_clip_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "game/battlefield/field.h"
+#include "game/battlefield/field_fake.h"
+#include "game/battlefield/unit.h"
 #include "game/data/records/data_manager.h"
 
 namespace Controllers {
@@ -19,6 +24,17 @@ struct AudioControllerSlot final : engine::EngineService {
 constexpr float kMinLoopTurn = 0.05f;
 
 const Puzzle::Data::SettingData& Settings() { return Puzzle::Data::DataManager::Instance().SettingData; }
+
+using SoundHook = std::function<void(const std::string&, float)>;
+
+// The battlefield's sound hooks: units and shots, the grid's delete, the demonstration merge.
+std::array<SoundHook*, 3> BattlefieldHooks() {
+    return {&Puzzle::Unit::PlaySound(), &Puzzle::Field::PlayOneShot(), &Puzzle::FieldFake::PlayOneShot()};
+}
+
+void PlayThroughController(const std::string& path, float volume) {
+    if (AudioController* controller = AudioController::Find()) controller->PlayOneShot(path, volume);
+}
 
 }  // namespace
 
@@ -49,6 +65,24 @@ engine::AudioSource* AudioController::audioSource() {
     }
     _audioSource = source;
     return source;
+}
+
+void AudioController::Awake() {
+    // Hooks someone else set (a test's recorder) are left alone.
+    const auto hooks = BattlefieldHooks();
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        if (*hooks[i]) continue;
+        *hooks[i] = PlayThroughController;
+        _installedHooks[i] = true;
+    }
+}
+
+void AudioController::OnDestroy() {
+    const auto hooks = BattlefieldHooks();
+    for (size_t i = 0; i < hooks.size(); ++i)
+        if (_installedHooks[i]) *hooks[i] = nullptr;
+    _installedHooks = {};
+    BaseController::OnDestroy();
 }
 
 void AudioController::OnEnable() {

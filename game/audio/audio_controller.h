@@ -15,6 +15,7 @@
 // A path with no clip is ignored by every play call. The guard, the click delay and
 // the effect loops run on the real-time clock, like the sounds they time, so a slowed
 // or paused game does not stretch or freeze them.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,10 +24,11 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "game/common/base_controller.h"
 
 namespace Controllers {
 
-class AudioController final : public engine::ComponentOf<AudioController> {
+class AudioController final : public engine::ComponentOf<AudioController, BaseController> {
 public:
     static constexpr const char* OBJECT_NAME = "AudioController";
     static constexpr const char* CLICK = "Audios/Click";
@@ -68,8 +70,12 @@ public:
     bool haveOtherSoundPlay() const { return _haveOtherSoundPlay; }
     float timeWaitClickButton() const { return _timeWaitClickButton; }
 
+    // While it lives, the battlefield's sound hooks (Unit::PlaySound, Field::PlayOneShot,
+    // FieldFake::PlayOneShot) that nobody else set play through the controller.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine AfterOtherSoundPlay();
@@ -88,6 +94,7 @@ private:
     engine::RoutineHandle _corPlayButtonClick;
     std::unordered_map<std::string, int> _loopsRunning;
     bool _registered = false;
+    std::array<bool, 3> _installedHooks{};
 };
 
 }  // namespace Controllers

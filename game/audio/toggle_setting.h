@@ -8,12 +8,13 @@
 // audio controller) and logs "setting_music" / "setting_sound" / "setting_vibrate" with
 // the integer "value" 1 (now on) or 0 (now off).
 #include "engine/core/component.h"
+#include "game/common/base_controller.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 
 namespace Controllers {
 
-class ToggleSetting final : public engine::ComponentOf<ToggleSetting> {
+class ToggleSetting final : public engine::ComponentOf<ToggleSetting, BaseController> {
 public:
     enum class SettingEnum { MUSIC = 0, SOUND = 1, VIBRATION = 2 };
 

@@ -100,7 +100,7 @@ std::string ScriptRunner::Execute(const ScriptCommand& c, Json& result, bool& qu
         if (!hooks_.drag) return "no grid exists";
         const int from = std::stoi(a[0]);
         const std::optional<int> to = a[1] == "delete" ? std::nullopt : std::optional<int>(std::stoi(a[1]));
-        if (std::string err = hooks_.drag(from, to); !err.empty()) return err;
+        if (std::string err = hooks_.drag(from, to, [this] { Frames(1); }); !err.empty()) return err;
     } else if (v == "dump") {
         if (a[0] == "scene") {
             result["scene"] = DescribeScene();

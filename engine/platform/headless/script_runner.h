@@ -30,8 +30,9 @@ struct ScriptHooks {
     std::function<std::optional<UiTarget>(std::string_view nameOrPath)> findUi;
     std::function<nlohmann::json()> describeUi;
     std::function<std::optional<nlohmann::json>()> dumpRecords;
-    // `to` is none for the delete zone. Returns an error text, or empty on success.
-    std::function<std::string(int from, std::optional<int> to)> drag;
+    // `to` is none for the delete zone; `step` runs one frame the way the runner does.
+    // Returns an error text, or empty on success.
+    std::function<std::string(int from, std::optional<int> to, const std::function<void()>& step)> drag;
     std::function<std::string(const std::string& file)> screenshot;
     // Runs one frame of 1/60 s; the window renders and presents in it. Default: a
     // headless engine frame.

@@ -1,59 +1,74 @@
 #include "game/services/ads/ads_kit.h"
 
+#include "engine/core/game_object.h"
+#include "game/services/analytics/zeo_kit_object.h"
+#include "game/services/connectivity/zeo_common.h"
+#include "game/services/connectivity/zeo_const.h"
+#include "game/services/remote_config/zeo_remote_config.h"
+
 namespace ZeoMobileAds {
+namespace {
 
-AdsKit::LinkSet& AdsKit::Links() { return engine::Engine::Current().Service<LinkSet>(); }
+Zeo::MOD::ZeoRemoteConfig* Remote() { return Zeo::MOD::ZeoKitObject::Find<Zeo::MOD::ZeoRemoteConfig>(); }
 
-void AdsKit::InitializeCommon() {
-    if (auto& f = Links().initializeCommon) f();
-}
+}  // namespace
 
-bool AdsKit::IsInternetAvailability() {
-    auto& f = Links().isInternetAvailability;
-    return f ? f() : true;
-}
+void AdsKit::InitializeCommon() { ZeoPlugins::ZeoCommon::Initialize(); }
+
+bool AdsKit::IsInternetAvailability() { return ZeoPlugins::ZeoCommon::Instance().IsInternetAvailability(); }
 
 void AdsKit::ShowLoading(bool isHasIconAd, float timeOut) {
-    if (auto& f = Links().showLoading) f(isHasIconAd, timeOut);
+    if (auto* veil = ZeoPlugins::ZeoCommon::UI().PopupLoading.get()) veil->ShowLoading(isHasIconAd, timeOut);
 }
 
 void AdsKit::HideLoading() {
-    if (auto& f = Links().hideLoading) f();
+    if (auto* veil = ZeoPlugins::ZeoCommon::UI().PopupLoading.get()) veil->HideLoading();
 }
 
 void AdsKit::ShowToast(const std::string& text) {
-    if (auto& f = Links().showToast) f(text);
+    auto* toast = ZeoPlugins::ZeoCommon::UI().goToastNoVideo.get();
+    if (!toast) return;
+    // Off and on again, so a toast still on screen starts over from its beginning.
+    toast->gameObject()->SetActive(false);
+    toast->gameObject()->SetActive(true);
+    toast->StartShow(text);
 }
 
-bool AdsKit::DisableAllDebugLog() {
-    auto& f = Links().disableAllDebugLog;
-    return f ? f() : false;
-}
+bool AdsKit::DisableAllDebugLog() { return ZeoPlugins::ZeoCONST::DisableAllDebugLog(); }
 
-bool AdsKit::DisableAllDebugMode() {
-    auto& f = Links().disableAllDebugMode;
-    return f ? f() : false;
-}
+bool AdsKit::DisableAllDebugMode() { return ZeoPlugins::ZeoCONST::DisableAllDebugMode(); }
 
 bool AdsKit::PlacementSwitch(std::string_view position) {
-    auto& f = Links().getBoolCustomConfig;
-    if (!f) return false;
-    return f(position).value_or(false);
+    const auto* remote = Remote();
+    return remote && remote->GetBoolCustomConfig(position);
 }
 
 std::optional<RemoteAdValues> AdsKit::FetchedAdValues() {
-    auto& f = Links().fetchedAdValues;
-    return f ? f() : std::nullopt;
+    const auto* remote = Remote();
+    if (!remote || !remote->IsFetchSuccess) return std::nullopt;
+    RemoteAdValues v;
+    v.MaxRetryLoadAd = remote->MaxRetryLoadAd;
+    v.WaitWaterfallLoadAd = remote->WaitWaterfallLoadAd;
+    v.WaitAdditionRetryLoadAd = remote->WaitAdditionRetryLoadAd;
+    v.DisableResetWaterfallWhenLoadSuccess = remote->DisableResetWaterfallWhenLoadSuccess;
+    v.EnableShowLoadingAds = remote->EnableShowLoadingAds;
+    v.TimeShowLoadingAds = remote->TimeShowLoadingAds;
+    return v;
 }
 
 std::string AdsKit::AdOrderJson() {
-    auto& f = Links().adOrderJson;
-    return f ? f() : std::string();
+    const auto* remote = Remote();
+    return remote ? remote->AdOrderJson : std::string();
 }
 
 std::string AdsKit::RemoteRewardedId(int advertiser) {
-    auto& f = Links().remoteRewardedId;
-    return f ? f(advertiser) : std::string();
+    const auto* remote = Remote();
+    if (!remote) return {};
+    const std::optional<Zeo::MOD::AdKey>* key = advertiser == 0   ? &remote->NetworkKey0
+                                                : advertiser == 6 ? &remote->NetworkKey6
+                                                : advertiser == 9 ? &remote->NetworkKey9
+                                                                  : nullptr;
+    return key && *key ? (*key)->rewarded_id : std::string();
 }
 
 }  // namespace ZeoMobileAds

@@ -228,10 +228,13 @@ void ZeoRemoteConfig::OnFetchEnded(TaskStatus status) {
                 Log("Fetch throttled until " + info.ThrottledEndTime.ToString());
             else
                 Log("Fetch failed for unknown reason");
+            // The values kept from an earlier run still count.
+            ReadValues(true);
             SetFetchDone();
             break;
         case LastFetchStatus::Pending:
             Log("Latest Fetch call still pending.");
+            ReadValues(true);
             SetFetchDone();
             break;
     }
@@ -239,13 +242,14 @@ void ZeoRemoteConfig::OnFetchEnded(TaskStatus status) {
 
 void ZeoRemoteConfig::OnActivated() {
     IsFetchSuccess = true;
-    ReadValues();
+    ReadValues(false);
     SetFetchDone();
     Log(fmt::format("Remote data loaded and ready (last fetch time {0}).", client().Info().FetchTime.ToString()));
 }
 
 engine::Routine ZeoRemoteConfig::DelayedCheck() {
     co_await engine::WaitForSecondsRealtime(DELAYED_CHECK_SECONDS);
+    _onlyHeldValues = false;
     ReadAdGroup();
     ReadCustomGroup();
     SetFetchDone();
@@ -289,21 +293,24 @@ void ZeoRemoteConfig::ReadGroup(std::string_view name, F&& read) {
     }
 }
 
-void ZeoRemoteConfig::ReadValues() {
+void ZeoRemoteConfig::ReadValues(bool onlyHeld) {
+    _onlyHeldValues = onlyHeld;
     ReadCommonGroup();
     ReadAdGroup();
     ReadCustomGroup();
 }
 
-bool ZeoRemoteConfig::ReadBool(const char* key) {
+std::optional<bool> ZeoRemoteConfig::ReadBool(const char* key) {
     const ConfigValue v = client().GetValue(key);
+    if (_onlyHeldValues && v.Source == ValueSource::StaticValue) return std::nullopt;
     const auto value = v.BooleanValue();
     if (!value) BadValue(key, "a boolean", v.text);
     return value.value_or(false);
 }
 
-int32_t ZeoRemoteConfig::ReadInt(const char* key) {
+std::optional<int32_t> ZeoRemoteConfig::ReadInt(const char* key) {
     const ConfigValue v = client().GetValue(key);
+    if (_onlyHeldValues && v.Source == ValueSource::StaticValue) return std::nullopt;
     const auto value = v.LongValue();
     if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max()) {
         BadValue(key, "a 32-bit integer", v.text);
@@ -312,30 +319,36 @@ int32_t ZeoRemoteConfig::ReadInt(const char* key) {
     return static_cast<int32_t>(*value);
 }
 
-double ZeoRemoteConfig::ReadDouble(const char* key) {
+std::optional<double> ZeoRemoteConfig::ReadDouble(const char* key) {
     const ConfigValue v = client().GetValue(key);
+    if (_onlyHeldValues && v.Source == ValueSource::StaticValue) return std::nullopt;
     const auto value = v.DoubleValue();
     if (!value) BadValue(key, "a number", v.text);
     return value.value_or(0.0);
 }
 
-std::string ZeoRemoteConfig::ReadString(const char* key) { return client().GetValue(key).StringValue(); }
+std::optional<std::string> ZeoRemoteConfig::ReadString(const char* key) {
+    const ConfigValue v = client().GetValue(key);
+    if (_onlyHeldValues && v.Source == ValueSource::StaticValue) return std::nullopt;
+    return v.StringValue();
+}
 
 void ZeoRemoteConfig::ReadAdKey(const char* key, std::optional<AdKey>& field) {
-    const std::string text = ReadString(key);
-    LogPair(key, text);
-    if (text.empty()) return;
+    const auto text = ReadString(key);
+    if (!text) return;
+    LogPair(key, *text);
+    if (text->empty()) return;
     // A malformed record leaves the network's ids as they were; the other values are
     // still read.
-    if (auto parsed = AdKey::FromJson(text)) field = std::move(*parsed);
-    else BadValue(key, "an ad key record", text);
+    if (auto parsed = AdKey::FromJson(*text)) field = std::move(*parsed);
+    else BadValue(key, "an ad key record", *text);
 }
 
 void ZeoRemoteConfig::ReadCommonGroup() {
     ReadGroup("Common", [this] {
         Log("== Init Common Remote Config ==");
-        NotificationPermissionsAndroid = ReadBool(Key::NotificationPermissionsAndroid);
-        LogPair(Key::NotificationPermissionsAndroid, Consts::IRemoteConfig::BoolText(NotificationPermissionsAndroid));
+        if (auto v = ReadBool(Key::NotificationPermissionsAndroid)) NotificationPermissionsAndroid = *v;
+        LogPair(Key::NotificationPermissionsAndroid, BoolText(NotificationPermissionsAndroid));
     });
 }
 
@@ -343,15 +356,15 @@ void ZeoRemoteConfig::ReadAdGroup() {
     ReadGroup("Mobile Ads", [this] {
         using ZeoPlugins::ZeoConfig;
         Log("== Init Mobile Ads Remote Config ==");
-        MaxRetryLoadAd = ReadInt(Key::MaxRetryLoadAd);
-        WaitAdditionRetryLoadAd = static_cast<float>(ReadDouble(Key::WaitAdditionRetryLoadAd));
-        WaitWaterfallLoadAd = static_cast<float>(ReadDouble(Key::WaitWaterfallLoadAd));
-        DisableResetWaterfallWhenLoadSuccess = ReadInt(Key::DisableResetWaterfallWhenLoadSuccess);
-        EnableShowLoadingAds = ReadBool(Key::EnableShowLoadingAds);
-        TimeShowLoadingAds = static_cast<float>(ReadDouble(Key::TimeShowLoadingAds) / 1000.0);
-        ZeoConfig::SetEnableNetworkReachable(ReadBool(Key::EnableNetworkReachable));
-        ZeoConfig::SetEnableInternetConnection(ReadBool(Key::EnableInternetConnection));
-        ZeoConfig::SetIntervalCheckInternetConnection(ReadInt(Key::IntervalCheckInternetConnection));
+        if (auto v = ReadInt(Key::MaxRetryLoadAd)) MaxRetryLoadAd = *v;
+        if (auto v = ReadDouble(Key::WaitAdditionRetryLoadAd)) WaitAdditionRetryLoadAd = static_cast<float>(*v);
+        if (auto v = ReadDouble(Key::WaitWaterfallLoadAd)) WaitWaterfallLoadAd = static_cast<float>(*v);
+        if (auto v = ReadInt(Key::DisableResetWaterfallWhenLoadSuccess)) DisableResetWaterfallWhenLoadSuccess = *v;
+        if (auto v = ReadBool(Key::EnableShowLoadingAds)) EnableShowLoadingAds = *v;
+        if (auto v = ReadDouble(Key::TimeShowLoadingAds)) TimeShowLoadingAds = static_cast<float>(*v / 1000.0);
+        if (auto v = ReadBool(Key::EnableNetworkReachable)) ZeoConfig::SetEnableNetworkReachable(*v);
+        if (auto v = ReadBool(Key::EnableInternetConnection)) ZeoConfig::SetEnableInternetConnection(*v);
+        if (auto v = ReadInt(Key::IntervalCheckInternetConnection)) ZeoConfig::SetIntervalCheckInternetConnection(*v);
         LogPair(Key::MaxRetryLoadAd, std::to_string(MaxRetryLoadAd));
         LogPair(Key::WaitAdditionRetryLoadAd, FloatText(WaitAdditionRetryLoadAd));
         LogPair(Key::WaitWaterfallLoadAd, FloatText(WaitWaterfallLoadAd));
@@ -366,37 +379,43 @@ void ZeoRemoteConfig::ReadAdGroup() {
         ReadAdKey(Key::NetworkKey6, NetworkKey6);
         ReadAdKey(Key::NetworkKey9, NetworkKey9);
 
-        AdOrderJson = ReadString(Key::AdsOrder);
+        if (auto v = ReadString(Key::AdsOrder)) AdOrderJson = std::move(*v);
         LogPair(Key::AdsOrder, AdOrderJson);
-        RateOrderJson = ReadString(Key::RateOrder);
+        if (auto v = ReadString(Key::RateOrder)) RateOrderJson = std::move(*v);
         LogPair(Key::RateOrder, RateOrderJson);
-        NumberLevelBetweenShowRate = ReadInt(Key::RateLevelBetween);
-        FirstLevelShowRate = ReadInt(Key::RateShowFirst);
-        SecondsLevelShowRate = ReadInt(Key::RateShowSecond);
+        if (auto v = ReadInt(Key::RateLevelBetween)) NumberLevelBetweenShowRate = *v;
+        if (auto v = ReadInt(Key::RateShowFirst)) FirstLevelShowRate = *v;
+        if (auto v = ReadInt(Key::RateShowSecond)) SecondsLevelShowRate = *v;
         LogPair(Key::RateLevelBetween, std::to_string(NumberLevelBetweenShowRate));
         LogPair(Key::RateShowFirst, std::to_string(FirstLevelShowRate));
         LogPair(Key::RateShowSecond, std::to_string(SecondsLevelShowRate));
 
-        // Each setter of the first two also copies into GameConfig (enableDelete,
-        // enableAutoFormat).
-        const std::pair<const char*, void (*)(bool)> switches[] = {
-            {RemoteConfigData::REMOVE_UNIT_SHOW, &RemoteConfigData::SetRemoveUnitShow},
-            {RemoteConfigData::FORMATION_SHOW, &RemoteConfigData::SetFormationShow},
-            {RemoteConfigData::AUTO_UP_BASE, &RemoteConfigData::SetAutoUpBase},
-            {RemoteConfigData::VIDEO_FORMATION, &RemoteConfigData::SetVideoFormation},
-            {RemoteConfigData::VIDEO_FREE_GIFT_CLAIM, &RemoteConfigData::SetVideoFreeGiftClaim},
-            {RemoteConfigData::VIDEO_FREE_UNIT, &RemoteConfigData::SetVideoFreeUnit},
-            {RemoteConfigData::VIDEO_LOSE_CLAIM, &RemoteConfigData::SetVideoLoseClaim},
-            {RemoteConfigData::VIDEO_OFFLINE_CLAIM, &RemoteConfigData::SetVideoOfflineClaim},
-            {RemoteConfigData::VIDEO_WIN_CLAIM, &RemoteConfigData::SetVideoWinClaim},
+        // The setters of the first two also copy into GameConfig (enableDelete,
+        // enableAutoFormat) at once.
+        struct Switch {
+            const char* key;
+            bool (*get)();
+            void (*set)(bool);
         };
-        for (const auto& [key, set] : switches) {
-            const bool value = ReadBool(key);
-            set(value);
-            LogPair(key, BoolText(value));
+        const Switch switches[] = {
+            {RemoteConfigData::REMOVE_UNIT_SHOW, &RemoteConfigData::RemoveUnitShow, &RemoteConfigData::SetRemoveUnitShow},
+            {RemoteConfigData::FORMATION_SHOW, &RemoteConfigData::FormationShow, &RemoteConfigData::SetFormationShow},
+            {RemoteConfigData::AUTO_UP_BASE, &RemoteConfigData::AutoUpBase, &RemoteConfigData::SetAutoUpBase},
+            {RemoteConfigData::VIDEO_FORMATION, &RemoteConfigData::VideoFormation, &RemoteConfigData::SetVideoFormation},
+            {RemoteConfigData::VIDEO_FREE_GIFT_CLAIM, &RemoteConfigData::VideoFreeGiftClaim,
+             &RemoteConfigData::SetVideoFreeGiftClaim},
+            {RemoteConfigData::VIDEO_FREE_UNIT, &RemoteConfigData::VideoFreeUnit, &RemoteConfigData::SetVideoFreeUnit},
+            {RemoteConfigData::VIDEO_LOSE_CLAIM, &RemoteConfigData::VideoLoseClaim, &RemoteConfigData::SetVideoLoseClaim},
+            {RemoteConfigData::VIDEO_OFFLINE_CLAIM, &RemoteConfigData::VideoOfflineClaim,
+             &RemoteConfigData::SetVideoOfflineClaim},
+            {RemoteConfigData::VIDEO_WIN_CLAIM, &RemoteConfigData::VideoWinClaim, &RemoteConfigData::SetVideoWinClaim},
+        };
+        for (const Switch& s : switches) {
+            if (auto v = ReadBool(s.key)) s.set(*v);
+            LogPair(s.key, BoolText(s.get()));
         }
-        RemoteConfigData::SetIntervalFirst(ReadInt(RemoteConfigData::INTERVAL_FIRST));
-        RemoteConfigData::SetFreeCoinShow(ReadInt(RemoteConfigData::FREE_COIN_SHOW));
+        if (auto v = ReadInt(RemoteConfigData::INTERVAL_FIRST)) RemoteConfigData::SetIntervalFirst(*v);
+        if (auto v = ReadInt(RemoteConfigData::FREE_COIN_SHOW)) RemoteConfigData::SetFreeCoinShow(*v);
         LogPair(RemoteConfigData::INTERVAL_FIRST, std::to_string(RemoteConfigData::IntervalFirst()));
         LogPair(RemoteConfigData::FREE_COIN_SHOW, std::to_string(RemoteConfigData::FreeCoinShow()));
     });

@@ -15,6 +15,11 @@
 // an absent key reads as false / 0 / none, and so does a value that is not of the asked
 // kind (logged once per key).
 //
+// After a successful activation every value is read (a key the service holds nothing for
+// reads as false / 0 / empty); after a failed or pending fetch only the values the
+// service holds (kept from an earlier run, or the registered defaults) are read, and the
+// rest keep theirs. A completed fetch is read again 2 s of real time later.
+//
 // Logging (EnableDebug): "[<color=yellow>Zeo RemoteConfig</color>] <color=white>" +
 // message + "</color>" and "[<color=orange>Remote Config</color>] <color=white>" + key +
 // " : " + value + "</color>". Update notices, listener errors and errors while reading
@@ -111,17 +116,21 @@ private:
     engine::Routine DelayedCheck();
 
     // Each group is read under its own protection.
-    void ReadValues();
+    // `onlyHeld`: leave what the service holds no value for as it is.
+    void ReadValues(bool onlyHeld);
     void ReadCommonGroup();
     void ReadAdGroup();
     void ReadCustomGroup();
     template <class F>
     void ReadGroup(std::string_view name, F&& read);
 
-    bool ReadBool(const char* key);
-    int32_t ReadInt(const char* key);
-    double ReadDouble(const char* key);
-    std::string ReadString(const char* key);
+    // None when only held values are read (after a failed fetch) and the service holds
+    // nothing for the key; otherwise the value, or the kind's default when it does not
+    // parse (logged once per key).
+    std::optional<bool> ReadBool(const char* key);
+    std::optional<int32_t> ReadInt(const char* key);
+    std::optional<double> ReadDouble(const char* key);
+    std::optional<std::string> ReadString(const char* key);
     void ReadAdKey(const char* key, std::optional<AdKey>& field);
     const CustomRemoteConfig* Find(std::string_view key) const;
     void BadValue(std::string_view key, std::string_view kind, std::string_view text) const;
@@ -132,6 +141,7 @@ private:
     std::shared_ptr<IRemoteConfigClient> _client;
     int _updateListener = 0;
     bool _fetchDoneCalled = false;
+    bool _onlyHeldValues = false;
     mutable std::set<std::string, std::less<>> _badValueKeys;
 };
 

@@ -98,7 +98,7 @@ struct ScreenCase {
 
 class ScreenMetricsTest : public MainControllerTest, public ::testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(ScreenMetricsTest, TheScreenMetricsAre1080WideAndFollowTheScreensAspect) {
+TEST_P(ScreenMetricsTest, TheScreenMetricsAre1080WideAndFollowTheScreensProportions) {
     engine::Screen::SetSize(GetParam().width, GetParam().height);
     engine::LogCapture log;
     Start();

@@ -85,7 +85,7 @@ TEST(ScriptRunTest, TapPressesAndReleasesAtTheElementCentre) {
         return UiTarget{{540, 200}, true, std::string("Fight")};
     };
     bool dragged = false;
-    hooks.drag = [&](int from, std::optional<int> to) {
+    hooks.drag = [&](int from, std::optional<int> to, const std::function<void()>&) {
         dragged = from == 2 && !to;
         return std::string();
     };

@@ -1,0 +1,111 @@
+// ZeoCommon::Initialize from "CommonSettingsData", the environment override, and
+// addresses as they may be logged.
+#include <cstdlib>
+
+#include "engine/content/resources.h"
+#include "game/services/connectivity/common_settings.h"
+#include "game/services/connectivity/safe_address.h"
+#include "game/services/connectivity/zeo_const.h"
+#include "tests/game/services/connectivity/connectivity_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace connectivity_test {
+namespace {
+
+class CommonSettingsTest : public ConnectivityFixture {
+protected:
+    CommonSettingsTest() : shippedRoot(engine::Resources::Root()) {
+        unsetenv(CommonSettings::ENV_CHECK_URLS);
+        engine::Resources::SetRoot(content.path());
+    }
+    ~CommonSettingsTest() override {
+        unsetenv(CommonSettings::ENV_CHECK_URLS);
+        engine::Resources::SetRoot(shippedRoot);
+    }
+    void Write(const std::string& json) { kestrel::test::WriteFile(content / "CommonSettingsData.json", json); }
+
+    std::filesystem::path shippedRoot;
+    kestrel::test::TempDir content;
+};
+
+TEST_F(CommonSettingsTest, InitializeAppliesTheSettingsOnce) {
+    Write(R"({"PolicyLink": "https://policy.test/p", "TermOfService": "https://policy.test/t",
+              "DisableAllDebugMode": true, "EnableCheckInternetConnection": false,
+              "IntervalCheckConnection": 12, "DomainsCheckInternet": ["http://a.test/", "http://b.test/"],
+              "TimeoutCheckConnection": 3000})");
+    ZeoCommon::Initialize();
+    EXPECT_TRUE(ZeoCommon::initialized());
+    EXPECT_FALSE(ZeoCONST::EnableProductBuild());
+    EXPECT_TRUE(ZeoCONST::DisableAllDebugMode());
+    EXPECT_FALSE(ZeoCONST::DisableAllDebugLog());
+    EXPECT_EQ(ZeoCONST::PolicyLink(), "https://policy.test/p");
+    EXPECT_EQ(ZeoCONST::TermOfService(), "https://policy.test/t");
+    EXPECT_TRUE(ZeoConfig::EnableNetworkReachable());
+    EXPECT_FALSE(ZeoConfig::EnableInternetConnection());
+    EXPECT_EQ(ZeoConfig::IntervalCheckInternetConnection(), 12);
+    EXPECT_EQ(ZeoConfig::DomainsCheckInternet(), (std::vector<std::string>{"http://a.test/", "http://b.test/"}));
+    EXPECT_EQ(ZeoConfig::TimeoutCheckInternetConnection(), 3000);
+
+    Write(R"({"PolicyLink": "https://other.test/"})");
+    ZeoCommon::Initialize();
+    EXPECT_EQ(ZeoCONST::PolicyLink(), "https://policy.test/p");
+}
+
+TEST_F(CommonSettingsTest, AProductBuildSilencesEveryDebugSwitchAndTheKitsLines) {
+    Write(R"({"EnableProductBuild": true, "DisableAllDebugLog": false})");
+    ZeoCommon::Initialize();
+    EXPECT_TRUE(ZeoCONST::DisableAllDebugMode());
+    EXPECT_TRUE(ZeoCONST::DisableAllDebugLog());
+    EXPECT_TRUE(ZeoCONST::DisableInGameDebug());
+    ZeoCommon::Instance().HandleConnectionResult(ConnectionResult::CannotReachInternet);
+    EXPECT_FALSE(log.Contains("[ZeoCommon]"));
+}
+
+TEST_F(CommonSettingsTest, TheEnvironmentReplacesTheCheckAddresses) {
+    Write(R"({"DomainsCheckInternet": ["http://a.test/"]})");
+    setenv(CommonSettings::ENV_CHECK_URLS, "http://x.test/, http://y.test/", 1);
+    ZeoCommon::Initialize();
+    EXPECT_EQ(ZeoConfig::DomainsCheckInternet(), (std::vector<std::string>{"http://x.test/", "http://y.test/"}));
+}
+
+TEST_F(CommonSettingsTest, MissingOrBrokenSettingsAreReportedAndKeepTheSwitches) {
+    ZeoConfig::SetIntervalCheckInternetConnection(77);
+    ZeoCommon::Initialize();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Not Found Common Setting. Go to ZeoPlugins > Setting!"));
+    EXPECT_EQ(ZeoConfig::IntervalCheckInternetConnection(), 77);
+
+    const auto wrongKinds = CommonSettings::FromJson(nlohmann::json::parse(
+        R"({"IntervalCheckConnection": "often", "EnableCheckNetworkReachability": 1, "DomainsCheckInternet": [1]})"));
+    EXPECT_EQ(wrongKinds.IntervalCheckConnection, 30);
+    EXPECT_TRUE(wrongKinds.EnableCheckNetworkReachability);
+    EXPECT_TRUE(wrongKinds.DomainsCheckInternet.empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
+}
+
+TEST_F(CommonSettingsTest, TheShippedSettingsReadCleanly) {
+    engine::Resources::SetRoot(shippedRoot);
+    log.Clear();
+    const auto shipped = CommonSettings::Load();
+    ASSERT_TRUE(shipped.has_value());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_FALSE(shipped->DomainsCheckInternet.empty());
+    EXPECT_GE(shipped->IntervalCheckConnection, 5);
+}
+
+TEST(SafeAddressTest, UserQueryAndFragmentAreCutOff) {
+    struct Case {
+        const char* address;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"https://user:pw@host.test:8080/cfg?key=abc#x", "https://host.test:8080/cfg"},
+        {"http://host.test/path/to?token=1", "http://host.test/path/to"},
+        {"http://host.test", "http://host.test"},
+        {"host.test/a#frag", "host.test/a"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SafeAddress(c.address), c.logged) << c.address;
+}
+
+}  // namespace
+}  // namespace connectivity_test
