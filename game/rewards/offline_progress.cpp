@@ -13,6 +13,7 @@
 #include "game/data/tables/gem_manager.h"
 #include "game/rewards/popup_offline_earning.h"
 #include "game/rewards/reward_controller_services.h"
+#include "game/shell/level_scene_manager.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 
@@ -71,8 +72,8 @@ void OfflineProgress::CalculateOfflineProgress() {
     const int64_t rate = Puzzle::Data::GemManager::Instance().GetOfflineGem().value_or(0);
     const int64_t amount = OfflineGem(minutes, config.minOfflineTime, rate);
     if (amount <= 0) return;
-    // Not yet here: no popup once the level scene manager is in its finished state.
     Controllers::MainController* main = BaseController::MainController();
+    if (main && main->LevelSceneManager && main->LevelSceneManager->isFinished) return;
     PopupController* popups = main ? main->Popup.get() : nullptr;
     if (!popups || !popups->PopupOfflineEarning) {
         engine::Debug::LogWarning("OfflineProgress: no offline earnings popup");

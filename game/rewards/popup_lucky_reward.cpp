@@ -2,10 +2,13 @@
 
 #include "engine/core/log.h"
 #include "game/audio/audio_controller.h"
+#include "game/battle/game_controller.h"
 #include "game/common/my_func.h"
 #include "game/rewards/reward_controller.h"
 #include "game/rewards/reward_controller_services.h"
+#include "game/services/ads/button_ad.h"
 #include "game/shell/main_controller.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
 
@@ -26,7 +29,9 @@ void PopupLuckyReward::Show(int64_t gem) {
 }
 
 void PopupLuckyReward::Collect() {
-    // Not yet here: the HUD's buttonAdsTrigger (the collect button's ButtonAd), once the HUD exists.
+    Controllers::MainController* main = BaseController::MainController();
+    if (main && main->UIGame && collectButton)
+        main->UIGame->buttonAdsTrigger = collectButton->gameObject()->GetComponent<Components::ButtonAd>();
     engine::Ref<PopupLuckyReward> self = this;
     Puzzle::RewardControllerServices::Current().ShowVideo(VIDEO_POSITION, [self] {
         if (self) self->OnVideoCompleted();
@@ -43,7 +48,8 @@ void PopupLuckyReward::OnVideoCompleted() {
     services.Event("free_get", "free_reward", _gemValue);
     services.Earn(_gemValue, VIDEO_POSITION);
     services.VideoRewarded(VIDEO_POSITION);
-    if (Controllers::MainController* main = BaseController::MainController()) {
+    Controllers::MainController* main = BaseController::MainController();
+    if (main) {
         main->AddGem(_gemValue);
         if (main->RewardController) main->RewardController->Stop();
     }
@@ -53,7 +59,7 @@ void PopupLuckyReward::OnVideoCompleted() {
     }
     if (auto* audio = AudioController::Find()) audio->PlayOneShot("Audios/CoinCollect", 1);
     if (collectButton) collectButton->gameObject()->SetActive(false);
-    // Not yet here: GameController::UpdateButtonStatus() of the level's battle controller.
+    if (main && main->Game) main->Game->UpdateButtonStatus();
     if (gameObject()->activeInHierarchy()) StartCoroutine(DelayHide());
 }
 

@@ -5,9 +5,13 @@
 #include "engine/core/log.h"
 #include "game/audio/audio_controller.h"
 #include "game/common/my_func.h"
+#include "game/battle/game_controller.h"
 #include "game/data/config/game_config.h"
+#include "game/rewards/fortune_wheel.h"
 #include "game/rewards/reward_controller_services.h"
+#include "game/services/ads/button_ad.h"
 #include "game/shell/main_controller.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
 
@@ -17,7 +21,13 @@ void PopupOfflineEarning::Start() {
     if (adsIconObject) adsIconObject->CheckPosition(VIDEO_POSITION);
     if (collectButton) collectButton->onClick.Add([this] { Collect(); });
     if (collectMoreButton) collectMoreButton->onClick.Add([this] { CollectMore(); });
-    // Not yet here: the fortune wheel's OnValueChange (watchAdsGemText follows the marker).
+    if (fortuneWheel) {
+        engine::Ref<PopupOfflineEarning> self = this;
+        fortuneWheel->OnValueChange = [self](const std::optional<Puzzle::FortuneWheelConfig>& segment) {
+            if (!self || !segment || !self->watchAdsGemText) return;
+            self->watchAdsGemText->SetText(Puzzle::MyFunc::FormatMoney(self->_gemOffline * segment->multiply));
+        };
+    }
 }
 
 void PopupOfflineEarning::Show(int64_t gemOffline) {
@@ -36,9 +46,12 @@ void PopupOfflineEarning::Collect() {
 
 void PopupOfflineEarning::CollectMore() {
     if (_paid) return;
-    // Not yet here: the HUD's buttonAdsTrigger (the ButtonAd of collectMoreButton), once the HUD exists.
-    // Not yet here: the fortune wheel's Stop() and its segment's multiplier.
-    _multiply = 1;
+    Controllers::MainController* main = BaseController::MainController();
+    if (main && main->UIGame && collectMoreButton)
+        main->UIGame->buttonAdsTrigger = collectMoreButton->gameObject()->GetComponent<Components::ButtonAd>();
+    std::optional<Puzzle::FortuneWheelConfig> segment;
+    if (fortuneWheel) segment = fortuneWheel->Stop();
+    _multiply = segment ? segment->multiply : 1;
     engine::Ref<PopupOfflineEarning> self = this;
     Puzzle::RewardControllerServices::Current().ShowVideo(VIDEO_POSITION, [self] {
         if (self) self->OnVideoCompleted();
@@ -61,9 +74,10 @@ void PopupOfflineEarning::OnVideoCompleted() {
 bool PopupOfflineEarning::Pay(int64_t gem) {
     if (_paid) return false;
     _paid = true;
-    if (Controllers::MainController* main = BaseController::MainController()) main->AddGem(gem);
+    Controllers::MainController* main = BaseController::MainController();
+    if (main) main->AddGem(gem);
     if (auto* audio = AudioController::Find()) audio->PlayOneShot("Audios/CoinCollect", 1);
-    // Not yet here: GameController::UpdateButtonStatus() of the level's battle controller.
+    if (main && main->Game) main->Game->UpdateButtonStatus();
     Hide();
     return true;
 }

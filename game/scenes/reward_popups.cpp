@@ -1,10 +1,16 @@
 #include "game/scenes/reward_popups.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
+#include "game/rewards/fortune_wheel.h"
 #include "game/rewards/lucky_reward.h"
 #include "game/rewards/offline_progress.h"
 #include "game/rewards/popup_lucky_reward.h"
@@ -56,6 +62,42 @@ engine::ParticleSystem* CoinBurst(const std::string& name, RectTransform* parent
     return burst;
 }
 
+constexpr float kBarHeight = 90;
+
+// The offline bar: milder than the result bars, x4 in the middle.
+std::vector<Puzzle::FortuneWheelConfig> OfflineWheelSegments() {
+    // The outer edge is one past the turning point, so that the marker there still counts.
+    return {{-380, -228, 2}, {-228, -76, 3}, {-76, 76, 4}, {76, 228, 3}, {228, 381, 2}};
+}
+
+engine::Color SegmentColor(int multiply) {
+    switch (multiply) {
+        case 4: return {0.96f, 0.58f, 0.19f, 1};
+        case 3: return {0.98f, 0.80f, 0.22f, 1};
+        default: return {0.45f, 0.72f, 0.35f, 1};
+    }
+}
+
+Puzzle::FortuneWheel* Wheel(RectTransform* panel, float y) {
+    RectTransform* bar = RectTransform::Create("fortuneWheel", panel);
+    bar->PinTo({0.5f, 0.5f}, {2 * Puzzle::FortuneWheel::HALF_WIDTH, kBarHeight}, {0, y});
+    auto* wheel = bar->gameObject()->AddComponent<Puzzle::FortuneWheel>();
+    wheel->rewards = OfflineWheelSegments();
+    for (const Puzzle::FortuneWheelConfig& segment : wheel->rewards) {
+        const float width = std::min(segment.to, Puzzle::FortuneWheel::HALF_WIDTH) - segment.from;
+        engine::ui::Image* cell = Box(fmt::format("Segment x{}", segment.multiply), bar, {width - 4, kBarHeight},
+                                      {segment.from + width / 2, 0}, SegmentColor(segment.multiply));
+        cell->SetRaycastTarget(false);
+        Label("Text", cell->rectTransform(), fmt::format("x{}", segment.multiply), 44, {width, kBarHeight}, {0, 0},
+              Palette::Light());
+    }
+    engine::ui::Image* arrow =
+        Box("arrow", bar, {22, kBarHeight + 60}, {Puzzle::FortuneWheel::HALF_WIDTH, 0}, Palette::Ink());
+    arrow->SetRaycastTarget(false);
+    wheel->arrow = &arrow->transform();
+    return wheel;
+}
+
 }  // namespace
 
 Controllers::PopupOfflineEarning* BuildPopupOfflineEarning(Controllers::PopupController& owner,
@@ -70,9 +112,7 @@ Controllers::PopupOfflineEarning* BuildPopupOfflineEarning(Controllers::PopupCon
     Box("GemIcon", panel, {160, 160}, {0, 240}, Palette::Gold())->SetRaycastTarget(false);
     popup->gemOfflineText = Label("gemOfflineText", panel, "0", 96, {760, 130}, {0, 90}, Palette::Ink());
 
-    // The multiplier bar joins here (`fortuneWheel`), between the amount and the buttons.
-    RectTransform* bar = RectTransform::Create("fortuneWheel", panel);
-    bar->PinTo({0.5f, 0.5f}, {780, 110}, {0, -80});
+    popup->fortuneWheel = Wheel(panel, -80);
 
     const engine::Vector2 moreSize{620, 170};
     engine::ui::Button* more = PushButton("collectMoreButton", panel, "", moreSize, {0, -290}, Palette::Accept());

@@ -179,8 +179,10 @@ TEST_F(LuckyTest, TouchOpensThePopupWithTheAmountAndCollectPaysItAfterTheVideo) 
     EXPECT_EQ(reward->gemReceive(), 300);
     EXPECT_EQ(reward->reward->text(), "+300");
 
+    ASSERT_EQ(Plays("Audios/LuckyReward"), 0);
     TouchReward();
     ASSERT_TRUE(popup()->IsShowing());
+    EXPECT_EQ(Plays("Audios/LuckyReward"), 1);
     EXPECT_TRUE(Logged("event free_click"));
     EXPECT_EQ(TextOf("PopupLuckyReward/MainObj/gemValue"), "300");
     // The flight waits while the popup is open.
@@ -191,8 +193,10 @@ TEST_F(LuckyTest, TouchOpensThePopupWithTheAmountAndCollectPaysItAfterTheVideo) 
     ASSERT_TRUE(Tap("PopupLuckyReward/MainObj/collectButton"));
     EXPECT_EQ(video.asked, std::vector<std::string>{"video_free_gift_claim"});
     EXPECT_EQ(Wallet(), 0) << "nothing before the video is watched";
+    EXPECT_EQ(Plays("Audios/CoinCollect"), 0);
     video.Watch();
     EXPECT_EQ(Wallet(), 300);
+    EXPECT_EQ(Plays("Audios/CoinCollect"), 1);
     EXPECT_TRUE(Logged("event free_get free_reward=300"));
     EXPECT_TRUE(Logged("earn 300 Gem video_free_gift_claim"));
     EXPECT_TRUE(Logged("rewarded video_free_gift_claim Gem"));

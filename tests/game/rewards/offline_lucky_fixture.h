@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "game/audio/audio_controller.h"
 #include "game/common/date_clock.h"
 #include "game/common/date_time.h"
 #include "game/data/config/game_config.h"
@@ -101,6 +104,12 @@ protected:
     }
 
     static int64_t Wallet() { return Data().UserData.Gem(); }
+    // Plays of a sound so far (the game's sound player is made on first use).
+    static int Plays(std::string_view clip) {
+        Controllers::AudioController::Instance();
+        engine::NullAudioBackend* backend = engine::AudioSystem::Current().nullBackend();
+        return backend ? backend->CountPlays(clip) : -1;
+    }
     bool Logged(const std::string& line) const {
         return std::find(analytics.begin(), analytics.end(), line) != analytics.end();
     }

@@ -4,6 +4,8 @@
 
 #include "game/common/my_func.h"
 #include "game/data/config/game_config.h"
+#include "game/shell/level_scene_manager.h"
+#include "game/rewards/fortune_wheel.h"
 #include "game/rewards/offline_progress.h"
 #include "game/rewards/popup_offline_earning.h"
 #include "offline_lucky_fixture.h"
@@ -149,9 +151,11 @@ TEST_F(OfflineTest, CollectPaysThePlainAmountOnce) {
     Boot();
     Seconds(1.5);
     ASSERT_TRUE(Offered());
+    EXPECT_EQ(Plays("Audios/CoinCollect"), 0);
     popup()->Collect();
     popup()->Collect();
     EXPECT_EQ(Wallet(), 120);
+    EXPECT_EQ(Plays("Audios/CoinCollect"), 1);
     EXPECT_FALSE(Offered());
     EXPECT_EQ(analytics, std::vector<std::string>{"earn 120 Gem offline_claim"});
     EXPECT_TRUE(video.asked.empty());
@@ -176,12 +180,16 @@ TEST_F(OfflineTest, CollectMorePaysOnlyAfterTheVideo) {
     EXPECT_EQ(Wallet(), 0);
     EXPECT_TRUE(analytics.empty());
 
-    // A watched video pays the amount times the multiplier, once.
+    // A watched video pays the amount times the segment the marker stopped on, once.
     ASSERT_TRUE(Tap("PopupOfflineEarning/MainObj/collectMoreButton"));
+    const Puzzle::FortuneWheel& wheel = *popup()->fortuneWheel;
+    EXPECT_FALSE(wheel.isSpining);
+    const auto segment = wheel.GetResult(wheel.MarkerPosition());
+    ASSERT_TRUE(segment);
     auto completion = video.pending;
     video.Watch();
-    const int64_t paid = popup()->GetGemAds();
-    EXPECT_GE(paid, 120);
+    const int64_t paid = 120 * segment->multiply;
+    EXPECT_EQ(popup()->GetGemAds(), paid);
     EXPECT_EQ(Wallet(), paid);
     EXPECT_FALSE(Offered());
     EXPECT_TRUE(Logged(fmt::format("earn {} Gem video_offline_claim", paid)));
@@ -189,6 +197,41 @@ TEST_F(OfflineTest, CollectMorePaysOnlyAfterTheVideo) {
     // A completion reported twice pays nothing more.
     completion();
     EXPECT_EQ(Wallet(), paid);
+}
+
+TEST_F(OfflineTest, TheMultipliedAmountFollowsTheMarkerAndPaysItsSegment) {
+    AwayFor(100);
+    Boot();
+    Seconds(1.5);
+    ASSERT_TRUE(Offered());
+    Puzzle::FortuneWheel& wheel = *popup()->fortuneWheel;
+    // The marker sweeps; the offer on the video button follows its segment.
+    for (int i = 0; i < 40; ++i) {
+        Frames(7);
+        const auto segment = wheel.GetResult(wheel.MarkerPosition());
+        ASSERT_TRUE(segment);
+        ASSERT_EQ(TextOf("PopupOfflineEarning/MainObj/collectMoreButton/watchAdsGemText"),
+                  Puzzle::MyFunc::FormatMoney(400 * segment->multiply));
+    }
+    // Held in the middle: x4.
+    wheel.StopSpin();
+    engine::Vector3 at = wheel.arrow->localPosition();
+    at.x = 0;
+    wheel.arrow->SetLocalPosition(at);
+    popup()->CollectMore();
+    video.Watch();
+    EXPECT_EQ(Wallet(), 1600);
+}
+
+TEST_F(OfflineTest, NoPopupOncePastTheLastLevel) {
+    AwayFor(100);
+    Boot();
+    auto* levels = engine::GameObject::Create("LevelSceneManager")->AddComponent<Controllers::LevelSceneManager>();
+    main->LevelSceneManager = levels;
+    levels->isFinished = true;
+    Seconds(1.5);
+    EXPECT_FALSE(Offered());
+    EXPECT_EQ(Wallet(), 0);
 }
 
 TEST_F(OfflineTest, WithoutAPopupNothingIsPaid) {
