@@ -2,8 +2,11 @@
 
 #include "engine/core/scene_manager.h"
 #include "game/scenes/boot_scene.h"
+#include "game/scenes/coming_soon_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
+#include "game/scenes/result_popups.h"
+#include "game/scenes/reward_popups.h"
 #include "game/scenes/setting_popup.h"
 
 void RegisterGameScenes() {
@@ -11,6 +14,9 @@ void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
+    Scenes::RegisterComingSoonScene();
+    Scenes::RegisterResultPopups();
+    Scenes::RegisterRewardPopups();
 }
 
 const char* FirstSceneName() { return Scenes::BOOT_SCENE; }
