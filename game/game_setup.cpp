@@ -1,6 +1,7 @@
 #include "game/game_setup.h"
 
 #include "engine/core/scene_manager.h"
+#include "game/scenes/battle_scenes.h"
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/coming_soon_scene.h"
 #include "game/scenes/game_scene.h"
@@ -13,6 +14,8 @@ void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
+    // The level scenes first: the shell's own "LevelComingSoon" replaces the battle one.
+    Scenes::RegisterBattleScenes();
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
     Scenes::RegisterComingSoonScene();
     Scenes::RegisterResultPopups();
