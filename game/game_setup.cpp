@@ -1,21 +1,26 @@
 #include "game/game_setup.h"
 
 #include "engine/core/scene_manager.h"
+#include "game/scenes/battle_scenes.h"
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/coming_soon_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/prompt_popups.h"
 #include "game/scenes/result_popups.h"
+#include "game/scenes/reward_popups.h"
 #include "game/scenes/setting_popup.h"
 
 void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
+    // The level scenes first: the shell's own "LevelComingSoon" replaces the battle one.
+    Scenes::RegisterBattleScenes();
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
     Scenes::RegisterComingSoonScene();
     Scenes::RegisterResultPopups();
+    Scenes::RegisterRewardPopups();
     Scenes::RegisterPromptAndDebugPopups();
 }
 

@@ -1,10 +1,13 @@
 #include "game/shell/ui_game_controller.h"
 
+#include "game/services/ads/advertisements.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "game/audio/audio_controller.h"
+#include "game/audio/popup_setting.h"
 #include "game/battlefield/environment_manager.h"
 #include "game/common/config_game.h"
 #include "game/data/config/game_config.h"
@@ -65,12 +68,22 @@ void UIGameController::Start() {
     // The audio controller lives for the run from here on; the battle and the popups
     // play their effects through it.
     AudioController::Instance().PlayLoop(MUSIC);
+    // The video buttons show their loading state while the video service asks a network.
+    if (auto* ads = ZeoMobileAds::Advertisements::Find()) {
+        engine::Ref<UIGameController> self(this);
+        ads->onWatchRewardAdStart = [self] {
+            if (self) self->StartLoadingWatchRewardAd();
+        };
+        ads->onWatchRewardAdStop = [self] {
+            if (self) self->StopLoadingWatchRewardAd();
+        };
+    }
 }
 
 void UIGameController::OnSetting() {
     if (auto& log = ShellServices::Current().LogEvent) log("main_setting");
-    // Skipped until the settings popup exists: it shows under this name when it does.
-    if (PopupBase* popup = PopupNamed("PopupSetting")) popup->Show();
+    auto* main = MainController();
+    if (PopupSetting* popup = main && main->Popup ? main->Popup->PopupSetting.get() : nullptr) popup->Show();
 }
 
 void UIGameController::OnCollection() {
