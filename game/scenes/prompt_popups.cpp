@@ -95,7 +95,7 @@ Controllers::PopupUpdateNewVersion* BuildPopupUpdateNewVersion(Controllers::Popu
 }
 
 void BuildScreenHelpers(Controllers::PopupController& owner, RectTransform& safeTf) {
-    safeTf.gameObject()->AddComponent<Components::SafeArea>()->fitAspect = true;
+    safeTf.gameObject()->AddComponent<Components::SafeArea>()->fitWindowShape = true;
     if (engine::Transform* canvas = owner.transform().parent())
         canvas->gameObject()->AddComponent<Components::ButtonPressScaleInstaller>();
 }

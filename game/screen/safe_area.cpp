@@ -31,8 +31,8 @@ void SafeArea::Apply() {
     rect->SetOffsetMin({0, 0});
     rect->SetOffsetMax({0, 0});
 
-    _aspectFitted = fitAspect;
-    if (!fitAspect) return;
+    _shapeFitted = fitWindowShape;
+    if (!fitWindowShape) return;
     for (engine::Transform* t = &transform(); t; t = t->parent()) {
         auto* canvas = t->gameObject()->GetComponent<engine::ui::Canvas>();
         if (!canvas || !canvas->isRootCanvas()) continue;
@@ -46,7 +46,7 @@ void SafeArea::OnEnable() { Apply(); }
 
 void SafeArea::Update() {
     if (engine::Screen::safeArea() != _lastSafe || engine::Screen::width() != _lastWidth ||
-        engine::Screen::height() != _lastHeight || fitAspect != _aspectFitted)
+        engine::Screen::height() != _lastHeight || fitWindowShape != _shapeFitted)
         Apply();
 }
 

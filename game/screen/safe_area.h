@@ -4,7 +4,7 @@
 // canvas: its anchors follow engine::Screen::safeArea() whenever the screen or the safe
 // area changes, and its edges sit on the anchors.
 //
-// With `fitAspect`, the root canvas above also keeps the whole 1080 x 1920 reference
+// With `fitWindowShape`, the root canvas above also keeps the whole 1080 x 1920 reference
 // layout on screen at any window shape (its scaler expands), so centred panels are
 // never cut on a wide window.
 #include <utility>
@@ -17,7 +17,7 @@ namespace Components {
 
 class SafeArea final : public engine::ComponentOf<SafeArea> {
 public:
-    bool fitAspect = false;
+    bool fitWindowShape = false;
 
     // The anchors (min, max) that cover `safe` on a screen of that size; the whole
     // parent when the screen or the area is empty. Clamped to the screen.
@@ -34,7 +34,7 @@ private:
     engine::Rect _lastSafe{-1, -1, -1, -1};
     int _lastWidth = -1;
     int _lastHeight = -1;
-    bool _aspectFitted = false;
+    bool _shapeFitted = false;
 };
 
 }  // namespace Components

@@ -1,5 +1,5 @@
 // The safe-area fit: a rect over the root canvas follows the screen's safe area, and
-// with fitAspect the whole reference layout stays on screen at any window shape.
+// with fitWindowShape the whole reference layout stays on screen at any window shape.
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "game/screen/safe_area.h"
@@ -70,9 +70,9 @@ TEST_F(SafeAreaTest, AnchorsForOddAreasStayOnTheScreen) {
     }
 }
 
-TEST_F(SafeAreaTest, FittingTheAspectKeepsTheWholeReferenceLayoutOnAWideWindow) {
+TEST_F(SafeAreaTest, FittingTheWindowShapeKeepsTheWholeReferenceLayoutOnAWideWindow) {
     engine::Screen::SetSize(1920, 1080);
-    safe->gameObject()->AddComponent<SafeArea>()->fitAspect = true;
+    safe->gameObject()->AddComponent<SafeArea>()->fitWindowShape = true;
     eng.RunFrames(1);
     const auto* scaler = canvas->gameObject()->GetComponent<engine::ui::CanvasScaler>();
     EXPECT_EQ(scaler->screenMatchMode, engine::ui::ScreenMatchMode::Expand);
