@@ -1,9 +1,12 @@
 #include "game/game_setup.h"
 
 #include "engine/core/scene_manager.h"
+#include "game/scenes/battle_scenes.h"
 #include "game/scenes/boot_scene.h"
+#include "game/scenes/coming_soon_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
+#include "game/scenes/result_popups.h"
 #include "game/scenes/setting_popup.h"
 
 void RegisterGameScenes() {
@@ -11,6 +14,10 @@ void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
+    Scenes::RegisterBattleScenes();
+    // After the battle scenes: this "LevelComingSoon" is the one the level flow loads.
+    Scenes::RegisterComingSoonScene();
+    Scenes::RegisterResultPopups();
 }
 
 const char* FirstSceneName() { return Scenes::BOOT_SCENE; }

@@ -11,7 +11,14 @@
 #include "game/battlefield/player_place_holder.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/data/records/data_manager.h"
+#include "engine/tween/tweens.h"
+#include "game/common/my_func.h"
+#include "game/rewards/float_gem.h"
+#include "game/rewards/popup_defeat.h"
+#include "game/rewards/popup_victory.h"
 #include "game/shell/main_controller.h"
+#include "game/shell/popup_controller.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Puzzle {
 
@@ -120,8 +127,8 @@ Unit* GameFakeController::CreateUnit(int level, Race race, engine::Vector3 posit
 
 void GameFakeController::Fight() {
     if (_isPlaying || _isSettled || !_teamsBuilt) return;
-    // With a main controller, skipped until they exist: the HUD's SetUIOnFight() and the
-    // lucky reward's Stop().
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnFight();
+    // With a main controller, skipped until it exists: the lucky reward's Stop().
     if (engine::ui::Button* button = fightButton.get()) button->gameObject()->SetActive(false);
     if (FieldFake* grid = field.get()) grid->Hide();
 
@@ -150,9 +157,12 @@ void GameFakeController::Fight() {
         HandleVictory();
 }
 
-void GameFakeController::OnUnitHitHandle(Unit* /*unit*/, Unit* /*fromUnit*/) {
-    if (!_isHasMainController) return;
-    // Skipped until the lucky reward's FloatGem exists: the floating damage number.
+void GameFakeController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
+    if (!_isHasMainController || !unit || !fromUnit || !fromUnit->stat) return;
+    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.4f, 0, 0.4f);
+    engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
+    if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr)
+        number->Show(static_cast<int64_t>(fromUnit->stat->damage));
 }
 
 void GameFakeController::OnUnitDieHandle(Unit* unit) {
@@ -181,8 +191,13 @@ void GameFakeController::HandleVictory() {
     if (_isHasMainController) {
         PlaySound("Audios/Win");
         save.defeatTimes = 0;
-        // Skipped until they exist: PopupVictory.Show(false) 2.5 s on, the HUD's
-        // SetUIOnWin() and OfferManager.ClearOfferAdsCount().
+        const engine::Ref<Controllers::MainController> main = MainController;
+        engine::Tweens::DelayedCall(2.5f, [main] {
+            Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
+            if (Controllers::PopupVictory* popup = popups ? popups->PopupVictory.get() : nullptr) popup->Show(false);
+        }).SetTarget(this);
+        if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnWin();
+        // Skipped until it exists: OfferManager.ClearOfferAdsCount().
     }
 }
 
@@ -197,7 +212,11 @@ void GameFakeController::HandleGameOver() {
     StartCoroutine(DelayFadeOut());
     if (_isHasMainController) {
         PlaySound("Audios/Lose");
-        // Skipped until the result popups exist: PopupDefeat.Show(false) 2.5 s on.
+        const engine::Ref<Controllers::MainController> main = MainController;
+        engine::Tweens::DelayedCall(2.5f, [main] {
+            Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
+            if (Controllers::PopupDefeat* popup = popups ? popups->PopupDefeat.get() : nullptr) popup->Show(false);
+        }).SetTarget(this);
     }
     save.defeatTimes += 1;
 }

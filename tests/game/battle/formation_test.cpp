@@ -81,10 +81,8 @@ TEST_F(FormationTest, TheFreeUsesCountDownOnTheBadgeThenAVideoIsAsked) {
     Records().SaveGameData.showFormat = true;
     Records().SaveGameData.formatFreeCount = 3;
     Records().SaveGameData.showDelete = true;  // no introduction covers the buttons
-    GameController* game = Open();
-    ASSERT_NE(game, nullptr);
-    game->UpdateFormationFreeCount();
-    EXPECT_EQ(TextOf("formatFreeCount"), "3");
+    Open();
+    EXPECT_EQ(TextOf("formatFreeCount"), "3");  // the scene shows the badge as saved
 
     const char* badges[] = {"2", "1"};
     for (const char* badge : badges) {
@@ -105,6 +103,10 @@ TEST_F(FormationTest, TheFreeUsesCountDownOnTheBadgeThenAVideoIsAsked) {
     Tap("btnAutoFormat");
     EXPECT_EQ(Records().SaveGameData.formatFreeCount, 0);
     EXPECT_EQ(SavedGrid(), before);
+
+    // The next level scene starts with the badge hidden.
+    Open();
+    EXPECT_FALSE(Shown("formatCountGroup"));
 }
 
 TEST_F(FormationTest, BeforeTheIntroductionEveryTapIsFreeAndTheCountGoesNegative) {
