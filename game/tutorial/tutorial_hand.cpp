@@ -10,6 +10,8 @@ bool TutorialHand::shown() const { return gameObject()->activeInHierarchy(); }
 
 void TutorialHand::Restart(const engine::Vector3& position) {
     gameObject()->SetActive(true);
+    // Over whatever its canvas gained since it was built.
+    transform().SetAsLastSibling();
     engine::Tweens::Kill(&transform());
     transform().SetPosition(position);
     _pointedAt = position;
