@@ -7,17 +7,21 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/result_popups.h"
+#include "game/scenes/reward_popups.h"
 #include "game/scenes/setting_popup.h"
 
 void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
+    // The level scenes first: the shell's own "LevelComingSoon" replaces the battle one.
+    Scenes::RegisterBattleScenes();
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
     Scenes::RegisterBattleScenes();
     // After the battle scenes: this "LevelComingSoon" is the one the level flow loads.
     Scenes::RegisterComingSoonScene();
     Scenes::RegisterResultPopups();
+    Scenes::RegisterRewardPopups();
 }
 
 const char* FirstSceneName() { return Scenes::BOOT_SCENE; }
