@@ -3,7 +3,7 @@
 // scripted service kit of ShellFixture (its remote fetch reported done): helpers step
 // frames until the level scene's teams stand, fight a battle to its end, wait for a
 // result popup and reach the persistent pieces (main controller, HUD, level scene
-// manager, popups) the way the game does.
+// manager, popups) the way the game does. The device reports a network throughout.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/net/network_reachability.h"
 #include "game/battle/game_controller.h"
 #include "game/rewards/popup_defeat.h"
 #include "game/rewards/popup_victory.h"
@@ -24,9 +25,15 @@ namespace kestrel::test {
 
 class LevelFlowFixture : public ShellFixture {
 protected:
-    LevelFlowFixture() { engine::Debug::SetStderrEnabled(false); }
+    // The device is online unless a test says otherwise: from level number 5 on a lost
+    // network opens a popup over everything.
+    LevelFlowFixture() {
+        engine::Debug::SetStderrEnabled(false);
+        engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
     ~LevelFlowFixture() override {
         engine_.reset();
+        engine::Reachability::SetOverride(std::nullopt);
         engine::Debug::SetStderrEnabled(true);
     }
 
@@ -46,12 +53,14 @@ protected:
         return BootToArranging();
     }
 
-    // Steps until a battle controller whose teams stand is registered (a new level scene).
+    // Steps until a battle controller whose teams stand is registered (a new level scene)
+    // and the loading cover over the first one is gone.
     bool WaitForArranging(int maxFrames = 3000) {
         const bool ready = RunUntil(
             [this] {
                 Puzzle::GameController* game = Game();
-                return game && game->isReady() && !game->isSettled();
+                return game && game->isReady() && !game->isSettled() && Hud() && Hud()->FakeLoading &&
+                       !Hud()->FakeLoading->activeSelf();
             },
             maxFrames);
         Frames(2);
