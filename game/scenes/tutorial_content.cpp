@@ -186,13 +186,15 @@ Tutorial::TutorialHand* BuildTutorialHand(RectTransform* parent) {
     // turn it and give the rotation back.
     RectTransform* picture = RectTransform::Create("Picture", root);
     picture->PinTo({0.5f, 0.5f}, {1, 1});
-    picture->transform().SetLocalEulerAngles({0, 0, 18});
-    HandPart("FingerLine", picture, {48, 108}, {0, -50}, 0, kHandLine);
-    HandPart("PalmLine", picture, {134, 134}, {20, -150}, 0, kHandLine);
-    HandPart("ThumbLine", picture, {46, 86}, {-50, -122}, 28, kHandLine);
-    HandPart("Finger", picture, {36, 98}, {0, -50}, 0, kHandFill);
-    HandPart("Palm", picture, {122, 122}, {20, -150}, 0, kHandFill);
-    HandPart("Thumb", picture, {34, 74}, {-50, -122}, 28, kHandFill);
+    picture->transform().SetLocalEulerAngles({0, 0, -18});
+    // Pointing down from above: the targets sit low on the screen (the purchase and Fight
+    // buttons, the grid), so the hand stays in view over them.
+    HandPart("FingerLine", picture, {48, 108}, {0, 50}, 0, kHandLine);
+    HandPart("PalmLine", picture, {134, 134}, {-20, 150}, 0, kHandLine);
+    HandPart("ThumbLine", picture, {46, 86}, {50, 122}, 28, kHandLine);
+    HandPart("Finger", picture, {36, 98}, {0, 50}, 0, kHandFill);
+    HandPart("Palm", picture, {122, 122}, {-20, 150}, 0, kHandFill);
+    HandPart("Thumb", picture, {34, 74}, {50, 122}, 28, kHandFill);
     auto* hand = root->gameObject()->AddComponent<Tutorial::TutorialHand>();
     root->gameObject()->SetActive(false);
     return hand;

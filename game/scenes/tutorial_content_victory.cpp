@@ -30,11 +30,12 @@ Tutorial::Tutorial* BuildResultTutorial(Controllers::PopupVictory& popup) {
     Puzzle::FortuneWheel* wheel = popup.fortuneWheel.get();
     RectTransform* root = RectTransform::Of(popup.gameObject());
 
-    // Where the finger rests: a little below the button's centre, clear of the amount.
+    // Where the finger rests: on the button's lower right, so the hand above it leaves the
+    // amount in view.
     engine::Transform* anchor = nullptr;
     if (more) {
         RectTransform* rt = RectTransform::Create("HandAnchor", RectTransform::Of(more->gameObject()));
-        rt->PinTo({0.5f, 0.5f}, {1, 1}, {60, -40});
+        rt->PinTo({0.5f, 0.5f}, {1, 1}, {170, -45});
         anchor = &rt->transform();
     }
 

@@ -1,8 +1,23 @@
 #include "game/tutorial/tasks/tutorial_click_task.h"
 
 #include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Tutorial::Tasks {
+
+namespace {
+
+// Where the button is for the player: the middle of its rect (its pivot may sit on an
+// edge), or its position when it has no rect.
+engine::Vector3 PointOf(const engine::ui::Button& button) {
+    if (const auto* rect = button.GetComponent<engine::ui::RectTransform>()) {
+        const engine::Vector2 centre = rect->screenCenter();
+        return {centre.x, centre.y, button.transform().position().z};
+    }
+    return button.transform().position();
+}
+
+}  // namespace
 
 void TutorialClickTask::Process() {
     engine::ui::Button* target = button.get();
@@ -24,7 +39,7 @@ void TutorialClickTask::Process() {
             h->SuggestClickTarget(anchor->position());
             h->transform().SetLocalRotation(anchor->localRotation());
         } else {
-            h->SuggestClickTarget(target->transform().position());
+            h->SuggestClickTarget(PointOf(*target));
         }
     }
 }

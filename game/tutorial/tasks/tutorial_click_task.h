@@ -1,6 +1,7 @@
 #pragma once
 // A step that waits for a click of `button`. The hand taps at `rotatingAndOffset` (and
-// takes its local rotation) when that is set, else at the button. On the click: the
+// takes its local rotation) when that is set, else at the middle of the button. On the
+// click: the
 // progress "tutorial_<task_id>_tutorial_progress_<process_id>" is sent, the step is
 // logged as "tutorial_<task_id>_step_<process_id>", the hand gets its rotation back and
 // hides (all of this only when there is a hand); then the step completes and stops

@@ -35,6 +35,15 @@ protected:
         p.z = 0;
         return p;
     }
+    // The hand taps at the middle of the element a player sees.
+    ::testing::AssertionResult PointsAtTheMiddleOf(const std::string& name) {
+        const auto info = engine::ui::UiLocator::Find(name);
+        if (!info) return ::testing::AssertionFailure() << "no " << name;
+        const engine::Vector2 at(Hand()->pointedAt());
+        if (glm::length(at - info->center) < 0.5f) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the hand points at (" << at.x << ", " << at.y << "), " << name
+                                             << " is at (" << info->center.x << ", " << info->center.y << ")";
+    }
     void Drag(int from, int to) { ASSERT_EQ(Puzzle::ScriptDrag(from, to), ""); }
     // A tap where the hand points, as a player who follows it.
     void TapTheHand() {
@@ -68,7 +77,7 @@ TEST_F(LevelTutorials, OnlyWithTheMainControllerTheLevelsTutorialStartsAQuarterS
     Frames(3);
     ASSERT_TRUE(Hand()->shown());
     EXPECT_EQ(Done(), (std::vector<int>{0}));
-    EXPECT_EQ(Hand()->pointedAt(), Game()->fightButton->transform().position());
+    EXPECT_TRUE(PointsAtTheMiddleOf("fightButton"));
 
     TapTheHand();
     EXPECT_TRUE(Game()->IsPlaying());
@@ -84,7 +93,7 @@ TEST_F(LevelTutorials, TheDragStepCountsADropOnAnyOtherCellButNotBackOnItsOwn) {
     SavedGrid() = {{2, Melee(0)}, {4, Ranger(0)}};
     ASSERT_NE(Open(), nullptr);
     ASSERT_TRUE(Hand()->shown());
-    EXPECT_EQ(Hand()->pointedAt(), Game()->buyBeastGemButton->transform().position());
+    EXPECT_TRUE(PointsAtTheMiddleOf("buyBeastGemButton"));
 
     TapTheHand();
     ASSERT_NE(OnCell(0), nullptr) << "the Melee was bought onto the first free cell";
@@ -102,7 +111,7 @@ TEST_F(LevelTutorials, TheDragStepCountsADropOnAnyOtherCellButNotBackOnItsOwn) {
     EXPECT_TRUE(log->Contains("tutorial_1_step_2")) << "any other cell will do";
     for (int i = 0; i < 15; ++i) EXPECT_FALSE(static_cast<bool>(Cell(i)->OnUnitPlace)) << i;
     EXPECT_TRUE(Shown("fightButton"));
-    EXPECT_EQ(Hand()->pointedAt(), Game()->fightButton->transform().position());
+    EXPECT_TRUE(PointsAtTheMiddleOf("fightButton"));
 
     TapTheHand();
     EXPECT_TRUE(log->Contains("tutorial_1_step_3"));
@@ -144,7 +153,7 @@ TEST_F(LevelTutorials, TheMergeStepHighlightsTheSecondMeleeAndCompletesOnTheFirs
     ASSERT_TRUE(RunUntil([this] { return Hand()->shown(); }, 60 * 8));
     EXPECT_FALSE(Game()->isShowingNewUnit());
     EXPECT_TRUE(Shown("fightButton"));
-    EXPECT_EQ(Hand()->pointedAt(), Game()->fightButton->transform().position());
+    EXPECT_TRUE(PointsAtTheMiddleOf("fightButton"));
     TapTheHand();
     EXPECT_TRUE(log->Contains("tutorial_3_step_3"));
     EXPECT_TRUE(TutorialOf(3)->isOver());
@@ -161,7 +170,7 @@ TEST_F(LevelTutorials, WithOneLevelZeroMeleeTheMergeStepPassesWithoutShowingTheH
     EXPECT_FALSE(Hand()->shown()) << "the hand waits for the presentation that never comes";
     Seconds(5.6f);
     EXPECT_TRUE(Hand()->shown());
-    EXPECT_EQ(Hand()->pointedAt(), Game()->fightButton->transform().position());
+    EXPECT_TRUE(PointsAtTheMiddleOf("fightButton"));
 }
 
 TEST_F(LevelTutorials, ATutorialOnceStartedIsNotRunAgainInALaterRun) {

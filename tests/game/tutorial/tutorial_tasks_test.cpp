@@ -110,7 +110,8 @@ TEST_F(TutorialSteps, AClickStepCompletesOnTheButtonsFirstClickOnly) {
     });
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(Hand()->shown());
-    EXPECT_EQ(Hand()->pointedAt(), button->transform().position()) << "the hand taps at the button";
+    const engine::Vector2 centre = engine::ui::RectTransform::Of(button->gameObject())->screenCenter();
+    EXPECT_EQ(engine::Vector2(Hand()->pointedAt()), centre) << "the hand taps at the middle of the button";
 
     button->onClick.Invoke();
     EXPECT_EQ(completions, 1);
