@@ -35,7 +35,7 @@ namespace kestrel::test {
 using Json = nlohmann::json;
 
 // One network in the written settings.
-struct NetSpec {
+struct NetworkSetup {
     int id = 0;
     int order = 1;
     int weight = 1;
@@ -98,7 +98,7 @@ protected:
     }
 
     // The service's settings asset for these networks (mediation 0 order, 1 percent).
-    static Json AdSettings(const std::vector<NetSpec>& nets, int rewardedMediation = 0) {
+    static Json AdSettings(const std::vector<NetworkSetup>& nets, int rewardedMediation = 0) {
         Json mediation = Json::array();
         Json advertisers = Json::array();
         for (const auto& n : nets) {
@@ -121,7 +121,7 @@ protected:
                 {"advertiserSettings", advertisers}};
     }
 
-    static Json SimSettings(const std::vector<NetSpec>& nets) {
+    static Json SimSettings(const std::vector<NetworkSetup>& nets) {
         Json list = Json::array();
         for (const auto& n : nets)
             list.push_back({{"advertiser", n.id},
@@ -139,7 +139,7 @@ protected:
     void Write(const std::string& asset, const Json& json) { WriteFile(dir_ / (asset + ".json"), json.dump(2)); }
 
     // Writes both assets; `edit` may change the service's settings first.
-    void Configure(const std::vector<NetSpec>& nets, int rewardedMediation = 0,
+    void Configure(const std::vector<NetworkSetup>& nets, int rewardedMediation = 0,
                    const std::function<void(Json&)>& edit = nullptr) {
         Json settings = AdSettings(nets, rewardedMediation);
         if (edit) edit(settings);

@@ -19,8 +19,8 @@ using ZeoMobileAds::CustomAdsNetwork0;
 
 class Network0Test : public AdsFixture {
 protected:
-    static NetSpec Net0() {
-        NetSpec n;
+    static NetworkSetup Net0() {
+        NetworkSetup n;
         n.id = 0;
         n.unit = "unit-0";
         n.videoLength = 2;
@@ -98,7 +98,7 @@ TEST_F(Network0Test, ClosingThroughTheOverlayBeforeTheRewardNeverCallsBackAndALa
 }
 
 TEST_F(Network0Test, RetriesAfterTheLadderThenRestsUntilFocusReturns) {
-    NetSpec n = Net0();
+    NetworkSetup n = Net0();
     n.fillRate = 0;
     n.loadDelay = 0;
     Configure({n});
@@ -122,7 +122,7 @@ TEST_F(Network0Test, RetriesAfterTheLadderThenRestsUntilFocusReturns) {
 }
 
 TEST_F(Network0Test, FailuresAreRelayedWithTheErrorText) {
-    NetSpec n = Net0();
+    NetworkSetup n = Net0();
     n.fillRate = 0;
     n.errorCode = 2;
     Configure({n});
@@ -200,7 +200,7 @@ struct UnitCase {
 class Network0Units : public Network0Test, public ::testing::WithParamInterface<UnitCase> {};
 
 TEST_P(Network0Units, CodeBeatsRemoteBeatsSettings) {
-    NetSpec n = Net0();
+    NetworkSetup n = Net0();
     n.unit = "settings-unit";
     Configure({n});
     const std::string remoteId = GetParam().remote;
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, Network0Units,
                          });
 
 TEST_F(Network0Test, NoUnitIdMeansNoLoads) {
-    NetSpec n = Net0();
+    NetworkSetup n = Net0();
     n.unit = "";
     Configure({n});
     Start();
@@ -255,7 +255,7 @@ TEST_F(Network0Test, ChildDirectedSettingsReachTheRequestConfigurationAndExtras)
 }
 
 TEST_F(Network0Test, ShowWithoutALoadedVideoDoesNothing) {
-    NetSpec n = Net0();
+    NetworkSetup n = Net0();
     n.fillRate = 0;
     Configure({n});
     Start();

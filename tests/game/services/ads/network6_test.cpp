@@ -12,8 +12,8 @@ using ZeoMobileAds::CustomAdsNetwork6;
 
 class Network6Test : public AdsFixture {
 protected:
-    static NetSpec Net6() {
-        NetSpec n;
+    static NetworkSetup Net6() {
+        NetworkSetup n;
         n.id = 6;
         n.unit = "unit-6";
         n.videoLength = 3;
@@ -80,7 +80,7 @@ struct LadderCase {
 class Network6Ladder : public Network6Test, public ::testing::WithParamInterface<LadderCase> {};
 
 TEST_P(Network6Ladder, RetriesAfterGrowingDelaysThenOnlyWhenFocusReturns) {
-    NetSpec n = Net6();
+    NetworkSetup n = Net6();
     n.fillRate = 0;
     n.loadDelay = 0;
     Configure({n}, 0, [](Json& s) { s["WaitAdditionRetryLoadAd"] = GetParam().baseWait; });

@@ -1,0 +1,273 @@
+// GameController: buying units for gems and videos, placing a new unit, the purchase
+// buttons, and the first-unlock presentation of a merge.
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/pool/pool_manager.h"
+#include "engine/tween/tweens.h"
+#include "game/audio/audio_controller.h"
+#include "game/battle/game_controller.h"
+#include "game/battle/level_base.h"
+#include "game/battle/set_shown.h"
+#include "game/battlefield/unit_manager.h"
+#include "game/common/my_func.h"
+#include "game/data/config/game_config.h"
+#include "game/data/records/data_manager.h"
+#include "game/data/tables/gem_manager.h"
+#include "game/services/analytics/zeo_analytics.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_alert.h"
+#include "game/shell/popup_controller.h"
+
+namespace Puzzle {
+
+using Entity::Race;
+using Entity::Team;
+
+namespace {
+
+constexpr float kUnlockEffectDelay = 2.5f;
+constexpr float kAppearEffectTime = 3.0f;
+
+Data::DataManager& Records() { return Data::DataManager::Instance(); }
+
+void AddOnce(std::vector<int>& levels, int level) {
+    if (std::find(levels.begin(), levels.end(), level) == levels.end()) levels.push_back(level);
+}
+
+std::string PriceText(std::optional<int64_t> price) { return price ? MyFunc::FormatMoney(*price) : "-"; }
+
+}  // namespace
+
+// --- services -------------------------------------------------------------------------------
+
+bool GameController::CanAfford(std::optional<int64_t> price) const {
+    if (!_isHasMainController) return true;
+    return price && Records().UserData.Gem() >= *price;
+}
+
+void GameController::ShowAlert(const std::string& message) const {
+    Controllers::MainController* main = MainController.get();
+    Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
+    if (Controllers::PopupAlert* alert = popups ? popups->PopupAlert.get() : nullptr) alert->Show(message);
+}
+
+void GameController::PlaySound(const std::string& path) const {
+    if (Controllers::AudioController* audio = Controllers::AudioController::Find()) audio->PlayOneShot(path, 1);
+}
+
+// --- purchases --------------------------------------------------------------------------------
+
+void GameController::BuyByGem(Race race) {
+    if (IsPlaying() || !_isReady) return;
+    if (!_isHasMainController) {
+        TryBuyUnit(0, race);
+        return;
+    }
+    const bool melee = race == Race::Melee;
+    auto& analytics = Zeo::MOD::ZeoAnalytics::Instance();
+    analytics.LogEvent(melee ? "melee_click" : "ranger_click");
+    const std::optional<int64_t> price = Data::GemManager::Instance().GetPriceOfUnit(race);
+    std::string message = Controllers::PopupAlert::NOT_ENOUGH_MONEY;
+    if (price && Records().UserData.Gem() >= *price) {
+        if (TryBuyUnit(0, race)) {
+            analytics.LogEvent(melee ? "melee_get" : "ranger_get");
+            if (Controllers::MainController* main = MainController.get()) main->SpendGem(*price);
+            analytics.SpendVirtualCurrency(*price, "Gem", melee ? "BuyMelee0" : "BuyRanger0");
+            UpdateButtonStatus();
+            return;
+        }
+        message = Controllers::PopupAlert::NO_MORE_SPACE_LEFT;
+    }
+    ShowAlert(message);
+}
+
+void GameController::BuyByVideo(Race race) {
+    if (IsPlaying() || !_isReady) return;
+    if (!_isHasMainController) {
+        // Nothing to pay with in a scene opened on its own: the unit is free, as at the
+        // gem buttons.
+        TryBuyUnit(0, race);
+        return;
+    }
+    Zeo::MOD::ZeoAnalytics::Instance().LogEvent(race == Race::Melee ? "melee_click" : "ranger_click");
+    // Skipped until the HUD and the rewarded-video facade are reachable from the main
+    // controller: UIGameController.buttonAdsTrigger = the pressed button, and
+    // ShowRewardedVideo("video_free_unit", ...) whose reward logs "melee_ads_get" /
+    // "ranger_ads_get", AdVideoRewarded("video_free_unit", "Unit") and TryBuyUnit(0, race).
+}
+
+bool GameController::TryBuyUnit(int level, Race race) {
+    PlaceBox* cell = field ? field->GetPlaceableBox(-1) : nullptr;
+    if (!cell) return false;
+    Unit* unit = CreateUnit(level, race, cell->transform().position(), engine::Vector3(1, 1, 1), Team::Player, false);
+    if (!unit) return false;
+    cell->PlaceUnit(unit);
+    Data::SaveGameData& save = Records().SaveGameData;
+    save.Units[cell->index] = UnitEntity{level, race};
+    if (race == Race::Melee) {
+        save.beastOwned += 1;
+        AddOnce(save.beastUnlocked, level);
+        PlaySound("Audios/PurchaseDino");
+    } else {
+        save.humanOwned += 1;
+        AddOnce(save.humanUnlocked, level);
+        PlaySound("Audios/PurchaseHuman");
+    }
+    UpdateButtonStatus();
+    return true;
+}
+
+void GameController::UpdateButtonStatus() {
+    const Data::GemManager& gems = Data::GemManager::Instance();
+    const std::optional<int64_t> meleePrice = gems.GetPriceOfUnit(Race::Melee);
+    const std::optional<int64_t> rangerPrice = gems.GetPriceOfUnit(Race::Ranger);
+    if (engine::ui::Text* text = buyBeastPriceText.get()) text->SetText(PriceText(meleePrice));
+    if (engine::ui::Text* text = buyHumanPriceText.get()) text->SetText(PriceText(rangerPrice));
+    // Gem rewards call this at any time; the purchase buttons belong to the arranging phase.
+    if (_isPlaying || _isSettled || _isShowingNewUnit) return;
+
+    LevelBase* level = _levelBase.get();
+    if (level) SetShown(level->cover, true);
+    if (!field || field->IsFull()) {
+        SetShown(buyBeastGemButton, false);
+        SetShown(buyHumanGemButton, false);
+        if (level) {
+            SetShown(level->buyMeleeAd, false);
+            SetShown(level->buyRangerAd, false);
+        }
+        SetOfferAnchorsShown(false);
+        return;
+    }
+    const bool meleeAffordable = CanAfford(meleePrice);
+    const bool rangerAffordable = CanAfford(rangerPrice);
+    if (Records().UserData.CurrentLevel() < Consts::GameConfig::Instance().levelForTutorial) {
+        if (!meleeAffordable) SetShown(buyBeastGemButton, false);
+        if (!rangerAffordable) SetShown(buyHumanGemButton, false);
+    } else {
+        SetShown(buyBeastGemButton, meleeAffordable);
+        SetShown(buyHumanGemButton, rangerAffordable);
+        if (level) {
+            SetShown(level->buyMeleeAd, !meleeAffordable);
+            SetShown(level->buyRangerAd, !rangerAffordable);
+        }
+    }
+    StartShowOffer();
+}
+
+// --- the first unlock ---------------------------------------------------------------------------
+
+void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
+    engine::Debug::Log("Create new unit");
+    if (!cell) return;
+    // Made first: without a template the standing unit keeps its cell and nothing unlocks.
+    Unit* newUnit = CreateUnit(level, race, cell->transform().position(), engine::Vector3(1, 1, 1), Team::Player, false);
+    if (!newUnit) {
+        Save();
+        return;
+    }
+    Data::SaveGameData& save = Records().SaveGameData;
+    AddOnce(race == Race::Melee ? save.beastUnlocked : save.humanUnlocked, level);
+    SetUINewUnit();
+    HideUnit();
+    const engine::Ref<Unit> oldUnit = cell->currentUnit;
+    cell->PlaceUnit(newUnit);
+    Save();
+    PlayUnlockEffect(*newUnit, *cell);
+
+    if (Unit* old = oldUnit.get()) {
+        old->gameObject()->SetActive(true);
+        old->PlayWinAnimation();
+    }
+    newUnit->gameObject()->SetActive(false);
+
+    const engine::Ref<GameController> self(this);
+    const engine::Ref<Unit> made(newUnit);
+    auto onHalf = [oldUnit, made] {
+        if (Unit* old = oldUnit.get()) old->Destroy();
+        if (Unit* unit = made.get()) {
+            unit->gameObject()->SetActive(true);
+            unit->PlayWinAnimation();
+        }
+    };
+    auto onEnd = [self] {
+        GameController* controller = self.get();
+        if (!controller) return;
+        controller->ShowUnit();
+        // Skipped until the unlock card exists: PopupUnlockUnit.Show(template, stat).
+        controller->PlaySound("Audios/HeroUnlock");
+        controller->TurnOffUINewUnit();
+    };
+    if (LevelBase* levelBase = _levelBase.get()) {
+        levelBase->ShowMergeUnitEffect(&cell->transform(), race, 1 + 0.05f * static_cast<float>(level), onHalf, onEnd);
+    } else {
+        onHalf();
+        onEnd();
+    }
+}
+
+void GameController::PlayUnlockEffect(Unit& newUnit, PlaceBox& cell) {
+    const UnitManager* catalogue = UnitManager::Instance();
+    const Unit* prefab = catalogue ? catalogue->GetUnit(newUnit.level, newUnit.race) : nullptr;
+    const engine::Vector3 at = cell.transform().position();
+    engine::GameObject* effect = nullptr;
+    bool appears = false;
+    if (prefab && prefab->hasEffect && prefab->appearEffect) {
+        effect = prefab->appearEffect->gameObject();
+        appears = true;
+    } else if (LevelBase* level = _levelBase.get(); level && level->newUnitEffect) {
+        effect = level->newUnitEffect.get();
+    }
+    if (!effect) return;
+    PlaySound("Audios/sfx_tranform");
+    const engine::Ref<engine::GameObject> source(effect);
+    engine::Tweens::DelayedCall(kUnlockEffectDelay, [source, at, appears] {
+        const engine::GameObject* prefabObject = source.get();
+        if (!prefabObject) return;
+        engine::GameObject* shown = engine::PoolManager::Instance().Spawn(prefabObject, at, engine::math::Identity());
+        if (!shown || !appears) return;
+        shown->SetActive(true);
+        const engine::Ref<engine::GameObject> instance(shown);
+        engine::Tweens::DelayedCall(kAppearEffectTime, [instance] {
+            if (engine::GameObject* go = instance.get()) engine::PoolManager::Instance().Despawn(go);
+        });
+    }).SetTarget(this);
+}
+
+void GameController::SetUINewUnit() {
+    _isShowingNewUnit = true;
+    SetShown(fightButton, false);
+    SetShown(buyBeastGemButton, false);
+    SetShown(buyHumanGemButton, false);
+    SetOfferAnchorsShown(false);
+    if (LevelBase* level = _levelBase.get()) {
+        SetShown(level->buyMeleeAd, false);
+        SetShown(level->buyRangerAd, false);
+        SetShown(level->btnDeleteMode, false);
+        SetShown(level->btnAutoFormat, false);
+        SetShown(level->cover, false);
+    }
+    if (Field* grid = field.get()) {
+        grid->Hide();
+        // The hidden grid takes no drags either: the units standing for the show stay put.
+        grid->SetEnabled(false);
+    }
+    // With a main controller, skipped until they exist: the HUD's SetUIOnDelete() and the
+    // lucky reward's Hide().
+}
+
+void GameController::TurnOffUINewUnit() {
+    _isShowingNewUnit = false;
+    SetShown(fightButton, true);
+    UpdateButtonStatus();
+    ActiveButtonGroup();
+    if (Field* grid = field.get()) {
+        grid->Show();
+        grid->SetEnabled(true);
+    }
+    // With a main controller, skipped until they exist: the HUD's
+    // SetUIOnPlayingImmediately() and the lucky reward's Show().
+    StartShowOffer();
+}
+
+}  // namespace Puzzle
