@@ -4,12 +4,14 @@
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
+#include "game/scenes/setting_popup.h"
 #include "game/scenes/unit_popups.h"
 
 void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
+    Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
     Scenes::RegisterUnitPopups();
 }
 

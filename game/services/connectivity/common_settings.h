@@ -2,7 +2,9 @@
 // The kit's common settings, authored as the asset "CommonSettingsData"
 // (content/CommonSettingsData.json, members named like the fields). Addresses are
 // settings, never built in; KESTREL_CONNECTIVITY_CHECK_URLS replaces the check
-// addresses (comma- or space-separated).
+// addresses (comma- or space-separated). Without a check address there is no web probe
+// and the device's reachability alone answers (a release build names a well-known
+// public site there).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -15,7 +15,7 @@
 namespace Zeo::MOD {
 namespace {
 
-constexpr const char* kTag = "[<color=orange>Remote Config</color>] ";
+constexpr const char* kTag = "[Remote Config Client] ";
 constexpr int64_t kMinThrottleMs = 60'000;
 constexpr const char* kKeptValues = "values";
 constexpr const char* kKeptFetchTime = "fetchTime";

@@ -56,10 +56,7 @@ void ZeoMOD::Initialize() {
 }
 
 void ZeoMOD::Run() {
-    // The common settings come first so that a product build silences this line too.
     ZeoPlugins::ZeoCommon::Initialize();
-    if (!ZeoPlugins::ZeoCONST::DisableAllDebugLog())
-        engine::Debug::Log("[<color=yellow>Zeo MOD</color>] <color=white>==> Initialized MOD</color>");
     State().initialized = true;
     TimeStart = engine::Time::time();
     ImportData();
@@ -68,6 +65,8 @@ void ZeoMOD::Run() {
     enableAnalytics = modSettings.enableAnalytics;
     enablePushMessaging = modSettings.enablePushMessaging;
     enableDebug = modSettings.debugMode && !ZeoPlugins::ZeoCONST::DisableAllDebugLog();
+    // Written once the debug switch is known, so that a quiet build stays quiet.
+    Log("==> Initialized MOD");
     CountUserActivity();
     CreateComponents();
     StartCoroutine(StartUp());

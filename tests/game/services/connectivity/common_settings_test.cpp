@@ -88,7 +88,9 @@ TEST_F(CommonSettingsTest, TheShippedSettingsReadCleanly) {
     const auto shipped = CommonSettings::Load();
     ASSERT_TRUE(shipped.has_value());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
-    EXPECT_FALSE(shipped->DomainsCheckInternet.empty());
+    // No outside address is built into this tree; a release sets its own.
+    EXPECT_TRUE(shipped->DomainsCheckInternet.empty());
+    EXPECT_TRUE(shipped->EnableCheckNetworkReachability);
     EXPECT_GE(shipped->IntervalCheckConnection, 5);
 }
 
