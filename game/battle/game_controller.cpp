@@ -95,6 +95,7 @@ engine::Routine GameController::StartRoutine() {
     const auto [offerMelee, offerRanger] = CreateUnits();
     _isReady = true;
     UpdateButtonStatus();
+    UpdateFormationFreeCount();
     if (_isHasMainController) {
         // Skipped until their pieces exist: the lucky reward's CheckAndShowReward(), the
         // boss popup (PopupBoss) of a boss level, and the tutorial's CheckTutorial 0.25 s on.

@@ -7,7 +7,9 @@
 //
 // Phases: loading (catalogue loading, teams not built) -> arranging (teams stand; the
 // grid, purchases, formation and delete mode work; every grid change is saved with
-// Save) -> fighting (IsPlaying) -> settled (outcome decided, popups pending).
+// Save) -> fighting (IsPlaying) -> settled (outcome decided, popups pending). Only a
+// death decides a battle, so a side with nobody in it when Fight is pressed has lost
+// at once.
 //
 // Timeline after the last death of a side:
 //   0 s     outcome; callbacks cut; health bars hidden; confetti (victory); win/lose sound
@@ -17,9 +19,10 @@
 //
 // Without a main controller (a level scene opened on its own) the controller still
 // builds, buys (units are free: the gem buttons show as affordable and place units at
-// no cost; the video buttons place theirs at once), fights and settles; it opens no
-// popup, reports nothing to the HUD, and writes the game record itself when the
-// application pauses or quits, since no main controller does it.
+// no cost; the video buttons place theirs and the formation runs without a video),
+// fights and settles; it opens no popup, reports nothing to the HUD, and writes the
+// game record itself when the application pauses or quits, since no main controller
+// does it.
 //
 // Sections of the implementation: game_controller.cpp (creation, start-up, building
 // the teams, making units), game_controller_battle.cpp (Fight, hits, deaths, outcome,

@@ -11,12 +11,12 @@
 #include "engine/pool/pool_manager.h"
 #include "engine/tween/tweens.h"
 #include "game/battle/game_controller.h"
+#include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
 #include "game/battle/set_shown.h"
 #include "game/common/game_info.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
-#include "game/services/analytics/event_level_play.h"
 
 namespace Puzzle {
 
@@ -48,8 +48,9 @@ void CutCallbacks(Unit& unit) {
 void GameController::Fight() {
     if (_isPlaying || _isSettled || !_isReady) return;
     const Data::UserData& user = Records().UserData;
-    Zeo::MOD::EventLevelPlay::Instance().LogLevelStart("level_" + std::to_string(user.CurrentLevel() + 1), "main",
-                                                       static_cast<int32_t>(user.Gem()), 0);
+    if (Zeo::MOD::EventLevelPlay* levelPlay = KitLevelPlay())
+        levelPlay->LogLevelStart("level_" + std::to_string(user.CurrentLevel() + 1), "main",
+                                 static_cast<int32_t>(user.Gem()), 0);
     // With a main controller, skipped until they exist: the HUD's SetUIOnFight() and the
     // lucky reward's Stop().
     SetUIFight();

@@ -6,11 +6,13 @@
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "game/battle/game_controller.h"
+#include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
 #include "game/battle/set_shown.h"
 #include "game/common/my_func.h"
 #include "game/data/records/data_manager.h"
-#include "game/services/analytics/zeo_analytics.h"
+#include "game/services/ads/zeo_mobile_ad_implement.h"
+#include "game/shell/main_controller.h"
 
 namespace Puzzle {
 
@@ -52,10 +54,13 @@ void GameController::OnAutoFormatButton() {
         if (!_isHasMainController) {
             // Nothing to pay with in a scene opened on its own: the formation is free.
             AutoFormation();
+        } else if (ZeoMobileAds::ZeoMobileAdImplement* ads = MainController ? MainController->AdsController() : nullptr) {
+            // Skipped until the HUD exists: UIGameController.buttonAdsTrigger = the button's ButtonAd.
+            const engine::Ref<GameController> self(this);
+            ads->ShowRewardedVideo("video_formation", [self] {
+                if (GameController* controller = self.get()) controller->AutoFormation();
+            });
         }
-        // With a main controller, skipped until the HUD and the rewarded-video facade are
-        // reachable: UIGameController.buttonAdsTrigger = the button's ButtonAd, and
-        // ShowRewardedVideo("video_formation", AutoFormation).
     } else {
         save.formatFreeCount -= 1;
         AutoFormation();
@@ -129,7 +134,7 @@ void GameController::UpdateFormationFreeCount() {
 
 void GameController::ActiveDeleteMode() {
     if (!_isReady || IsPlaying() || _isShowingNewUnit) return;
-    Zeo::MOD::ZeoAnalytics::Instance().LogEvent("main_remove");
+    if (Zeo::MOD::ZeoAnalytics* analytics = KitAnalytics()) analytics->LogEvent("main_remove");
     SetUIDelete();
     if (Field* grid = field.get()) grid->isDeleteMode = true;
     if (LevelBase* level = _levelBase.get()) {

@@ -7,6 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "game/audio/audio_controller.h"
 #include "game/battle/game_controller.h"
+#include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
 #include "game/battle/set_shown.h"
 #include "game/battlefield/unit_manager.h"
@@ -14,7 +15,7 @@
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/gem_manager.h"
-#include "game/services/analytics/zeo_analytics.h"
+#include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
@@ -65,15 +66,15 @@ void GameController::BuyByGem(Race race) {
         return;
     }
     const bool melee = race == Race::Melee;
-    auto& analytics = Zeo::MOD::ZeoAnalytics::Instance();
-    analytics.LogEvent(melee ? "melee_click" : "ranger_click");
+    Zeo::MOD::ZeoAnalytics* analytics = KitAnalytics();
+    if (analytics) analytics->LogEvent(melee ? "melee_click" : "ranger_click");
     const std::optional<int64_t> price = Data::GemManager::Instance().GetPriceOfUnit(race);
     std::string message = Controllers::PopupAlert::NOT_ENOUGH_MONEY;
     if (price && Records().UserData.Gem() >= *price) {
         if (TryBuyUnit(0, race)) {
-            analytics.LogEvent(melee ? "melee_get" : "ranger_get");
+            if (analytics) analytics->LogEvent(melee ? "melee_get" : "ranger_get");
             if (Controllers::MainController* main = MainController.get()) main->SpendGem(*price);
-            analytics.SpendVirtualCurrency(*price, "Gem", melee ? "BuyMelee0" : "BuyRanger0");
+            if (analytics) analytics->SpendVirtualCurrency(*price, "Gem", melee ? "BuyMelee0" : "BuyRanger0");
             UpdateButtonStatus();
             return;
         }
@@ -90,11 +91,20 @@ void GameController::BuyByVideo(Race race) {
         TryBuyUnit(0, race);
         return;
     }
-    Zeo::MOD::ZeoAnalytics::Instance().LogEvent(race == Race::Melee ? "melee_click" : "ranger_click");
-    // Skipped until the HUD and the rewarded-video facade are reachable from the main
-    // controller: UIGameController.buttonAdsTrigger = the pressed button, and
-    // ShowRewardedVideo("video_free_unit", ...) whose reward logs "melee_ads_get" /
-    // "ranger_ads_get", AdVideoRewarded("video_free_unit", "Unit") and TryBuyUnit(0, race).
+    const bool melee = race == Race::Melee;
+    if (Zeo::MOD::ZeoAnalytics* analytics = KitAnalytics()) analytics->LogEvent(melee ? "melee_click" : "ranger_click");
+    // Skipped until the HUD exists: UIGameController.buttonAdsTrigger = the pressed button.
+    ZeoMobileAds::ZeoMobileAdImplement* ads = MainController ? MainController->AdsController() : nullptr;
+    if (!ads) return;
+    const engine::Ref<GameController> self(this);
+    ads->ShowRewardedVideo("video_free_unit", [self, race, melee] {
+        if (Zeo::MOD::ZeoAnalytics* analytics = KitAnalytics()) {
+            analytics->LogEvent(melee ? "melee_ads_get" : "ranger_ads_get");
+            analytics->AdVideoRewarded("video_free_unit", "Unit");
+        }
+        // The grid may have filled meanwhile: then nothing is placed.
+        if (GameController* controller = self.get()) controller->TryBuyUnit(0, race);
+    });
 }
 
 bool GameController::TryBuyUnit(int level, Race race) {

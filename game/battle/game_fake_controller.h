@@ -70,6 +70,8 @@ public:
     const std::map<int, UnitEntity>& demoUnits() const { return _demoUnits; }
     // The placeholders' units stand (the catalogue was loaded).
     bool teamsBuilt() const { return _teamsBuilt; }
+    // The battle has been decided.
+    bool isSettled() const { return _isSettled; }
 
     void Awake() override;
     void Start() override;

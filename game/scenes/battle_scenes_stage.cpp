@@ -132,8 +132,11 @@ void BuildWorld(Stage& stage) {
 
     stage.playerBars = GameObject::Create("PlayerHealthBarManager")->AddComponent<engine::HealthBarManager>();
     stage.playerBars->fillColor = {0.35f, 0.85f, 0.35f, 1};
+    // Narrower than a cell, so the bars of neighbours stay apart.
+    stage.playerBars->barSize = {0.7f, 0.09f};
     stage.enemyBars = GameObject::Create("EnemyHealthBarManager")->AddComponent<engine::HealthBarManager>();
     stage.enemyBars->fillColor = {0.92f, 0.28f, 0.25f, 1};
+    stage.enemyBars->barSize = {0.7f, 0.09f};
     BuildConfetti(stage);
 }
 
