@@ -2,8 +2,10 @@
 
 #include "engine/core/scene_manager.h"
 #include "game/scenes/boot_scene.h"
+#include "game/scenes/coming_soon_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
+#include "game/scenes/result_popups.h"
 #include "game/scenes/setting_popup.h"
 #include "game/scenes/unit_popups.h"
 
@@ -12,6 +14,8 @@ void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
+    Scenes::RegisterComingSoonScene();
+    Scenes::RegisterResultPopups();
     Scenes::RegisterUnitPopups();
 }
 

@@ -1,8 +1,9 @@
 #include "game/scenes/game_scene.h"
 
+#include "game/scenes/hud_scene.h"
+
 namespace Scenes {
 
-// Holds nothing yet: its HUD and level scene manager join when they exist.
-void BuildGameScene() {}
+void BuildGameScene() { BuildGameHud(); }
 
 }  // namespace Scenes

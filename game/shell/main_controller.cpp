@@ -20,6 +20,7 @@
 #include "game/shell/popup_controller.h"
 #include "game/shell/popup_loading.h"
 #include "game/shell/shell_services.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
 namespace {
@@ -88,7 +89,7 @@ void MainController::HandleFirstOpen() {
 void MainController::AddGem(int64_t val) {
     auto& user = Puzzle::Data::DataManager::Instance().UserData;
     user.SetGem(SaturatingAdd(user.Gem(), val));
-    // Not yet here: the HUD's gem box refresh (UIGame->UpdateGemBox()), once the HUD exists.
+    if (UIGame) UIGame->UpdateGemBox();
     engine::Debug::Log(fmt::format("==> Gem: normal {} {}", val, user.Gem()));
 }
 
@@ -103,7 +104,7 @@ bool MainController::SpendGem(int64_t val) {
         return false;
     }
     user.SetGem(user.Gem() - val);
-    // Not yet here: the HUD's gem box refresh, as in AddGem.
+    if (UIGame) UIGame->UpdateGemBox();
     return true;
 }
 

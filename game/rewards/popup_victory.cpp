@@ -1,0 +1,257 @@
+#include "game/rewards/popup_victory.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/audio/audio_controller.h"
+#include "game/common/my_func.h"
+#include "game/data/records/data_manager.h"
+#include "game/data/tables/boss_gdl.h"
+#include "game/data/tables/gem_manager.h"
+#include "game/services/ads/ads_icon_object.h"
+#include "game/services/ads/button_ad.h"
+#include "game/services/ads/zeo_mobile_ad_implement.h"
+#include "game/services/analytics/event_level_play.h"
+#include "game/services/analytics/zeo_analytics.h"
+#include "game/services/startup/zeo_mod.h"
+#include "game/shell/level_scene_manager.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_controller.h"
+#include "game/shell/shell_services.h"
+#include "game/shell/ui_game_controller.h"
+
+namespace Controllers {
+namespace {
+
+void SetShown(engine::Component* c, bool shown) {
+    if (c) c->gameObject()->SetActive(shown);
+}
+
+int64_t SaturatingMul(int64_t a, int64_t b) {
+    int64_t out = 0;
+    if (__builtin_mul_overflow(a, b, &out))
+        return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return out;
+}
+
+}  // namespace
+
+LevelSceneManager* PopupVictory::Levels() {
+    auto* main = MainController();
+    return main ? main->LevelSceneManager.get() : nullptr;
+}
+
+void PopupVictory::CloseBossPopupOfLevel() {
+    auto& data = Puzzle::Data::DataManager::Instance();
+    const int number = data.UserData.CurrentLevel() + 1;
+    auto& closed = data.SaveGameData.bossPopupClosed;
+    if (std::find(closed.begin(), closed.end(), number) == closed.end()) closed.push_back(number);
+}
+
+int64_t PopupVictory::RewardOrZero(const std::optional<int64_t>& gem, const char* what) {
+    if (gem) return *gem;
+    engine::Debug::LogError(fmt::format("No {} row for level {}: the reward is 0", what,
+                                        Puzzle::Data::DataManager::Instance().UserData.CurrentLevel() + 1));
+    return 0;
+}
+
+void PopupVictory::Show(bool isBossMode) {
+    if (isBossMode) {
+        Open(RewardOrZero(Puzzle::Data::BossGdl::Instance().GetGemWinForLevel(), "boss earn"), [] {
+            CloseBossPopupOfLevel();
+            if (auto* levels = Levels()) levels->RestartLevel();
+        });
+        return;
+    }
+    Open(RewardOrZero(Puzzle::Data::GemManager::Instance().GetGemWinForLevel(), "earn"), [] {
+        if (auto* levels = Levels()) levels->WinLevel();
+    });
+}
+
+PopupController* PopupVictory::PopupOwner() const {
+    if (auto* main = MainController(); main && main->Popup) return main->Popup.get();
+    return gameObject()->GetComponentInParent<PopupController>();
+}
+
+void PopupVictory::Open(int64_t gem, std::function<void()> finalAction) {
+    if (PopupController* owner = PopupOwner()) owner->FinalAction = std::move(finalAction);
+    _collected = false;
+    Setup(gem);
+    PopupFullScreen::Show();
+
+    if (!Puzzle::Data::DataManager::Instance().SaveGameData.receiveFreeSpin) {
+        // The first result ever: only the free multiplication is offered.
+        SetShown(skipButton.get(), false);
+        if (adIcon) adIcon->SetActive(false);
+        // Not yet here: the result tutorial (Tutorial.Run), once the tutorial engine exists.
+        return;
+    }
+    if (auto* group = skipButtonCanvasGroup.get()) {
+        engine::Tweens::Kill(group);
+        group->SetAlpha(0);
+        group->SetInteractable(false);
+        engine::Ref<engine::ui::CanvasGroup> ref(group);
+        engine::ui::DOFade(group, 1, SKIP_FADE).SetDelay(SKIP_DELAY).OnComplete([ref] {
+            if (ref) ref->SetInteractable(true);
+        });
+    }
+}
+
+void PopupVictory::Setup(int64_t gem) {
+    EnableButton();
+    if (adIconObject) adIconObject->CheckPosition(GetAdsPosition());
+    SetShown(effect.get(), false);
+    SetShown(effect2.get(), false);
+    if (fortuneWheel) fortuneWheel->isSpining = true;
+    SetUpGem(gem);
+}
+
+void PopupVictory::SetUpGem(int64_t gem) {
+    GemEarn = gem;
+    Multiply = 1;
+    if (gemEarnInLevelText) gemEarnInLevelText->SetText("+" + Puzzle::MyFunc::FormatMoney(gem));
+    if (watchAdsGemText) watchAdsGemText->SetText(Puzzle::MyFunc::FormatMoney(gem));
+}
+
+int64_t PopupVictory::GetGemAds() const { return SaturatingMul(GemEarn, Multiply); }
+
+void PopupVictory::DisableButton() {
+    SetShown(skipButton.get(), false);
+    SetShown(moreGemButton.get(), false);
+}
+
+void PopupVictory::EnableButton() {
+    SetShown(skipButton.get(), true);
+    SetShown(moreGemButton.get(), true);
+}
+
+void PopupVictory::LogLevelEnd() { LogLevelEndLater(0); }
+
+void PopupVictory::LogLevelEndLater(int result) {
+    // A delayed call, not a routine: the payout loads the next scene before 2 s, and
+    // that hides this popup.
+    engine::Tweens::DelayedCall(LEVEL_END_DELAY, [result] {
+        if (!Zeo::MOD::ZeoMOD::initialized()) return;
+        Zeo::MOD::EventLevelPlay& level = Zeo::MOD::ZeoMOD::EventLevelPlay();
+        level.SetResult(result);
+        level.LogLevelEnd();
+    });
+}
+
+void PopupVictory::EarnVirtualCurrency(int64_t amount, const std::string& source) {
+    if (Zeo::MOD::ZeoMOD::initialized()) Zeo::MOD::ZeoMOD::Analytics().EarnVirtualCurrency(amount, "Gem", source);
+}
+
+void PopupVictory::LogEvent(const std::string& name) {
+    if (auto& log = ShellServices::Current().LogEvent) log(name);
+}
+
+void PopupVictory::PlayEffect(engine::ParticleSystem* system) {
+    if (!system) return;
+    system->gameObject()->SetActive(true);
+    system->Play();
+}
+
+void PopupVictory::BeginCollect() {
+    _collected = true;
+    DisableButton();
+    PlayEffect(effect.get());
+    if (auto* audio = AudioController::Find()) audio->PlayOneShot(COIN_SOUND, 1);
+}
+
+void PopupVictory::OnSkip() {
+    if (_collected) return;
+    BeginCollect();
+    EarnVirtualCurrency(GemEarn, PosName);
+    DelayAddGem(BASE_PAY_DELAY, GemEarn);
+    LogLevelEnd();
+}
+
+void PopupVictory::CollectMultiplied() {
+    _collected = true;
+    DisableButton();
+    Puzzle::MyFunc::TweenNumber(GemEarn, GetGemAds(), gemEarnInLevelText.get(), "+", COUNT_DURATION);
+    PlayEffect(effect.get());
+    PlayEffect(effect2.get());
+    if (auto* audio = AudioController::Find()) audio->PlayOneShot(COIN_SOUND, 1);
+}
+
+void PopupVictory::OnMoreGem() {
+    if (_collected) return;
+    auto& save = Puzzle::Data::DataManager::Instance().SaveGameData;
+    const auto stopped = [this] {
+        const std::optional<Puzzle::FortuneWheelConfig> segment =
+            fortuneWheel ? fortuneWheel->Stop() : std::optional<Puzzle::FortuneWheelConfig>();
+        Multiply = segment ? segment->multiply : 1;
+    };
+
+    if (!save.receiveFreeSpin) {
+        stopped();
+        EarnVirtualCurrency(GetGemAds(), PosName);
+        CollectMultiplied();
+        save.receiveFreeSpin = true;
+        DelayAddGem(MULTIPLIED_PAY_DELAY, GetGemAds());
+        LogLevelEnd();
+        return;
+    }
+
+    auto* main = MainController();
+    if (main && main->UIGame && moreGemButton)
+        main->UIGame->buttonAdsTrigger = moreGemButton->gameObject()->GetComponent<Components::ButtonAd>();
+    stopped();
+    LogEvent(GetClickGemPosition());
+    if (ZeoMobileAds::ZeoMobileAdImplement* ads = main ? main->AdsController() : nullptr) {
+        engine::Ref<PopupVictory> self(this);
+        ads->ShowRewardedVideo(GetAdsPosition(), [self] {
+            // A video that ends after the popup closed or paid out pays nothing.
+            if (!self || self->_collected || !self->IsShowing()) return;
+            self->OnVideoRewarded();
+        });
+    } else {
+        engine::Debug::LogWarning("No rewarded video service: the multiplied reward needs a video");
+    }
+    LogLevelEnd();
+}
+
+void PopupVictory::OnVideoRewarded() {
+    EarnVirtualCurrency(GetGemAds(), PosName);
+    if (Zeo::MOD::ZeoMOD::initialized()) Zeo::MOD::ZeoMOD::Analytics().AdVideoRewarded(gameObject()->name(), "Gem");
+    CollectMultiplied();
+    LogEvent(GetGetGemPosition());
+    DelayAddGem(MULTIPLIED_PAY_DELAY, GetGemAds());
+}
+
+void PopupVictory::Start() {
+    PopupFullScreen::Start();
+    if (skipButton) skipButton->onClick.Add([this] { OnSkip(); });
+    if (moreGemButton) moreGemButton->onClick.Add([this] { OnMoreGem(); });
+    if (fortuneWheel) {
+        engine::Ref<PopupVictory> self(this);
+        fortuneWheel->OnValueChange = [self](const std::optional<Puzzle::FortuneWheelConfig>& segment) {
+            if (!self || !segment || !self->watchAdsGemText) return;
+            self->watchAdsGemText->SetText(
+                Puzzle::MyFunc::FormatMoney(SaturatingMul(self->GemEarn, segment->multiply)));
+        };
+    }
+}
+
+void PopupVictory::RemapReferences(const engine::CloneMap& map) {
+    PopupFullScreen::RemapReferences(map);
+    map.Remap(gemEarnInLevelText);
+    map.Remap(watchAdsGemText);
+    map.Remap(skipButton);
+    map.Remap(skipButtonCanvasGroup);
+    map.Remap(moreGemButton);
+    map.Remap(adIcon);
+    map.Remap(adIconObject);
+    map.Remap(effect);
+    map.Remap(effect2);
+    map.Remap(fortuneWheel);
+}
+
+}  // namespace Controllers

@@ -1,0 +1,198 @@
+#include "game/shell/ui_game_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/tween/tweens.h"
+#include "game/audio/audio_controller.h"
+#include "game/battlefield/environment_manager.h"
+#include "game/common/config_game.h"
+#include "game/data/config/game_config.h"
+#include "game/data/records/data_manager.h"
+#include "game/services/analytics/zeo_analytics.h"
+#include "game/services/startup/zeo_mod.h"
+#include "game/shell/level_scene_manager.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_base.h"
+#include "game/shell/popup_controller.h"
+#include "game/shell/shell_services.h"
+
+namespace Controllers {
+namespace {
+
+Puzzle::Data::UserData& User() { return Puzzle::Data::DataManager::Instance().UserData; }
+
+// A popup of the main controller's owner by its object name; none until the part of
+// the game that owns it adds it.
+PopupBase* PopupNamed(std::string_view name) {
+    auto* main = BaseController::MainController();
+    if (!main || !main->Popup) return nullptr;
+    for (PopupBase* popup : main->Popup->gameObject()->GetComponentsInChildren<PopupBase>(true))
+        if (popup->gameObject()->name() == name) return popup;
+    return nullptr;
+}
+
+}  // namespace
+
+void UIGameController::Awake() {
+    IsDestroyed = false;
+    engine::DontDestroyOnLoad(gameObject());
+    if (auto* main = MainController()) {
+        main->UIGame = this;
+        auto& user = User();
+        if (!user.ReceiveFirstOpenGem()) {
+            const int gift = Consts::GameConfig::Instance().gemGiftFirstOpen;
+            user.SetGem(gift);
+            if (Zeo::MOD::ZeoMOD::initialized()) Zeo::MOD::ZeoMOD::Analytics().EarnVirtualCurrency(gift, "Gem", "Init");
+            user.SetReceiveFirstOpenGem(true);
+        }
+    }
+    _camera = engine::Camera::main();
+    _levelWhenStart = User().CurrentLevel();
+}
+
+void UIGameController::Start() {
+    User().SetIsFirstTimePlaying(false);
+    if (GemBox) GemBox->UpdateGemImmediately(User().Gem());
+    if (BtnSetting) BtnSetting->onClick.Add([this] { OnSetting(); });
+    if (BtnCollection) BtnCollection->onClick.Add([this] { OnCollection(); });
+    if (levelProgress) levelProgress->Init();
+    if (auto* main = MainController(); main && main->Popup) main->Popup->HideAll();
+    if (ConfigGame::LastestVersionCode > 1) {
+        // Skipped until the update prompt exists: it shows under this name when it does.
+        if (PopupBase* update = PopupNamed("PopupUpdateNewVersion")) update->Show();
+    }
+    // The audio controller lives for the run from here on; the battle and the popups
+    // play their effects through it.
+    AudioController::Instance().PlayLoop(MUSIC);
+}
+
+void UIGameController::OnSetting() {
+    if (auto& log = ShellServices::Current().LogEvent) log("main_setting");
+    // Skipped until the settings popup exists: it shows under this name when it does.
+    if (PopupBase* popup = PopupNamed("PopupSetting")) popup->Show();
+}
+
+void UIGameController::OnCollection() {
+    // Skipped until the collection popup exists: it shows under this name when it does.
+    if (PopupBase* popup = PopupNamed("PopupCollection")) popup->Show();
+}
+
+bool UIGameController::IsShow() {
+    const auto& done = Puzzle::Data::DataManager::Instance().SaveGameData.tutorialComplete;
+    const auto has = [&](int step) { return std::find(done.begin(), done.end(), step) != done.end(); };
+    return has(0) && has(1) && has(3);
+}
+
+void UIGameController::SetShown(engine::Component* c, bool shown) {
+    if (c) c->gameObject()->SetActive(shown);
+}
+
+void UIGameController::SetUIOnPlaying() {
+    if (_entering) StopCoroutine(_entry);
+    _entering = true;
+    _entry = StartCoroutine(EntryAnimation());
+    auto* main = MainController();
+    if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr)
+        SetLevelTitle(levels->CurrentLevel());
+}
+
+void UIGameController::PopIn(engine::ui::Button* button) {
+    if (!button) return;
+    button->gameObject()->SetActive(IsShow());
+    engine::Transform& tf = button->transform();
+    engine::Tweens::Kill(&tf);
+    tf.SetLocalScale({POP_SCALE, POP_SCALE, POP_SCALE});
+    engine::Tweens::Scale(tf, 1.0f, POP_TIME).SetEase(engine::Ease::OutBounce);
+}
+
+engine::Routine UIGameController::EntryAnimation() {
+    co_await engine::WaitForEndOfFrame{};
+    SetShown(BtnSetting.get(), false);
+    SetShown(BtnCollection.get(), false);
+    co_await engine::WaitForSeconds(ENTRY_DELAY);
+    PopIn(BtnSetting.get());
+    PopIn(BtnCollection.get());
+    co_await engine::WaitUntil([] {
+        auto* maps = Puzzle::EnvironmentManager::Instance();
+        return maps && maps->IsLoadSuccess;
+    });
+    if (levelProgress) levelProgress->UpdateProgress();
+    SetShown(GemBox.get(), true);
+    SetShown(LevelTitle.get(), true);
+    _entering = false;
+}
+
+void UIGameController::SetUIOnPlayingImmediately() {
+    SetShown(BtnSetting.get(), true);
+    SetShown(BtnCollection.get(), true);
+    SetShown(levelProgress.get(), true);
+    SetShown(GemBox.get(), true);
+    SetShown(LevelTitle.get(), true);
+}
+
+void UIGameController::SetUIOnFight() {
+    SetShown(BtnSetting.get(), false);
+    SetShown(BtnCollection.get(), false);
+    SetShown(levelProgress.get(), false);
+}
+
+void UIGameController::SetUIOnWin() {
+    if (Zeo::MOD::ZeoMOD::initialized())
+        Zeo::MOD::ZeoMOD::Analytics().LogEvent("gameplay_next", "level_name", User().CurrentLevel() + 1);
+    SetUIOnFight();
+}
+
+void UIGameController::SetUIOnDelete() {
+    SetUIOnFight();
+    SetShown(LevelTitle.get(), false);
+    SetShown(GemBox.get(), false);
+}
+
+void UIGameController::SetUIComingSoon() { SetUIOnFight(); }
+
+void UIGameController::SetLevelTitle(int levelVal) {
+    if (LevelTitle) LevelTitle->SetText("Level " + std::to_string(levelVal + 1));
+}
+
+void UIGameController::SetLevelBoss() {
+    if (LevelTitle) LevelTitle->SetText("LEVEL BOSS");
+}
+
+void UIGameController::UpdateGemBox() {
+    if (GemBox) GemBox->UpdateGem(User().Gem(), GEM_COUNT_TIME);
+}
+
+void UIGameController::HideFakeLoading() {
+    if (FakeLoading) FakeLoading->SetActive(false);
+}
+
+void UIGameController::HandleReplay() {
+    auto* main = MainController();
+    LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr;
+    if (!levels) return;
+    levels->CalculateReplay();
+    levels->LoadNextLevel();
+}
+
+void UIGameController::StartLoadingWatchRewardAd() {
+    engine::Debug::Log("Start loadding watch reward ad");
+    if (buttonAdsTrigger) buttonAdsTrigger->SetLoading();
+}
+
+void UIGameController::StopLoadingWatchRewardAd() {
+    if (buttonAdsTrigger) buttonAdsTrigger->SetLoadDone();
+}
+
+void UIGameController::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(BtnSetting);
+    map.Remap(GemBox);
+    map.Remap(BtnCollection);
+    map.Remap(levelProgress);
+    map.Remap(LevelTitle);
+    map.Remap(FakeLoading);
+    map.Remap(buttonAdsTrigger);
+    map.Remap(_camera);
+}
+
+}  // namespace Controllers
