@@ -17,6 +17,7 @@
 #include "game/common/game_info.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
+#include "game/rewards/offer_manager.h"
 
 namespace Puzzle {
 
@@ -137,7 +138,8 @@ void GameController::HandleVictory() {
         PlaySound("Audios/Win");
         StartCoroutine(DelayShowPopupVictory(kPopupDelay));
         save.defeatTimes = 0;
-        // Skipped until they exist: the HUD's SetUIOnWin() and OfferManager.ClearOfferAdsCount().
+        // Skipped until it exists: the HUD's SetUIOnWin().
+        if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
     }
 }
 
@@ -269,7 +271,7 @@ void GameController::StartShowOffer() { StartCoroutine(YieldShowOffer()); }
 engine::Routine GameController::YieldShowOffer() {
     const int epoch = _offerEpoch;
     co_await engine::NextFrame{};
-    // Skipped until the offer manager exists: the wait for OfferManager.IsLoadSuccess.
+    co_await engine::WaitUntil(OfferManager::ReadyOrAbsent);
     if (epoch == _offerEpoch) SetOfferAnchorsShown(true);
 }
 

@@ -11,6 +11,8 @@
 #include "game/battlefield/player_place_holder.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/data/records/data_manager.h"
+#include "game/rewards/offer_manager.h"
+#include "game/rewards/popup_unlock_unit.h"
 #include "game/shell/main_controller.h"
 
 namespace Puzzle {
@@ -109,7 +111,7 @@ Unit* GameFakeController::CreateUnit(int level, Race race, engine::Vector3 posit
             std::vector<int>& unlocked = race == Race::Melee ? save.beastUnlocked : save.humanUnlocked;
             if (std::find(unlocked.begin(), unlocked.end(), level) == unlocked.end()) {
                 unlocked.push_back(level);
-                // Skipped until the unlock card exists: PopupUnlockUnit.Show(template, stat).
+                Controllers::PopupUnlockUnit::ShowFor(level, race);
             }
         }
     }
@@ -181,8 +183,8 @@ void GameFakeController::HandleVictory() {
     if (_isHasMainController) {
         PlaySound("Audios/Win");
         save.defeatTimes = 0;
-        // Skipped until they exist: PopupVictory.Show(false) 2.5 s on, the HUD's
-        // SetUIOnWin() and OfferManager.ClearOfferAdsCount().
+        // Skipped until they exist: PopupVictory.Show(false) 2.5 s on and the HUD's SetUIOnWin().
+        if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
     }
 }
 

@@ -8,6 +8,10 @@
 #include "game/battlefield/environment_manager.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/data/config/game_config.h"
+#include "game/data/records/data_manager.h"
+#include "game/rewards/popup_offer.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_controller.h"
 #include "game/rewards/offer_events.h"
 #include "game/scenes/offer_templates.h"
 #include "game/scenes/template_registry.h"
@@ -122,6 +126,39 @@ void OfferManager::SetUpOffers() {
     };
     setUp(_meleeOffers, Race::Melee);
     setUp(_rangerOffers, Race::Ranger);
+}
+
+bool OfferManager::ReadyOrAbsent() {
+    const OfferManager* offers = Instance();
+    return !offers || offers->IsLoadSuccess();
+}
+
+bool OfferManager::OfferPopupDue(bool justDefeated, int defeatTimes, int defeatedTimesForShowOffer) {
+    if (!justDefeated) return false;
+    if (defeatedTimesForShowOffer == 0) return defeatTimes == 1;
+    return defeatTimes % defeatedTimesForShowOffer == 1;
+}
+
+void OfferManager::PlaceOffers(engine::GameObject* meleeAnchor, engine::GameObject* rangerAnchor, int meleeLevel,
+                               int rangerLevel, bool gridFull) const {
+    engine::Debug::Log(fmt::format("Max melee level: {}", meleeLevel));
+    engine::Debug::Log(fmt::format("Max ranger level: {}", rangerLevel));
+    UnitOffer* meleeOffer = GetOffer(meleeLevel, Race::Melee);
+    UnitOffer* rangerOffer = GetOffer(rangerLevel, Race::Ranger);
+    const auto place = [](UnitOffer* offer, engine::GameObject* anchor) {
+        if (offer && offer->parent && anchor) engine::Instantiate(offer->parent->gameObject(), &anchor->transform());
+    };
+    place(meleeOffer, meleeAnchor);
+    place(rangerOffer, rangerAnchor);
+
+    const Data::SaveGameData& save = Data::DataManager::Instance().SaveGameData;
+    if (gridFull ||
+        !OfferPopupDue(save.justDefeated, save.defeatTimes, Consts::GameConfig::Instance().defeatedTimesForShowOffer))
+        return;
+    UnitOffer* chosen = meleeLevel < rangerLevel ? rangerOffer : meleeOffer;
+    Controllers::MainController* main = Controllers::BaseController::MainController();
+    Controllers::PopupOffer* popup = main && main->Popup ? main->Popup->PopupOffer.get() : nullptr;
+    if (chosen && popup) popup->Show(chosen);
 }
 
 UnitOffer* OfferManager::GetOffer(int level, Race race) const {

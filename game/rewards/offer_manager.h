@@ -54,6 +54,20 @@ public:
     // Every count back to 0 (on every victory).
     void ClearOfferAdsCount();
 
+    // --- for the battle controller --------------------------------------------------------
+    // No offer manager runs (a level scene opened on its own), or it has loaded.
+    static bool ReadyOrAbsent();
+    // A level's offers: a copy of the offer template of (meleeLevel, Melee) under
+    // `meleeAnchor` and of (rangerLevel, Ranger) under `rangerAnchor`, each when there is
+    // one; then, with room on the grid, after a defeat on the rhythm of
+    // defeatedTimesForShowOffer (defeatTimes modulo it equals 1; 0 compares defeatTimes
+    // with 1), the offer popup with the Melee offer, or the Ranger one when rangerLevel is
+    // the higher.
+    void PlaceOffers(engine::GameObject* meleeAnchor, engine::GameObject* rangerAnchor, int meleeLevel,
+                     int rangerLevel, bool gridFull) const;
+    // Whether the popup is due after `defeatTimes` defeats in a row.
+    static bool OfferPopupDue(bool justDefeated, int defeatTimes, int defeatedTimesForShowOffer);
+
     // The key of the offer of `race` at position `number` - minOfferUnitLevel.
     static std::string OfferKey(Entity::Race race, int number);
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
+#include "game/data/tables/boss_gdl.h"
+#include "game/shell/popup_controller.h"
+#include "game/shell/level_scene_manager.h"
 #include "game/shell/main_controller.h"
 
 namespace Controllers {
@@ -16,9 +20,26 @@ void PopupBoss::Start() {
 }
 
 void PopupBoss::Play() {
-    // Skipped until the level scene manager exists here: LevelSceneManager.LoadBossLevel().
-    engine::Debug::LogWarning("PopupBoss: no level scene manager to load the boss level");
+    auto* main = MainController();
+    if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr)
+        levels->LoadBossLevel();
+    else
+        engine::Debug::LogWarning("PopupBoss: no level scene manager to load the boss level");
     Hide();
+}
+
+bool PopupBoss::IsDue(int levelIndex) {
+    if (!Consts::GameConfig::Instance().enableBoss) return false;
+    const int number = levelIndex + 1;
+    const auto& closed = Puzzle::Data::DataManager::Instance().SaveGameData.bossPopupClosed;
+    if (std::find(closed.begin(), closed.end(), number) != closed.end()) return false;
+    return Puzzle::Data::BossGdl::Instance().CheckBoss(number);
+}
+
+void PopupBoss::ShowIfDue(int levelIndex) {
+    auto* main = MainController();
+    PopupBoss* popup = main && main->Popup ? main->Popup->PopupBoss.get() : nullptr;
+    if (popup && IsDue(levelIndex)) popup->Show();
 }
 
 void PopupBoss::OnDismissed() {

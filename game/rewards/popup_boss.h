@@ -16,6 +16,12 @@ public:
     // The play button: the boss scene, then close.
     void Play();
 
+    // Offered on entering a normal level (index `levelIndex`) when boss fights are on,
+    // the boss table has level number levelIndex + 1 and it was not dismissed before.
+    static bool IsDue(int levelIndex);
+    // The main controller's boss popup, when it is due.
+    static void ShowIfDue(int levelIndex);
+
     void Start() override;
     void RemapReferences(const engine::CloneMap& map) override;
 

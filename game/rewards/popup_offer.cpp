@@ -14,6 +14,7 @@
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
 namespace {
@@ -71,13 +72,14 @@ void PopupOffer::OnAdsButton() {
     if (!offer) return;
     const Terms terms = TermsOf(*offer);
     Puzzle::OfferEvents::Log("offer_unit_click", {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
-    // Skipped until the HUD exists here: UIGameController.buttonAdsTrigger = the ButtonAd of adsButton.
+    auto* main = MainController();
+    if (UIGameController* hud = main ? main->UIGame.get() : nullptr; hud && adsButton)
+        hud->buttonAdsTrigger = adsButton->gameObject()->GetComponent<Components::ButtonAd>();
     Puzzle::OfferManager* offers = Puzzle::OfferManager::Instance();
     if (offers && offers->GetOfferAdsCount(terms.offerKey) >= terms.adsRequired) {
         Grant(terms);  // earned before, not placed yet: no new video
         return;
     }
-    auto* main = MainController();
     ZeoMobileAds::ZeoMobileAdImplement* ads = main ? main->AdsController() : nullptr;
     if (!ads) {
         engine::Debug::LogWarning("PopupOffer: no rewarded video service");

@@ -1,7 +1,10 @@
 #include "game/rewards/popup_unlock_unit.h"
 
 #include "engine/core/log.h"
+#include "game/battlefield/unit_manager.h"
 #include "game/common/my_func.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_controller.h"
 
 namespace Controllers {
 
@@ -23,6 +26,13 @@ void PopupUnlockUnit::Show(const Puzzle::Unit* unit, const Puzzle::Data::UnitSta
         if (unitHealth) unitHealth->SetText(Puzzle::MyFunc::FormatMoney(stat->health));
     }
     PopupFullScreen::Show();
+}
+
+void PopupUnlockUnit::ShowFor(int level, Race race) {
+    auto* main = MainController();
+    PopupUnlockUnit* popup = main && main->Popup ? main->Popup->PopupUnlockUnit.get() : nullptr;
+    const Puzzle::UnitManager* units = Puzzle::UnitManager::Instance();
+    if (popup && units) popup->Show(units->GetUnit(level, race), units->GetUnitStat(level, race));
 }
 
 void PopupUnlockUnit::RemapReferences(const engine::CloneMap& map) {

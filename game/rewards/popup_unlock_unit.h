@@ -26,6 +26,9 @@ public:
     // title stays as it was for a race other than Melee and Ranger; without a template
     // nothing opens (logged).
     void Show(const Puzzle::Unit* unit, const Puzzle::Data::UnitStat* stat);
+    // The main controller's card for the catalogue's template and stat of (level, race);
+    // nothing without a main controller.
+    static void ShowFor(int level, Puzzle::Entity::Race race);
 
     void RemapReferences(const engine::CloneMap& map) override;
 };
