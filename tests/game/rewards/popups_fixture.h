@@ -15,11 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/ui_locator.h"
+#include "game/audio/audio_controller.h"
 #include "game/battle/game_controller.h"
 #include "game/battle/level_base.h"
 #include "game/battlefield/unit.h"
@@ -166,6 +169,12 @@ protected:
             return "";
         }
         return "";
+    }
+
+    // Sounds played through the audio controller (made here when none runs yet).
+    int CountPlays(const std::string& clip) {
+        Controllers::AudioController::Instance();
+        return engine::AudioSystem::Current().nullBackend()->CountPlays(clip);
     }
 
     // The unit on player cell i, or none.
