@@ -1,11 +1,13 @@
 #include "game/game_setup.h"
 
 #include "engine/core/scene_manager.h"
+#include "game/scenes/battle_scenes.h"
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/coming_soon_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/result_popups.h"
+#include "game/scenes/reward_popups.h"
 #include "game/scenes/setting_popup.h"
 #include "game/scenes/unit_popups.h"
 
@@ -13,9 +15,12 @@ void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
+    // The level scenes first: the shell's own "LevelComingSoon" replaces the battle one.
+    Scenes::RegisterBattleScenes();
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
     Scenes::RegisterComingSoonScene();
     Scenes::RegisterResultPopups();
+    Scenes::RegisterRewardPopups();
     Scenes::RegisterUnitPopups();
 }
 

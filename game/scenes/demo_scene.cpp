@@ -81,7 +81,15 @@ void BuildDemoScene() {
     Player(units, 0, Race::Ranger, 1);
     Puzzle::FieldFake* field = BuildFieldFake();
 
-    Caption("DemoTitle", stage.canvas, "MERGE YOUR TWIN UNITS, THEN FIGHT", 44, {1000, 80}, {0, 600});
+    // No map is placed for a demonstration: a plain meadow under the battle.
+    GameObject* meadow = GameObject::Create("Meadow");
+    meadow->transform().SetPosition({0, -0.02f, 0});
+    auto* grass = meadow->AddComponent<engine::MeshRenderer>();
+    grass->mesh = engine::PrimitiveType::Plane;
+    grass->size = {1.4f, 1, 2.4f};
+    grass->material().SetColor({0.42f, 0.7f, 0.33f, 1});
+
+    Caption("DemoTitle", stage.canvas, "MERGE YOUR TWIN UNITS, THEN FIGHT", 44, {1000, 80}, {0, 820});
     engine::ui::Button* fight =
         ActionButton("fightButton", stage.canvas, {0.5f, 0}, {360, 200}, {0, 70}, {0.96f, 0.62f, 0.1f, 1}, "FIGHT", 72);
 

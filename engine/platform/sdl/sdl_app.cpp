@@ -6,15 +6,17 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <vector>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_app.h"
+#include "engine/platform/sdl/frame_image.h"
+#include "engine/platform/sdl/gl_window.h"
+#include "engine/platform/sdl/sdl_mixer_backend.h"
+#include "engine/platform/sdl/window_renderer.h"
 
 namespace engine::sdl {
 namespace {
@@ -41,34 +43,25 @@ public:
 class Window {
 public:
     bool Open(const WindowOptions& o) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::cerr << "kestrel: cannot start SDL video: " << SDL_GetError() << "\n";
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+            std::cerr << "kestrel: cannot start SDL: " << SDL_GetError() << "\n";
             return false;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window_ = SDL_CreateWindow("Kestrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            std::cerr << "kestrel: cannot open a window: " << SDL_GetError() << "\n";
+        GlWindowOptions gl;
+        gl.width = o.width;
+        gl.height = o.height;
+        if (std::string error = gl_->Open(gl); !error.empty()) {
+            std::cerr << "kestrel: " << error << "\n";
             return false;
         }
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) {
-            std::cerr << "kestrel: cannot create an OpenGL ES 3.0 context: " << SDL_GetError() << "\n";
-            return false;
-        }
-        vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+        window_ = gl_->window();
+        vsync_ = gl_->vsync();
         UpdateSize();
         return true;
     }
 
     ~Window() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
+        gl_.reset();
         SDL_Quit();
     }
 
@@ -142,7 +135,7 @@ public:
         }
     }
 
-    void Swap() { SDL_GL_SwapWindow(window_); }
+    void Swap() { gl_->Swap(); }
 
     bool quit_ = false;
     bool paused_ = false;
@@ -150,8 +143,28 @@ public:
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
 
 private:
+    std::unique_ptr<GlWindow> gl_ = std::make_unique<GlWindow>();
     SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+};
+
+// What the window adds to the engine: the renderer and the sound device. Made after the
+// window and gone before it, as both need SDL (and the renderer the GL context).
+class WindowServices {
+public:
+    WindowServices() {
+        renderer_ = std::make_shared<WindowRenderer>();
+        if (!renderer_->ok()) Debug::LogError("Renderer: a shader failed to build; parts of the scene are not drawn");
+        SetRenderFunction([r = renderer_](int width, int height) { r->Render(width, height); });
+        SdlMixerBackend::Install();
+    }
+    ~WindowServices() {
+        SetRenderFunction(nullptr);
+        renderer_.reset();
+        SdlMixerBackend::Uninstall();
+    }
+
+private:
+    std::shared_ptr<WindowRenderer> renderer_;
 };
 
 }  // namespace
@@ -159,15 +172,7 @@ private:
 void SetRenderFunction(RenderFunction render) { Renderer() = std::move(render); }
 
 std::string WriteScreenshot(const std::string& file, int width, int height) {
-    if (width <= 0 || height <= 0) return "nothing to capture";
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows start at the bottom; PNG rows at the top.
-    stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4))
-        return "cannot write " + file;
-    return {};
+    return FrameImage::Capture(width, height).WritePng(file);
 }
 
 int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
@@ -175,6 +180,7 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
     eng.SetPlatform(std::make_unique<SdlPlatformServices>());
     Window window;
     if (!window.Open(options)) return 1;
+    WindowServices services;
     if (Time::targetFrameRate() <= 0) Time::SetTargetFrameRate(60);
 
     // Screenshots and scripts step fixed 1/60 s frames so what they show is reproducible.

@@ -75,8 +75,10 @@ TEST(KestrelBinaryTest, AHeadlessRunBootsThroughLoadingIntoGameWithTheStartingUn
     for (const auto& line : run.lines) EXPECT_TRUE(line.value("ok", false)) << line.dump();
 
     bool gameActive = false;
+    // "Game", or already the first level scene that its level scene manager loads.
     for (const auto& scene : run.lines[4]["scene"])
-        if (scene.value("scene", "") == "Game") gameActive = scene.value("active", false);
+        if (scene.value("scene", "") == "Game" || scene.value("scene", "") == "LevelBase")
+            gameActive = gameActive || scene.value("active", false);
     EXPECT_TRUE(gameActive) << run.lines[4].dump().substr(0, 300);
 
     const auto& records = run.lines[5]["records"];

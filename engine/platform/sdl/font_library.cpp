@@ -1,0 +1,170 @@
+#include "engine/platform/sdl/font_library.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace engine::sdl {
+
+const char* const FontLibrary::kSystemRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const FontLibrary::kSystemBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct FontLibrary::FaceHandle {
+    TTF_Font* font = nullptr;
+    FaceMetrics metrics;
+    ~FaceHandle() {
+        if (font) TTF_CloseFont(font);
+    }
+};
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary(FontSettings settings) {
+    if (TTF_Init() != 0) {
+        Debug::LogError(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+
+    std::string regular = settings.regularPath;
+    if (regular.empty()) regular = Environment("KESTREL_FONT");
+    const bool systemRegular = regular.empty();
+    if (systemRegular) regular = kSystemRegular;
+    regular_.path = regular;
+    regular_.bytes = ReadFile(regular);
+    if (regular_.bytes.empty()) {
+        Debug::LogError("Text: cannot read the font " + regular + "; no text is drawn");
+        return;
+    }
+
+    std::string bold = settings.boldPath;
+    if (bold.empty()) bold = Environment("KESTREL_FONT_BOLD");
+    if (bold.empty() && systemRegular) bold = kSystemBold;
+    if (!bold.empty()) {
+        bold_.path = bold;
+        bold_.bytes = ReadFile(bold);
+        if (bold_.bytes.empty()) Debug::LogWarning("Text: cannot read the bold font " + bold + "; bold text is made from " + regular);
+    }
+    if (bold_.bytes.empty()) {
+        bold_.path = regular_.path;
+        bold_.synthesizeBold = true;
+    }
+}
+
+FontLibrary::~FontLibrary() {
+    faces_.clear();
+    if (ttfStarted_) TTF_Quit();
+}
+
+FaceKey FontLibrary::Clamp(FaceKey face) {
+    face.pixelSize = std::clamp(face.pixelSize, 1, kMaxPixelSize);
+    return face;
+}
+
+FontLibrary::FaceHandle* FontLibrary::Face(FaceKey key) {
+    if (!ok()) return nullptr;
+    key = Clamp(key);
+    auto it = faces_.find(key.Packed());
+    if (it != faces_.end()) return it->second.get();
+    const File& file = key.bold && !bold_.synthesizeBold ? bold_ : regular_;
+    auto handle = std::make_unique<FaceHandle>();
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    handle->font = rw ? TTF_OpenFontRW(rw, 1, key.pixelSize) : nullptr;
+    if (!handle->font) {
+        Debug::LogError("Text: cannot open " + file.path + " at " + std::to_string(key.pixelSize) + " px: " + TTF_GetError());
+    } else {
+        if (key.bold && bold_.synthesizeBold) TTF_SetFontStyle(handle->font, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(handle->font, TTF_HINTING_LIGHT);
+        handle->metrics.ascent = TTF_FontAscent(handle->font);
+        handle->metrics.descent = -TTF_FontDescent(handle->font);
+        handle->metrics.height = TTF_FontHeight(handle->font);
+        handle->metrics.lineSkip = TTF_FontLineSkip(handle->font);
+    }
+    // A face that failed stays in the map as empty, so it is reported once.
+    return faces_.emplace(key.Packed(), std::move(handle)).first->second.get();
+}
+
+FaceMetrics FontLibrary::Metrics(FaceKey face) {
+    FaceHandle* h = Face(face);
+    return h ? h->metrics : FaceMetrics{};
+}
+
+int FontLibrary::Advance(FaceKey face, char32_t c) {
+    FaceHandle* h = Face(face);
+    if (!h || !h->font) return 0;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(h->font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+    return advance;
+}
+
+int FontLibrary::Kerning(FaceKey face, char32_t previous, char32_t c) {
+    FaceHandle* h = Face(face);
+    if (!h || !h->font || previous == 0) return 0;
+    return TTF_GetFontKerningSizeGlyphs32(h->font, static_cast<Uint32>(previous), static_cast<Uint32>(c));
+}
+
+GlyphBitmap FontLibrary::Rasterize(FaceKey face, char32_t c) {
+    GlyphBitmap out;
+    FaceHandle* h = Face(face);
+    if (!h || !h->font) return out;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(h->font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) return out;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(h->font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!s) return out;
+    SDL_LockSurface(s);
+    auto alphaAt = [&](int x, int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        return static_cast<uint8_t>(row[x] >> 24);
+    };
+    int left = s->w, right = -1, top = s->h, bottom = -1;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (alphaAt(x, y) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right >= left) {
+        out.width = right - left + 1;
+        out.height = bottom - top + 1;
+        // SDL_ttf draws a glyph in a cell that starts at the pen, or further left
+        // when the glyph reaches behind it; the cell's top is the line's top.
+        out.offsetX = std::min(0, minx) + left;
+        out.offsetY = top;
+        out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                uint8_t* p = out.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = alphaAt(left + x, top + y);
+            }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,97 @@
+#include "engine/platform/sdl/glyph_atlas.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine::sdl {
+namespace {
+
+constexpr int kPadding = 1;
+constexpr int kWhiteSize = 4;
+
+uint64_t KeyOf(FaceKey face, char32_t c) { return (static_cast<uint64_t>(face.Packed()) << 32) | c; }
+
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int size) : fonts_(fonts), size_(size) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    texture_ = id;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Reset();
+    resets_ = 0;
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    const GLuint id = texture_;
+    glDeleteTextures(1, &id);
+}
+
+void GlyphAtlas::Reset() {
+    glyphs_.clear();
+    ++resets_;
+    // Clear (not just allocate) so padding between glyphs samples as transparent.
+    const std::vector<uint8_t> clear(static_cast<size_t>(size_) * static_cast<size_t>(size_) * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    const std::vector<uint8_t> white(kWhiteSize * kWhiteSize * 4, 255);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSize, kWhiteSize, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    const float centre = (kWhiteSize * 0.5f) / static_cast<float>(size_);
+    whiteUv_ = {centre, centre};
+    shelfX_ = kWhiteSize + kPadding;
+    shelfY_ = 0;
+    shelfHeight_ = kWhiteSize;
+}
+
+bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
+    if (width + kPadding > size_ || height + kPadding > size_) return false;
+    if (shelfX_ + width + kPadding > size_) {
+        shelfY_ += shelfHeight_ + kPadding;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + height + kPadding > size_) return false;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += width + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, height);
+    return true;
+}
+
+AtlasGlyph GlyphAtlas::Glyph(FaceKey face, char32_t c) {
+    const uint64_t key = KeyOf(face, c);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+
+    const GlyphBitmap bitmap = fonts_.Rasterize(face, c);
+    AtlasGlyph g;
+    if (bitmap.width > 0) {
+        int x = 0, y = 0;
+        if (!Place(bitmap.width, bitmap.height, x, y)) {
+            if (beforeReset) beforeReset();
+            Reset();
+            if (!Place(bitmap.width, bitmap.height, x, y)) return glyphs_.emplace(key, g).first->second;  // larger than the atlas
+        }
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.rgba.data());
+        const float s = static_cast<float>(size_);
+        g.width = bitmap.width;
+        g.height = bitmap.height;
+        g.offsetX = bitmap.offsetX;
+        g.offsetY = bitmap.offsetY;
+        // Bitmap rows go up the texture from row y, so the bitmap's top is at v = y.
+        g.uvTopLeft = {static_cast<float>(x) / s, static_cast<float>(y) / s};
+        g.uvBottomRight = {static_cast<float>(x + bitmap.width) / s, static_cast<float>(y + bitmap.height) / s};
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+}  // namespace engine::sdl

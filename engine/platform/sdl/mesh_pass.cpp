@@ -1,0 +1,246 @@
+#include "engine/platform/sdl/mesh_pass.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+#include <unordered_map>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/transform.h"
+#include "engine/platform/sdl/animator_pose.h"
+#include "engine/platform/sdl/shader_sources.h"
+#include "engine/render/animator.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_world.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr int kUnlitId = Shader::PropertyToID("_Unlit");
+constexpr GLuint kInstanceLocation = 3;
+constexpr GLsizei kInstanceStride = sizeof(float) * 20;
+
+bool SeeThrough(float alpha, const GlTexture& texture) { return alpha < 0.999f || texture.transparent; }
+
+}  // namespace
+
+MeshPass::MeshPass(TextureCache& textures, RenderStats& stats) : textures_(textures), stats_(stats) {
+    if (!program_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment)) return;
+    uViewProjection_ = program_.Uniform("uViewProjection");
+    uTexture_ = program_.Uniform("uTexture");
+    uUnlit_ = program_.Uniform("uUnlit");
+    uAmbient_ = program_.Uniform("uAmbient");
+    uDirCount_ = program_.Uniform("uDirectionalCount");
+    uDirDirection_ = program_.Uniform("uDirectionalDirection");
+    uDirColor_ = program_.Uniform("uDirectionalColor");
+    uPointCount_ = program_.Uniform("uPointCount");
+    uPointPosition_ = program_.Uniform("uPointPositionRange");
+    uPointColor_ = program_.Uniform("uPointColor");
+    glGenBuffers(1, &instanceBuffer_);
+    for (int i = 0; i < kMeshCount; ++i) Upload(static_cast<PrimitiveType>(i));
+}
+
+MeshPass::~MeshPass() {
+    for (GpuMesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void MeshPass::Upload(PrimitiveType type) {
+    const Mesh& mesh = Mesh::Primitive(type);
+    std::vector<float> interleaved;
+    interleaved.reserve(mesh.vertexCount() * 8);
+    for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+        const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
+        const Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2(0, 0);
+        interleaved.insert(interleaved.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y,
+                                               n.z, uv.x, uv.y});
+    }
+    GpuMesh& g = meshes_[static_cast<size_t>(type)];
+    g.indexCount = static_cast<int>(mesh.indices.size());
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glGenBuffers(1, &g.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    // Instance attributes read the shared instance buffer; their offsets are set per batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(kInstanceLocation + a);
+        glVertexAttribDivisor(kInstanceLocation + a, 1);
+    }
+    glBindVertexArray(0);
+}
+
+void MeshPass::Collect() {
+    opaque_.clear();
+    transparent_.clear();
+    RenderWorld* world = RenderWorld::Find();
+    if (!world) return;
+
+    // Animated objects: the pose as a world-space matrix about the animator's origin.
+    std::unordered_map<const Transform*, Matrix4> poses;
+    for (const Animator* a : world->animators()) {
+        if (!a->alive()) continue;
+        const Pose pose = AnimatorPose::Of(*a);
+        if (pose.isIdentity()) continue;
+        const Matrix4& frame = a->transform().localToWorldMatrix();
+        poses.emplace(&a->transform(), frame * pose.matrix() * glm::inverse(frame));
+    }
+
+    for (const MeshRenderer* r : world->renderers()) {
+        if (!r->alive()) continue;
+        Item item;
+        item.mesh = r->mesh;
+        item.model = r->modelMatrix();
+        if (!poses.empty())
+            for (const Transform* t = &r->transform(); t; t = t->parent())
+                if (auto it = poses.find(t); it != poses.end()) {
+                    item.model = it->second * item.model;
+                    break;
+                }
+        item.color = r->EffectiveColor();
+        if (item.color.a <= 0) continue;
+        const GlTexture& texture = textures_.Get(r->EffectiveTexture());
+        item.texture = texture.id;
+        item.unlit = r->sharedMaterial() && r->sharedMaterial()->GetFloat(kUnlitId) > 0.5f;
+        item.center = Vector3(item.model[3]);
+        (SeeThrough(item.color.a, texture) ? transparent_ : opaque_).push_back(item);
+    }
+}
+
+void MeshPass::SetLights(const SceneView&) {
+    dirDirection_.clear();
+    dirColor_.clear();
+    pointPosition_.clear();
+    pointColor_.clear();
+    int directional = 0, point = 0;
+    if (RenderWorld* world = RenderWorld::Find()) {
+        for (const Light* l : world->lights()) {
+            if (!l->alive()) continue;
+            const Color& c = l->color();
+            const float k = l->intensity();
+            if (l->type() == LightType::Directional && directional < shaders::kMaxDirectionalLights) {
+                const Vector3 d = glm::normalize(l->direction());
+                dirDirection_.insert(dirDirection_.end(), {d.x, d.y, d.z});
+                dirColor_.insert(dirColor_.end(), {c.r * k, c.g * k, c.b * k});
+                ++directional;
+            } else if (l->type() == LightType::Point && point < shaders::kMaxPointLights) {
+                const Vector3 p = l->transform().position();
+                pointPosition_.insert(pointPosition_.end(), {p.x, p.y, p.z, std::max(l->range(), 1e-3f)});
+                pointColor_.insert(pointColor_.end(), {c.r * k, c.g * k, c.b * k});
+                ++point;
+            }
+        }
+    }
+    if (directional == 0 && point == 0) {
+        const Vector3 d = glm::normalize(Vector3(0.3f, -1.0f, 0.6f));
+        dirDirection_ = {d.x, d.y, d.z};
+        dirColor_ = {0.75f, 0.75f, 0.72f};
+        directional = 1;
+    }
+    glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
+    glUniform1i(uDirCount_, directional);
+    if (directional) {
+        glUniform3fv(uDirDirection_, directional, dirDirection_.data());
+        glUniform3fv(uDirColor_, directional, dirColor_.data());
+    }
+    glUniform1i(uPointCount_, point);
+    if (point) {
+        glUniform4fv(uPointPosition_, point, pointPosition_.data());
+        glUniform3fv(uPointColor_, point, pointColor_.data());
+    }
+}
+
+void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view) {
+    if (items.empty() || !ok()) return;
+    instances_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::memcpy(instances_[i].model, glm::value_ptr(items[i]->model), sizeof(float) * 16);
+        const Color& c = items[i]->color;
+        instances_[i].color[0] = c.r;
+        instances_[i].color[1] = c.g;
+        instances_[i].color[2] = c.b;
+        instances_[i].color[3] = c.a;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    // Fresh storage every time, so the upload never waits for earlier draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    program_.Use();
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform1i(uTexture_, 0);
+    SetLights(view);
+    glActiveTexture(GL_TEXTURE0);
+
+    size_t begin = 0;
+    while (begin < items.size()) {
+        const Item& first = *items[begin];
+        size_t end = begin + 1;
+        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->texture == first.texture &&
+               items[end]->unlit == first.unlit)
+            ++end;
+        const GpuMesh& g = meshes_[static_cast<size_t>(first.mesh)];
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const auto base = static_cast<uintptr_t>(begin * sizeof(Instance));
+        for (GLuint a = 0; a < 5; ++a)
+            glVertexAttribPointer(kInstanceLocation + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
+        glBindTexture(GL_TEXTURE_2D, first.texture);
+        glUniform1i(uUnlit_, first.unlit ? 1 : 0);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+        ++stats_.drawCalls;
+        stats_.meshInstances += static_cast<int>(end - begin);
+        begin = end;
+    }
+    glBindVertexArray(0);
+}
+
+void MeshPass::DrawOpaque(const SceneView& view) {
+    order_.clear();
+    for (Item& i : opaque_) order_.push_back(&i);
+    std::sort(order_.begin(), order_.end(), [](const Item* a, const Item* b) {
+        return std::tie(a->mesh, a->texture, a->unlit) < std::tie(b->mesh, b->texture, b->unlit);
+    });
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawItems(order_, view);
+}
+
+void MeshPass::DrawTransparent(const SceneView& view) {
+    order_.clear();
+    for (Item& i : transparent_) {
+        i.depth = view.Depth(i.center);
+        order_.push_back(&i);
+    }
+    // Far to near; equal depths keep batches together.
+    std::stable_sort(order_.begin(), order_.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawItems(order_, view);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,81 @@
+#pragma once
+// Draws the frame's mesh renderers: the primitive meshes uploaded once, every visible
+// renderer becoming one instance (model matrix and colour) of a batch that shares mesh,
+// texture and lighting, and one instanced draw per batch. Opaque batches draw first
+// with depth writes; renderers with a see-through colour or texture follow, far to near,
+// blended.
+//
+// A material with "_Unlit" above 0.5 is drawn in its flat colour; everything else gets
+// Lambert light from the scene's directional and point lights plus `ambient`. A scene
+// without any light is lit by a default sun so that it is never drawn black.
+// The animator pose (AnimatorPose) of the nearest animator above a renderer moves it
+// at draw time.
+#include <array>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/platform/sdl/gl_program.h"
+#include "engine/platform/sdl/render_stats.h"
+#include "engine/platform/sdl/scene_view.h"
+#include "engine/platform/sdl/texture_cache.h"
+#include "engine/render/mesh.h"
+
+namespace engine::sdl {
+
+class MeshPass {
+public:
+    MeshPass(TextureCache& textures, RenderStats& stats);
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+    ~MeshPass();
+
+    bool ok() const { return program_.valid(); }
+    Color ambient{0.36f, 0.37f, 0.42f, 1};
+
+    // Gathers the renderers and lights of the running engine (once a frame).
+    void Collect();
+    void DrawOpaque(const SceneView& view);
+    void DrawTransparent(const SceneView& view);
+
+private:
+    static constexpr int kMeshCount = 7;
+    struct GpuMesh {
+        unsigned vao = 0, vertices = 0, indices = 0;
+        int indexCount = 0;
+    };
+    struct Item {
+        PrimitiveType mesh = PrimitiveType::Box;
+        unsigned texture = 0;
+        bool unlit = false;
+        Matrix4 model{1};
+        Color color;
+        Vector3 center{0, 0, 0};
+        float depth = 0;
+    };
+    struct Instance {
+        float model[16];
+        float color[4];
+    };
+
+    void Upload(PrimitiveType type);
+    void SetLights(const SceneView& view);
+    void DrawItems(std::vector<Item*>& items, const SceneView& view);
+
+    TextureCache& textures_;
+    RenderStats& stats_;
+    GlProgram program_;
+    int uViewProjection_ = -1, uTexture_ = -1, uUnlit_ = -1, uAmbient_ = -1;
+    int uDirCount_ = -1, uDirDirection_ = -1, uDirColor_ = -1;
+    int uPointCount_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
+    std::array<GpuMesh, kMeshCount> meshes_{};
+    unsigned instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+
+    std::vector<Item> opaque_;
+    std::vector<Item> transparent_;
+    std::vector<Item*> order_;
+    std::vector<Instance> instances_;
+    std::vector<float> dirDirection_, dirColor_, pointPosition_, pointColor_;
+};
+
+}  // namespace engine::sdl

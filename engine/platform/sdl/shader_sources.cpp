@@ -1,0 +1,218 @@
+#include "engine/platform/sdl/shader_sources.h"
+
+namespace engine::sdl::shaders {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // The inverse transpose of a rotation times a scale, without an inverse per vertex
+    // (models are rotations and scales; a sheared parent chain is out of scope).
+    mat3 linear = mat3(model);
+    vec3 squared = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
+    vNormal = linear * (aNormal / max(squared, vec3(1e-12)));
+    vUv = aUv;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform bool uUnlit;
+uniform vec3 uAmbient;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalColor[4];
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[8];
+uniform vec3 uPointColor[8];
+out vec4 oColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+    if (uUnlit) {
+        oColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient;
+    for (int i = 0; i < uDirectionalCount; ++i)
+        light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLight = uPointPositionRange[i].xyz - vWorld;
+        float distance = length(toLight);
+        float fade = clamp(1.0 - distance / uPointPositionRange[i].w, 0.0, 1.0);
+        light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
+    }
+    oColor = vec4(base.rgb * light, base.a);
+}
+)";
+
+const char* const kBillboardVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenterShape;
+layout(location = 2) in vec4 iSizeOffset;
+layout(location = 3) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+flat out float vShape;
+void main() {
+    vec2 local = iSizeOffset.zw + aCorner * iSizeOffset.xy;
+    vec3 world = iCenterShape.xyz + uRight * local.x + uUp * local.y;
+    vCorner = aCorner;
+    vColor = iColor;
+    vShape = iCenterShape.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kBillboardFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+flat in float vShape;
+out vec4 oColor;
+void main() {
+    float alpha = vColor.a;
+    if (vShape > 0.5) {
+        // A soft disc: full in the middle, fading to nothing at the edge.
+        float r = length(vCorner) * 2.0;
+        alpha *= 1.0 - smoothstep(0.55, 1.0, r);
+    }
+    if (alpha <= 0.003) discard;
+    oColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+const char* const kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (c.a <= 0.003) discard;
+    oColor = c;
+}
+)";
+
+// Per instance: the quad's lower-left corner and its two edges in screen pixels, the
+// texture rect, the colour, the shape (corner radius and border width in pixels, and
+// whether a radial fill applies), the radial fill (pivot in the unit square, start
+// angle and signed sweep in degrees) and the clip rect (x0, y0, x1, y1 in pixels).
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iOriginEdgeX;
+layout(location = 2) in vec4 iEdgeY;
+layout(location = 3) in vec4 iUv;
+layout(location = 4) in vec4 iColor;
+layout(location = 5) in vec4 iShape;
+layout(location = 6) in vec4 iFill;
+layout(location = 7) in vec4 iClip;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec2 vUnit;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vFill;
+flat out vec4 vClip;
+flat out vec2 vSize;
+void main() {
+    vec2 edgeX = iOriginEdgeX.zw;
+    vec2 edgeY = iEdgeY.xy;
+    vec2 screen = iOriginEdgeX.xy + edgeX * aCorner.x + edgeY * aCorner.y;
+    vSize = vec2(length(edgeX), length(edgeY));
+    vLocal = aCorner * vSize;
+    vUnit = aCorner;
+    vUv = mix(iUv.xy, iUv.zw, aCorner);
+    vColor = iColor;
+    vShape = iShape;
+    vFill = iFill;
+    vClip = iClip;
+    gl_Position = vec4(screen / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec2 vUnit;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
+flat in vec4 vClip;
+flat in vec2 vSize;
+uniform sampler2D uTexture;
+out vec4 oColor;
+
+// Signed distance from a rounded box of half size b and corner radius r (pixels).
+float RoundedBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+void main() {
+    vec2 frag = gl_FragCoord.xy;
+    if (frag.x < vClip.x || frag.y < vClip.y || frag.x > vClip.z || frag.y > vClip.w) discard;
+    vec4 c = texture(uTexture, vUv) * vColor;
+    float radius = min(vShape.x, 0.5 * min(vSize.x, vSize.y));
+    float border = vShape.y;
+    if (radius > 0.0 || border > 0.0) {
+        vec2 half_ = 0.5 * vSize;
+        float d = RoundedBox(vLocal - half_, half_, radius);
+        float coverage = clamp(0.5 - d, 0.0, 1.0);
+        if (border > 0.0) coverage *= clamp(0.5 + d + border, 0.0, 1.0);
+        c.a *= coverage;
+    }
+    if (vShape.z > 0.5) {
+        vec2 p = vUnit - vFill.xy;
+        float angle = degrees(atan(p.y, p.x));
+        float from = mod((angle - vFill.z) * sign(vFill.w), 360.0);
+        if (from > abs(vFill.w)) discard;
+    }
+    if (c.a <= 0.002) discard;
+    oColor = c;
+}
+)";
+
+}  // namespace engine::sdl::shaders
