@@ -18,6 +18,8 @@ void RegisterGameScenes() {
     // The level scenes first: the shell's own "LevelComingSoon" replaces the battle one.
     Scenes::RegisterBattleScenes();
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
+    Scenes::RegisterBattleScenes();
+    // After the battle scenes: this "LevelComingSoon" is the one the level flow loads.
     Scenes::RegisterComingSoonScene();
     Scenes::RegisterResultPopups();
     Scenes::RegisterRewardPopups();

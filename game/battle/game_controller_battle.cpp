@@ -15,9 +15,16 @@
 #include "game/battle/level_base.h"
 #include "game/battle/set_shown.h"
 #include "game/common/game_info.h"
+#include "game/common/my_func.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
+#include "game/rewards/float_gem.h"
 #include "game/rewards/offer_manager.h"
+#include "game/rewards/popup_defeat.h"
+#include "game/rewards/popup_victory.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_controller.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Puzzle {
 
@@ -52,8 +59,8 @@ void GameController::Fight() {
     if (Zeo::MOD::EventLevelPlay* levelPlay = KitLevelPlay())
         levelPlay->LogLevelStart("level_" + std::to_string(user.CurrentLevel() + 1), "main",
                                  static_cast<int32_t>(user.Gem()), 0);
-    // With a main controller, skipped until they exist: the HUD's SetUIOnFight() and the
-    // lucky reward's Stop().
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnFight();
+    // With a main controller, skipped until it exists: the lucky reward's Stop().
     SetUIFight();
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->ShowAll();
     if (engine::HealthBarManager* bars = EnemyHealthBarManager.get()) bars->ShowAll();
@@ -105,10 +112,13 @@ bool GameController::SettleEmptySide() {
     return false;
 }
 
-void GameController::OnUnitHitHandle(Unit* /*unit*/, Unit* /*fromUnit*/) {
-    if (!_isHasMainController) return;
-    // Skipped until the lucky reward's FloatGem exists: the pooled "FloatGem" number
-    // rising from the hit unit, showing the attacker's damage.
+void GameController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
+    if (!_isHasMainController || !unit || !fromUnit || !fromUnit->stat) return;
+    // The rising number of the attacker's damage; a missing pool entry only loses the number.
+    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.4f, 0, 0.4f);
+    engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
+    if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr)
+        number->Show(static_cast<int64_t>(fromUnit->stat->damage));
 }
 
 void GameController::OnUnitDieHandle(Unit* unit) {
@@ -138,7 +148,7 @@ void GameController::HandleVictory() {
         PlaySound("Audios/Win");
         StartCoroutine(DelayShowPopupVictory(kPopupDelay));
         save.defeatTimes = 0;
-        // Skipped until it exists: the HUD's SetUIOnWin().
+        if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnWin();
         if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
     }
 }
@@ -186,13 +196,15 @@ engine::Routine GameController::DelayFadeOut() {
 engine::Routine GameController::DelayShowPopupVictory(float delay) {
     co_await engine::WaitForSeconds(delay);
     engine::Time::SetTimeScale(1);
-    // Skipped until the result popups exist: PopupVictory.Show(isBossMode).
+    Controllers::PopupController* popups = MainController ? MainController->Popup.get() : nullptr;
+    if (Controllers::PopupVictory* popup = popups ? popups->PopupVictory.get() : nullptr) popup->Show(isBossMode);
 }
 
 engine::Routine GameController::DelayShowPopupDefeat(float delay) {
     co_await engine::WaitForSeconds(delay);
     engine::Time::SetTimeScale(1);
-    // Skipped until the result popups exist: PopupDefeat.Show(isBossMode).
+    Controllers::PopupController* popups = MainController ? MainController->Popup.get() : nullptr;
+    if (Controllers::PopupDefeat* popup = popups ? popups->PopupDefeat.get() : nullptr) popup->Show(isBossMode);
 }
 
 // --- the saved grid -------------------------------------------------------------------------------
@@ -236,7 +248,7 @@ void GameController::SetUIDefault() {
         SetShown(level->btnStopDeleteMode, false);
     }
     ActiveButtonGroup();
-    // With a main controller, skipped until the HUD exists: SetUIOnPlayingImmediately().
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnPlayingImmediately();
     StartShowOffer();
 }
 

@@ -13,6 +13,7 @@
 #include "game/data/records/data_manager.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/shell/main_controller.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Puzzle {
 
@@ -55,7 +56,11 @@ void GameController::OnAutoFormatButton() {
             // Nothing to pay with in a scene opened on its own: the formation is free.
             AutoFormation();
         } else if (ZeoMobileAds::ZeoMobileAdImplement* ads = MainController ? MainController->AdsController() : nullptr) {
-            // Skipped until the HUD exists: UIGameController.buttonAdsTrigger = the button's ButtonAd.
+            if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) {
+                LevelBase* level = _levelBase.get();
+                engine::ui::Button* button = level ? level->btnAutoFormat.get() : nullptr;
+                hud->buttonAdsTrigger = button ? button->gameObject()->GetComponent<Components::ButtonAd>() : nullptr;
+            }
             const engine::Ref<GameController> self(this);
             ads->ShowRewardedVideo("video_formation", [self] {
                 if (GameController* controller = self.get()) controller->AutoFormation();
@@ -157,7 +162,7 @@ void GameController::SetUIDelete() {
         SetShown(level->deleteArea, true);
         SetShown(level->btnStopDeleteMode, true);
     }
-    // With a main controller, skipped until the HUD exists: SetUIOnDelete().
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnDelete();
 }
 
 void GameController::StopDeleteMode() {

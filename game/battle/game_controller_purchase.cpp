@@ -20,6 +20,7 @@
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Puzzle {
 
@@ -94,7 +95,10 @@ void GameController::BuyByVideo(Race race) {
     }
     const bool melee = race == Race::Melee;
     if (Zeo::MOD::ZeoAnalytics* analytics = KitAnalytics()) analytics->LogEvent(melee ? "melee_click" : "ranger_click");
-    // Skipped until the HUD exists: UIGameController.buttonAdsTrigger = the pressed button.
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) {
+        LevelBase* level = _levelBase.get();
+        hud->buttonAdsTrigger = level ? (melee ? level->buyMeleeAd : level->buyRangerAd) : nullptr;
+    }
     ZeoMobileAds::ZeoMobileAdImplement* ads = MainController ? MainController->AdsController() : nullptr;
     if (!ads) return;
     const engine::Ref<GameController> self(this);
@@ -263,8 +267,8 @@ void GameController::SetUINewUnit() {
         // The hidden grid takes no drags either: the units standing for the show stay put.
         grid->SetEnabled(false);
     }
-    // With a main controller, skipped until they exist: the HUD's SetUIOnDelete() and the
-    // lucky reward's Hide().
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnDelete();
+    // With a main controller, skipped until it exists: the lucky reward's Hide().
 }
 
 void GameController::TurnOffUINewUnit() {
@@ -276,8 +280,8 @@ void GameController::TurnOffUINewUnit() {
         grid->Show();
         grid->SetEnabled(true);
     }
-    // With a main controller, skipped until they exist: the HUD's
-    // SetUIOnPlayingImmediately() and the lucky reward's Show().
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnPlayingImmediately();
+    // With a main controller, skipped until it exists: the lucky reward's Show().
     StartShowOffer();
 }
 

@@ -11,9 +11,16 @@
 #include "game/battlefield/player_place_holder.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/data/records/data_manager.h"
+#include "engine/tween/tweens.h"
+#include "game/common/my_func.h"
+#include "game/rewards/float_gem.h"
 #include "game/rewards/offer_manager.h"
+#include "game/rewards/popup_defeat.h"
 #include "game/rewards/popup_unlock_unit.h"
+#include "game/rewards/popup_victory.h"
 #include "game/shell/main_controller.h"
+#include "game/shell/popup_controller.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Puzzle {
 
@@ -122,8 +129,8 @@ Unit* GameFakeController::CreateUnit(int level, Race race, engine::Vector3 posit
 
 void GameFakeController::Fight() {
     if (_isPlaying || _isSettled || !_teamsBuilt) return;
-    // With a main controller, skipped until they exist: the HUD's SetUIOnFight() and the
-    // lucky reward's Stop().
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnFight();
+    // With a main controller, skipped until it exists: the lucky reward's Stop().
     if (engine::ui::Button* button = fightButton.get()) button->gameObject()->SetActive(false);
     if (FieldFake* grid = field.get()) grid->Hide();
 
@@ -152,9 +159,12 @@ void GameFakeController::Fight() {
         HandleVictory();
 }
 
-void GameFakeController::OnUnitHitHandle(Unit* /*unit*/, Unit* /*fromUnit*/) {
-    if (!_isHasMainController) return;
-    // Skipped until the lucky reward's FloatGem exists: the floating damage number.
+void GameFakeController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
+    if (!_isHasMainController || !unit || !fromUnit || !fromUnit->stat) return;
+    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.4f, 0, 0.4f);
+    engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
+    if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr)
+        number->Show(static_cast<int64_t>(fromUnit->stat->damage));
 }
 
 void GameFakeController::OnUnitDieHandle(Unit* unit) {
@@ -183,7 +193,12 @@ void GameFakeController::HandleVictory() {
     if (_isHasMainController) {
         PlaySound("Audios/Win");
         save.defeatTimes = 0;
-        // Skipped until they exist: PopupVictory.Show(false) 2.5 s on and the HUD's SetUIOnWin().
+        const engine::Ref<Controllers::MainController> main = MainController;
+        engine::Tweens::DelayedCall(2.5f, [main] {
+            Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
+            if (Controllers::PopupVictory* popup = popups ? popups->PopupVictory.get() : nullptr) popup->Show(false);
+        }).SetTarget(this);
+        if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnWin();
         if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
     }
 }
@@ -199,7 +214,11 @@ void GameFakeController::HandleGameOver() {
     StartCoroutine(DelayFadeOut());
     if (_isHasMainController) {
         PlaySound("Audios/Lose");
-        // Skipped until the result popups exist: PopupDefeat.Show(false) 2.5 s on.
+        const engine::Ref<Controllers::MainController> main = MainController;
+        engine::Tweens::DelayedCall(2.5f, [main] {
+            Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
+            if (Controllers::PopupDefeat* popup = popups ? popups->PopupDefeat.get() : nullptr) popup->Show(false);
+        }).SetTarget(this);
     }
     save.defeatTimes += 1;
 }

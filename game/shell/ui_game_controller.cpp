@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "game/audio/audio_controller.h"
+#include "game/audio/popup_setting.h"
 #include "game/battlefield/environment_manager.h"
 #include "game/common/config_game.h"
 #include "game/data/config/game_config.h"
@@ -69,8 +70,8 @@ void UIGameController::Start() {
 
 void UIGameController::OnSetting() {
     if (auto& log = ShellServices::Current().LogEvent) log("main_setting");
-    // Skipped until the settings popup exists: it shows under this name when it does.
-    if (PopupBase* popup = PopupNamed("PopupSetting")) popup->Show();
+    auto* main = MainController();
+    if (PopupSetting* popup = main && main->Popup ? main->Popup->PopupSetting.get() : nullptr) popup->Show();
 }
 
 void UIGameController::OnCollection() {

@@ -1,0 +1,213 @@
+// The victory and defeat popups over a running level: the rewards from the tables, the
+// free first multiplication, the skip button's delay, the video path, a missing video,
+// and the final actions (next level, replay, boss retry).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/scene_manager.h"
+#include "game/common/my_func.h"
+#include "game/services/ads/button_ad.h"
+#include "game/services/ads/zeo_mobile_ad_implement.h"
+#include "tests/game/shell/e2e_fixture.h"
+
+namespace kestrel::test {
+namespace {
+
+using Puzzle::MyFunc;
+
+class ResultPopupTest : public LevelFlowFixture {
+protected:
+    // Seeds the level and whether the free multiplication was used, then boots into it.
+    void Start(int level, bool freeSpinUsed) {
+        Data().UserData.SetCurrentLevel(level);
+        Data().SaveGameData.receiveFreeSpin = freeSpinUsed;
+        ASSERT_TRUE(BootToArranging());
+    }
+    // The multiplier under the marker now.
+    int SegmentNow(Controllers::PopupVictory* popup) {
+        auto* wheel = popup->fortuneWheel.get();
+        auto segment = wheel->GetResult(wheel->MarkerPosition());
+        return segment ? segment->multiply : 1;
+    }
+    bool Logged(const std::string& event) const {
+        return std::find(kit.events.begin(), kit.events.end(), event) != kit.events.end();
+    }
+    static bool Contains(const std::vector<int>& list, int value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
+    }
+};
+
+TEST_F(ResultPopupTest, TheFirstResultEverOffersOnlyTheFreeMultiplicationAndPaysItWithoutAVideo) {
+    Start(0, false);
+    Controllers::PopupVictory* popup = Victory();
+    const engine::Ref<Puzzle::GameController> scene(Game());
+    popup->Show(false);
+    Frames(40);
+    const int64_t gem = popup->GemEarn;
+    EXPECT_GE(gem, 153);
+    EXPECT_LT(gem, 192) << "the win row of level 1";
+    EXPECT_EQ(TextOf("gemEarnInLevelText"), "+" + MyFunc::FormatMoney(gem));
+    EXPECT_FALSE(Visible("skipButton"));
+    EXPECT_FALSE(Visible("adIcon"));
+    EXPECT_TRUE(Visible("moreGemButton"));
+    EXPECT_TRUE(popup->fortuneWheel->isSpining);
+    EXPECT_EQ(TextOf("watchAdsGemText"), MyFunc::FormatMoney(gem * SegmentNow(popup)));
+
+    const int64_t before = Gems();
+    ASSERT_TRUE(Tap("moreGemButton"));
+    const int multiply = popup->Multiply;
+    EXPECT_GE(multiply, 2);
+    EXPECT_FALSE(popup->fortuneWheel->isSpining);
+    EXPECT_TRUE(Data().SaveGameData.receiveFreeSpin);
+    EXPECT_FALSE(Visible("moreGemButton"));
+    Seconds(1.3);
+    EXPECT_EQ(Gems(), before) << "paid 1.5 s after the press";
+    EXPECT_EQ(TextOf("gemEarnInLevelText"), "+" + MyFunc::FormatMoney(gem * multiply));
+    Seconds(0.3);
+    EXPECT_EQ(Gems(), before + gem * multiply);
+    EXPECT_FALSE(Logged("win_more_coin_click")) << "no video was asked for";
+
+    ASSERT_TRUE(WaitForLevelSceneAfter(scene));
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(TextOf("LevelTitle"), "Level 2");
+    EXPECT_FALSE(popup->IsShowing()) << "the scene load closed it";
+}
+
+TEST_F(ResultPopupTest, LaterResultsShowTheSkipButtonTwoSecondsOnAndItPaysTheBaseReward) {
+    Start(0, true);
+    Controllers::PopupVictory* popup = Victory();
+    const engine::Ref<Puzzle::GameController> scene(Game());
+    popup->Show(false);
+    Frames(2);
+    EXPECT_FALSE(Visible("skipButton")) << "there but transparent";
+    EXPECT_FALSE(popup->skipButtonCanvasGroup->interactable());
+    Seconds(2.3);
+    EXPECT_FALSE(popup->skipButtonCanvasGroup->interactable()) << "only when the fade ends";
+    Seconds(0.3);
+    EXPECT_TRUE(Visible("skipButton"));
+    EXPECT_TRUE(popup->skipButtonCanvasGroup->interactable());
+    EXPECT_FALSE(Visible("adIcon")) << "the placement switch is off";
+
+    const int64_t before = Gems();
+    const int64_t gem = popup->GemEarn;
+    ASSERT_TRUE(Tap("skipButton"));
+    EXPECT_FALSE(Visible("skipButton"));
+    EXPECT_FALSE(Visible("moreGemButton"));
+    Seconds(0.8);
+    EXPECT_EQ(Gems(), before);
+    Seconds(0.3);
+    EXPECT_EQ(Gems(), before + gem);
+    ASSERT_TRUE(WaitForLevelSceneAfter(scene));
+    EXPECT_EQ(Level(), 1);
+    EXPECT_EQ(Gems(), before + gem) << "paid once";
+}
+
+TEST_F(ResultPopupTest, AfterTheFreeSpinTheMultipliedRewardComesWithAWatchedVideo) {
+    // The kit's video facade; with the placement's switch off it grants at once.
+    Controllers::ShellServices::Current().MakeAdsController = [] {
+        return std::make_shared<ZeoMobileAds::ZeoMobileAdImplement>();
+    };
+    Start(0, true);
+    ASSERT_NE(Main()->AdsController(), nullptr);
+    Controllers::PopupVictory* popup = Victory();
+    const engine::Ref<Puzzle::GameController> scene(Game());
+    popup->Show(false);
+    Frames(30);
+    const int64_t before = Gems();
+    ASSERT_TRUE(Tap("moreGemButton"));
+    const int64_t paid = popup->GemEarn * popup->Multiply;
+    EXPECT_TRUE(Logged("win_more_coin_click"));
+    EXPECT_TRUE(Logged("win_more_coin_get"));
+    EXPECT_EQ(Hud()->buttonAdsTrigger.get(), popup->moreGemButton->gameObject()->GetComponent<Components::ButtonAd>());
+    Seconds(1.6);
+    EXPECT_EQ(Gems(), before + paid);
+    ASSERT_TRUE(WaitForLevelSceneAfter(scene));
+    EXPECT_EQ(Gems(), before + paid);
+}
+
+TEST_F(ResultPopupTest, WithoutAVideoTheMarkerStaysStoppedBothButtonsStayAndSkipStillPays) {
+    Start(0, true);  // the scripted kit makes no video facade
+    Controllers::PopupVictory* popup = Victory();
+    const engine::Ref<Puzzle::GameController> scene(Game());
+    popup->Show(false);
+    Seconds(2.6);
+    const int64_t before = Gems();
+    ASSERT_TRUE(Tap("moreGemButton"));
+    const float stoppedAt = popup->fortuneWheel->MarkerPosition();
+    const int multiply = popup->Multiply;
+    Seconds(2);
+    EXPECT_EQ(Gems(), before) << "nothing without the video";
+    EXPECT_FLOAT_EQ(popup->fortuneWheel->MarkerPosition(), stoppedAt);
+    EXPECT_TRUE(Visible("moreGemButton"));
+    EXPECT_TRUE(Visible("skipButton"));
+    ASSERT_TRUE(Tap("moreGemButton"));
+    EXPECT_EQ(popup->Multiply, multiply) << "the same segment again";
+    ASSERT_TRUE(Tap("skipButton"));
+    Seconds(1.1);
+    EXPECT_EQ(Gems(), before + popup->GemEarn);
+}
+
+TEST_F(ResultPopupTest, ADefeatPaysTheLoseRewardAndReplaysTheLevelWithoutItsBossOffer) {
+    Start(3, true);
+    Controllers::PopupDefeat* popup = Defeat();
+    const engine::Ref<Puzzle::GameController> scene(Game());
+    popup->Show(false);
+    Frames(2);
+    EXPECT_FALSE(Visible("retryButton"));
+    EXPECT_EQ(popup->GetAdsPosition(), "video_lose_claim");
+    const int64_t gem = popup->GemEarn;
+    EXPECT_GE(gem, 49);
+    EXPECT_LT(gem, 63) << "the lose row of level 4";
+    Seconds(2.6);
+    const int64_t before = Gems();
+    ASSERT_TRUE(Tap("skipButton"));
+    ASSERT_TRUE(WaitForLevelSceneAfter(scene));
+    EXPECT_EQ(Gems(), before + gem);
+    EXPECT_EQ(Level(), 3) << "the same level again";
+    EXPECT_EQ(TextOf("LevelTitle"), "Level 4");
+    EXPECT_TRUE(Contains(Data().SaveGameData.bossPopupClosed, 4));
+}
+
+TEST_F(ResultPopupTest, AfterABossDefeatRetryPaysTheBaseRewardAndLoadsTheBossAgain) {
+    Start(9, true);
+    Controllers::PopupDefeat* popup = Defeat();
+    const engine::Ref<Puzzle::GameController> scene(Game());
+    popup->Show(true);
+    Frames(2);
+    EXPECT_TRUE(Visible("retryButton"));
+    const int64_t gem = popup->GemEarn;
+    EXPECT_GE(gem, 61);
+    EXPECT_LT(gem, 78) << "the boss lose row of level 10";
+    const int64_t before = Gems();
+    ASSERT_TRUE(Tap("retryButton"));
+    EXPECT_FALSE(Visible("retryButton"));
+    EXPECT_FALSE(Visible("moreGemButton"));
+    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "LevelBoss"; }, 200));
+    EXPECT_EQ(Gems(), before + gem);
+    EXPECT_EQ(Level(), 9);
+    Frames(5);
+    EXPECT_EQ(TextOf("LevelTitle"), "LEVEL BOSS");
+    EXPECT_TRUE(Data().SaveGameData.bossPopupClosed.empty()) << "a retry keeps the boss on offer";
+}
+
+TEST_F(ResultPopupTest, ABossVictoryPaysTheBossRewardAndReplaysTheLevelWithoutItsBossOffer) {
+    Start(9, true);
+    Controllers::PopupVictory* popup = Victory();
+    const engine::Ref<Puzzle::GameController> scene(Game());
+    popup->Show(true);
+    const int64_t gem = popup->GemEarn;
+    EXPECT_GE(gem, 612);
+    EXPECT_LT(gem, 768) << "the boss win row of level 10";
+    Seconds(2.6);
+    const int64_t before = Gems();
+    ASSERT_TRUE(Tap("skipButton"));
+    ASSERT_TRUE(WaitForLevelSceneAfter(scene));
+    EXPECT_EQ(ActiveScene(), "LevelBase");
+    EXPECT_EQ(Gems(), before + gem);
+    EXPECT_EQ(Level(), 9);
+    EXPECT_TRUE(Contains(Data().SaveGameData.bossPopupClosed, 10));
+}
+
+}  // namespace
+}  // namespace kestrel::test
