@@ -21,9 +21,10 @@ void RegisterGameScenes() {
     Scenes::RegisterBattleScenes();
     // After the battle scenes: this "LevelComingSoon" is the one the level flow loads.
     Scenes::RegisterComingSoonScene();
+    // Before the result popups, which draw over every other popup.
+    Scenes::RegisterUnitPopups();
     Scenes::RegisterResultPopups();
     Scenes::RegisterRewardPopups();
-    Scenes::RegisterUnitPopups();
 }
 
 const char* FirstSceneName() { return Scenes::BOOT_SCENE; }
