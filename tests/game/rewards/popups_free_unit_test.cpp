@@ -15,6 +15,8 @@ protected:
     PopupFreeUnit* Popup() { return Popups().PopupFreeUnit.get(); }
     GameController* OpenLevel(int levelIndex = 3) {
         SetLevel(levelIndex);
+        // The tutorials of the first levels hide Fight until their steps are done.
+        Records().SaveGameData.tutorialComplete = {0, 1, 2, 3};
         if (SavedGrid().empty()) SavedGrid() = {{0, Melee(0)}, {2, Ranger(0)}};
         return Open();
     }

@@ -10,6 +10,7 @@
 #include "game/battlefield/field_script_drag.h"
 #include "game/battlefield/place_box.h"
 #include "game/tutorial/tutorial_hand.h"
+#include "game/rewards/popup_unlock_unit.h"
 #include "tests/game/shell/e2e_fixture.h"
 
 namespace kestrel::test {
@@ -61,6 +62,13 @@ protected:
     void FollowUntilTheBattle() {
         for (int guard = 0; guard < 10 && Game() && !Game()->IsPlaying(); ++guard) {
             if (!WaitForHand()) break;
+            // The unlock card of a first-time merge opens before the hand moves on to
+            // Fight; the player closes it first.
+            if (auto* card = Popups() ? Popups()->PopupUnlockUnit.get() : nullptr;
+                card && card->gameObject()->activeSelf()) {
+                card->Hide();
+                Frames(30);
+            }
             FollowTheHand();
             Frames(2);
         }
