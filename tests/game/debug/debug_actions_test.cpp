@@ -7,7 +7,6 @@
 #include "engine/store/pref_store.h"
 #include "game/battle/game_controller.h"
 #include "game/common/game_info.h"
-#include "game/scenes/battle_scenes.h"
 #include "game/shell/level_scene_manager.h"
 #include "game/shell/ui_game_controller.h"
 #include "debug_shell_fixture.h"
@@ -21,7 +20,6 @@ namespace {
 class DebugActionsTest : public kestrel::test::DebugShellTest {
 protected:
     DebugActionsTest() {
-        Scenes::RegisterBattleScenes();
         StartMain();
         Popup()->Show();
         Frames(1);
