@@ -7,6 +7,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/result_popups.h"
+#include "game/scenes/reward_popups.h"
 #include "game/scenes/setting_popup.h"
 
 void RegisterGameScenes() {
@@ -18,6 +19,7 @@ void RegisterGameScenes() {
     // After the battle scenes: this "LevelComingSoon" is the one the level flow loads.
     Scenes::RegisterComingSoonScene();
     Scenes::RegisterResultPopups();
+    Scenes::RegisterRewardPopups();
 }
 
 const char* FirstSceneName() { return Scenes::BOOT_SCENE; }

@@ -1,0 +1,84 @@
+#include "game/rewards/lucky_reward.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/tween/tweens.h"
+#include "game/audio/audio_controller.h"
+#include "game/common/my_func.h"
+#include "game/data/config/game_config.h"
+#include "game/data/tables/gem_manager.h"
+#include "game/rewards/popup_lucky_reward.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_controller.h"
+
+namespace Puzzle {
+
+LuckyReward::LuckyReward(const LuckyReward& other)
+    : ComponentOf(other), reward(other.reward), flightDuration(other.flightDuration), from(other.from), to(other.to) {}
+
+void LuckyReward::Awake() {
+    _mainController = Controllers::BaseController::MainController();
+    _isHasMainController = static_cast<bool>(_mainController);
+    Flight();
+}
+
+void LuckyReward::OnDestroy() { _sequence.Kill(); }
+
+engine::Sequence& LuckyReward::Flight() {
+    if (_sequence.IsActive()) return _sequence;
+    transform().SetPosition(from);
+    const float pause = static_cast<float>(Consts::GameConfig::Instance().delayBetweenRewardWave);
+    _sequence = engine::Tweens::NewSequence();
+    _sequence.Append(engine::Tweens::Move(transform(), to, flightDuration).SetEase(engine::Ease::Linear))
+        .AppendInterval(pause > 0 ? pause : 0)
+        .SetLoops(-1)
+        .SetTarget(&transform())
+        .Pause();
+    return _sequence;
+}
+
+void LuckyReward::Show() {
+    gameObject()->SetActive(true);
+    const std::optional<int64_t> gem = Data::GemManager::Instance().GetLuckyRewardGem();
+    if (!gem) engine::Debug::LogWarning("LuckyReward: no reward row for this level");
+    _gemReceive = gem.value_or(0);
+    if (reward) reward->SetText("+" + MyFunc::FormatMoney(_gemReceive));
+    Flight().Restart();
+}
+
+void LuckyReward::Pause() { Flight().Pause(); }
+
+void LuckyReward::RestartAndStop() {
+    engine::Sequence& flight = Flight();
+    flight.Restart();
+    flight.Pause();
+}
+
+void LuckyReward::Stop() { gameObject()->SetActive(false); }
+
+void LuckyReward::OnPointerDown(const engine::PointerEventData& /*event*/) {
+    // Looked up again: the main controller may have come after this object was made.
+    if (!_mainController) {
+        _mainController = Controllers::BaseController::MainController();
+        _isHasMainController = static_cast<bool>(_mainController);
+    }
+    if (!_isHasMainController || !_mainController) return;
+    Controllers::PopupController* popups = _mainController->Popup.get();
+    Controllers::PopupLuckyReward* popup = popups ? popups->PopupLuckyReward.get() : nullptr;
+    if (!popup) {
+        engine::Debug::LogWarning("LuckyReward: no lucky reward popup");
+        return;
+    }
+    Pause();
+    if (auto* audio = Controllers::AudioController::Find()) audio->PlayOneShot(SOUND_TOUCH, 1);
+    engine::Ref<LuckyReward> self = this;
+    popup->HideCallback = [self] {
+        if (self) self->Flight().Play();
+    };
+    popup->Show(_gemReceive);
+}
+
+void LuckyReward::RemapReferences(const engine::CloneMap& map) { map.Remap(reward); }
+
+}  // namespace Puzzle

@@ -1,0 +1,85 @@
+#include "game/rewards/offline_progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "game/common/date_time.h"
+#include "game/data/config/game_config.h"
+#include "game/data/records/data_manager.h"
+#include "game/data/tables/gem_manager.h"
+#include "game/rewards/popup_offline_earning.h"
+#include "game/rewards/reward_controller_services.h"
+#include "game/shell/level_scene_manager.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_controller.h"
+
+namespace Controllers {
+
+void OfflineProgress::Start() {
+    if (!transform().parent()) engine::DontDestroyOnLoad(gameObject());
+    StartCoroutine(Begin());
+}
+
+engine::Routine OfflineProgress::Begin() {
+    // The kit counts this start when the main controller starts it, which may come
+    // later in this same frame.
+    co_await engine::NextFrame{};
+    const auto activity = Puzzle::RewardControllerServices::Current().Activity();
+    if (activity) {
+        engine::Debug::Log(fmt::format("Day {} Session {}", activity->day, activity->session));
+        if (activity->day == 0 && activity->session == 1) {
+            engine::Debug::Log("First time playing, not calculate");
+            co_return;
+        }
+    }
+    co_await DelayCalculateOfflineProgress();
+}
+
+engine::Routine OfflineProgress::DelayCalculateOfflineProgress() {
+    co_await engine::WaitForSeconds(DELAY_SECONDS);
+    CalculateOfflineProgress();
+}
+
+int64_t OfflineProgress::OfflineGem(double totalMinutes, int minOfflineTime, int64_t rate) {
+    if (!(totalMinutes >= 0) || totalMinutes < minOfflineTime || rate <= 0) return 0;
+    const int64_t minutes = static_cast<int64_t>(std::min(std::floor(totalMinutes), double{MAX_OFFLINE_MINUTES}));
+    return rate * minutes;
+}
+
+void OfflineProgress::CalculateOfflineProgress() {
+    const Puzzle::DateTime last = Puzzle::Data::DataManager::Instance().SaveGameData.LastOfflineDateTime;
+    const Puzzle::DateTime now = Puzzle::DateTime::Now();
+    engine::Debug::Log(fmt::format("LAST OFFLINE: {0}", last.ToString()));
+    engine::Debug::Log(fmt::format("NOW: {0}", now.ToString()));
+    if (last.IsMinValue()) {
+        // Never went to the background: there is no time away to pay.
+        engine::Debug::Log("No offline time recorded");
+        return;
+    }
+    const double minutes = Puzzle::TotalMinutes(now - last);
+    engine::Debug::Log(fmt::format("Offline for {0} minutes: ", minutes));
+    if (minutes < 0) {
+        engine::Debug::LogWarning("The clock is behind the last offline time: nothing is paid");
+        return;
+    }
+    const Consts::GameConfig& config = Consts::GameConfig::Instance();
+    if (minutes < config.minOfflineTime) return;
+
+    const int64_t rate = Puzzle::Data::GemManager::Instance().GetOfflineGem().value_or(0);
+    const int64_t amount = OfflineGem(minutes, config.minOfflineTime, rate);
+    if (amount <= 0) return;
+    Controllers::MainController* main = BaseController::MainController();
+    if (main && main->LevelSceneManager && main->LevelSceneManager->isFinished) return;
+    PopupController* popups = main ? main->Popup.get() : nullptr;
+    if (!popups || !popups->PopupOfflineEarning) {
+        engine::Debug::LogWarning("OfflineProgress: no offline earnings popup");
+        return;
+    }
+    popups->PopupOfflineEarning->Show(amount);
+}
+
+}  // namespace Controllers

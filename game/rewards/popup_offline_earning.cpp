@@ -1,0 +1,96 @@
+#include "game/rewards/popup_offline_earning.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "game/audio/audio_controller.h"
+#include "game/common/my_func.h"
+#include "game/battle/game_controller.h"
+#include "game/data/config/game_config.h"
+#include "game/rewards/fortune_wheel.h"
+#include "game/rewards/reward_controller_services.h"
+#include "game/services/ads/button_ad.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/ui_game_controller.h"
+
+namespace Controllers {
+
+void PopupOfflineEarning::Start() {
+    PopupBase::Start();
+    if (collectMoreText) collectMoreText->SetText(fmt::format("{}", Consts::GameConfig::Instance().gemOfflineMultiplyByWatchAd));
+    if (adsIconObject) adsIconObject->CheckPosition(VIDEO_POSITION);
+    if (collectButton) collectButton->onClick.Add([this] { Collect(); });
+    if (collectMoreButton) collectMoreButton->onClick.Add([this] { CollectMore(); });
+    if (fortuneWheel) {
+        engine::Ref<PopupOfflineEarning> self = this;
+        fortuneWheel->OnValueChange = [self](const std::optional<Puzzle::FortuneWheelConfig>& segment) {
+            if (!self || !segment || !self->watchAdsGemText) return;
+            self->watchAdsGemText->SetText(Puzzle::MyFunc::FormatMoney(self->_gemOffline * segment->multiply));
+        };
+    }
+}
+
+void PopupOfflineEarning::Show(int64_t gemOffline) {
+    _gemOffline = gemOffline;
+    _multiply = 1;
+    _paid = false;
+    if (gemOfflineText) gemOfflineText->SetText(Puzzle::MyFunc::FormatMoney(gemOffline));
+    PopupBase::Show();
+}
+
+void PopupOfflineEarning::Collect() {
+    if (_paid) return;
+    Puzzle::RewardControllerServices::Current().Earn(_gemOffline, COLLECT_SOURCE);
+    Pay(_gemOffline);
+}
+
+void PopupOfflineEarning::CollectMore() {
+    if (_paid) return;
+    Controllers::MainController* main = BaseController::MainController();
+    if (main && main->UIGame && collectMoreButton)
+        main->UIGame->buttonAdsTrigger = collectMoreButton->gameObject()->GetComponent<Components::ButtonAd>();
+    std::optional<Puzzle::FortuneWheelConfig> segment;
+    if (fortuneWheel) segment = fortuneWheel->Stop();
+    _multiply = segment ? segment->multiply : 1;
+    engine::Ref<PopupOfflineEarning> self = this;
+    Puzzle::RewardControllerServices::Current().ShowVideo(VIDEO_POSITION, [self] {
+        if (self) self->OnVideoCompleted();
+    });
+}
+
+void PopupOfflineEarning::OnVideoCompleted() {
+    if (_paid) {
+        engine::Debug::LogWarning("PopupOfflineEarning: this amount was already paid");
+        return;
+    }
+    const int64_t gem = GetGemAds();
+    auto& services = Puzzle::RewardControllerServices::Current();
+    services.Earn(gem, VIDEO_POSITION);
+    services.VideoRewarded(VIDEO_POSITION);
+    if (gemOfflineText) Puzzle::MyFunc::TweenNumber(_gemOffline, gem, gemOfflineText.get(), "+", 0.5f);
+    Pay(gem);
+}
+
+bool PopupOfflineEarning::Pay(int64_t gem) {
+    if (_paid) return false;
+    _paid = true;
+    Controllers::MainController* main = BaseController::MainController();
+    if (main) main->AddGem(gem);
+    if (auto* audio = AudioController::Find()) audio->PlayOneShot("Audios/CoinCollect", 1);
+    if (main && main->Game) main->Game->UpdateButtonStatus();
+    Hide();
+    return true;
+}
+
+void PopupOfflineEarning::RemapReferences(const engine::CloneMap& map) {
+    PopupBase::RemapReferences(map);
+    map.Remap(gemOfflineText);
+    map.Remap(collectButton);
+    map.Remap(collectMoreButton);
+    map.Remap(collectMoreText);
+    map.Remap(adsIconObject);
+    map.Remap(fortuneWheel);
+    map.Remap(watchAdsGemText);
+}
+
+}  // namespace Controllers

@@ -1,0 +1,59 @@
+#include "game/rewards/reward_controller.h"
+
+#include "engine/core/log.h"
+#include "game/data/config/game_config.h"
+#include "game/data/config/remote_config_data.h"
+#include "game/data/records/data_manager.h"
+#include "game/rewards/lucky_reward.h"
+#include "game/rewards/reward_controller_services.h"
+#include "game/shell/main_controller.h"
+
+namespace Puzzle {
+
+void RewardController::Awake() { Register(); }
+
+// The main controller may be made after this object (it is added last to its tree).
+void RewardController::Start() { Register(); }
+
+void RewardController::Register() {
+    Controllers::MainController* main = Controllers::MainController::Instance();
+    if (main && main->RewardController != this) main->RewardController = this;
+}
+
+void RewardController::CheckAndShowReward() {
+    if (reward) reward->RestartAndStop();
+    isShowing = false;
+    _isOut = false;
+}
+
+bool RewardController::CheckReward() const {
+    if (!RewardControllerServices::Current().VideoReady()) return false;
+    const int level = Data::DataManager::Instance().UserData.CurrentLevel();
+    return level >= Consts::GameConfig::Instance().levelForTutorial && level >= Consts::RemoteConfigData::FreeCoinShow();
+}
+
+void RewardController::Update() {
+    if (isShowing || !reward || !CheckReward()) return;
+    engine::Debug::Log("===> LuckyReward available");
+    reward->gameObject()->SetActive(true);
+    reward->Show();
+    isShowing = true;
+    _isOut = true;
+}
+
+void RewardController::Stop() {
+    _isOut = false;
+    if (reward) reward->Stop();
+}
+
+void RewardController::Show() {
+    if (_isOut && reward) reward->gameObject()->SetActive(true);
+}
+
+void RewardController::Hide() {
+    if (reward) reward->gameObject()->SetActive(false);
+}
+
+void RewardController::RemapReferences(const engine::CloneMap& map) { map.Remap(reward); }
+
+}  // namespace Puzzle
