@@ -76,8 +76,13 @@ bool AutoPlayer::Tap(std::string_view name) {
 bool AutoPlayer::VideoReady() { return ZeoMobileAds::Advertisements::Instance().IsRewardVideoAvailable(); }
 
 AutoPlayer::Action AutoPlayer::Step() {
-    // A video plays to its end and closes itself; loading covers and presentations pass.
-    if (Visible(ZeoMobileAds::Sim::SimVideoOverlay::OBJECT_NAME)) return Action::Wait;
+    // A video is watched to its end, then closed; loading covers and presentations pass.
+    if (Visible(ZeoMobileAds::Sim::SimVideoOverlay::OBJECT_NAME)) {
+        auto countdown = engine::ui::UiLocator::Find("SimRewardedVideo/countdown");
+        if (countdown && countdown->text == "Reward earned" && Tap("SimRewardedVideo/closeButton"))
+            return Action::Dismiss;
+        return Action::Wait;
+    }
     if (CollectResult()) return Action::Collect;
     Controllers::PopupVictory* victory = Victory();
     Controllers::PopupDefeat* defeat = Defeat();
@@ -109,11 +114,12 @@ bool AutoPlayer::CollectResult() {
 }
 
 bool AutoPlayer::DismissPopups() {
-    // Reward popups opened over the level (lucky reward, offline earnings), the consent
-    // form and alerts: the engaged player takes the video offer, everyone else collects.
+    // Reward popups opened over the level (lucky reward, offline earnings), feature
+    // introductions ("TRY IT"), the consent form and alerts: the engaged player takes
+    // the video offer, everyone else collects or closes.
     if (policy_ == Policy::Engaged && Pressable("collectMoreButton") && VideoReady() && Tap("collectMoreButton"))
         return true;
-    for (const char* name : {"collectButton", "BtnAccpet", "BtnOk", "BtnClose"})
+    for (const char* name : {"collectButton", "tryButton", "BtnAccpet", "BtnOk", "BtnClose"})
         if (Tap(name)) return true;
     return false;
 }

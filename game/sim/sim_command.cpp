@@ -179,7 +179,7 @@ int RunSimCommand(const std::vector<std::string>& args) {
     app.add_option("--seed", seed, "Seed of run 0; run i uses seed + i");
     app.add_option("--out", out, "Folder of the report")->capture_default_str();
     app.add_option("--jobs", jobs, "Worker processes at a time")->check(CLI::Range(1, 1024));
-    app.add_option("--frame-cap", frameCap, "Frames per run before it counts as stuck (0: 60 min per level)");
+    app.add_option("--frame-cap", frameCap, "Frames per run before it counts as stuck (0: 10 min per level)");
     app.add_flag("--in-process", inProcess, "Play the runs one after another in this process");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -13,7 +13,7 @@
 namespace Puzzle::Sim {
 namespace {
 
-constexpr long long kFramesPerLevel = 60LL * 60 * 60;
+constexpr long long kFramesPerLevel = 60LL * 60 * 10;
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class ScratchDir {

@@ -17,7 +17,7 @@ struct RunOptions {
     Policy policy = Policy::Frugal;
     uint64_t seed = 1;      // the engine's seed for this run
     int runIndex = 0;
-    long long frameCap = 0;  // 0: 60 minutes of play per level
+    long long frameCap = 0;  // 0: 10 minutes of play per level
 };
 
 RunResult RunOne(const RunOptions& options);

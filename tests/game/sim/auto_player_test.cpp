@@ -37,6 +37,26 @@ TEST_P(AutoPlayerTest, WinsTheFirstLevelFromAFirstStartWithinTheFrameCap) {
     EXPECT_EQ(first.videosWatched, 0) << "the first multiplication is free";
 }
 
+TEST(AutoPlayerPolicyTest, OnlyTheEngagedPlayerWatchesTheSecondWheelVideoAndItPaysMore) {
+    engine::Debug::SetStderrEnabled(false);
+    RunOptions options;
+    options.lastLevel = 2;
+    options.seed = 11;
+    options.frameCap = 60 * 60 * 5;
+    options.policy = Policy::Frugal;
+    const auto frugal = RunOne(options);
+    options.policy = Policy::Engaged;
+    const auto engaged = RunOne(options);
+    engine::Debug::SetStderrEnabled(true);
+    ASSERT_FALSE(frugal.stuck);
+    ASSERT_FALSE(engaged.stuck) << "a video that is watched to its end is closed";
+    ASSERT_TRUE(frugal.levels.at(2).passed);
+    ASSERT_TRUE(engaged.levels.at(2).passed);
+    EXPECT_EQ(frugal.levels.at(2).videosWatched, 0);
+    EXPECT_EQ(engaged.levels.at(2).videosWatched, 1);
+    EXPECT_GT(engaged.levels.at(2).gemsEarned, frugal.levels.at(2).gemsEarned) << "the wheel multiplies";
+}
+
 INSTANTIATE_TEST_SUITE_P(Policies, AutoPlayerTest, ::testing::Values(Policy::Frugal, Policy::Engaged),
                          [](const auto& info) { return std::string(Puzzle::Sim::ToString(info.param)); });
 
