@@ -14,9 +14,9 @@ void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
     engine::SceneManager::Register(Scenes::LOADING_SCENE, Scenes::BuildLoadingScene);
     engine::SceneManager::Register(Scenes::GAME_SCENE, Scenes::BuildGameScene);
-    Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
+    // The level scenes first: the shell's own "LevelComingSoon" replaces the battle one.
     Scenes::RegisterBattleScenes();
-    // After the battle scenes: this "LevelComingSoon" is the one the level flow loads.
+    Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
     Scenes::RegisterComingSoonScene();
     Scenes::RegisterResultPopups();
     Scenes::RegisterRewardPopups();

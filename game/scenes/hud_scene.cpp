@@ -106,7 +106,7 @@ engine::GameObject* RegisterFloatGem() {
     engine::GameObject* tmpl = engine::GameObject::CreateTemplate(Puzzle::FloatGem::POOL_NAME);
     auto* text = tmpl->AddComponent<engine::TextMesh>();
     text->SetFontSize(48);
-    text->SetCharacterSize(0.02f);
+    text->SetCharacterSize(0.012f);
     text->SetColor({1.0f, 0.86f, 0.25f, 1});
     auto* number = tmpl->AddComponent<Puzzle::FloatGem>();
     number->textMesh = text;
