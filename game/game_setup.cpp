@@ -9,6 +9,7 @@
 #include "game/scenes/result_popups.h"
 #include "game/scenes/reward_popups.h"
 #include "game/scenes/setting_popup.h"
+#include "game/scenes/unit_popups.h"
 
 void RegisterGameScenes() {
     engine::SceneManager::Register(Scenes::BOOT_SCENE, Scenes::BuildBootScene);
@@ -18,6 +19,8 @@ void RegisterGameScenes() {
     Scenes::RegisterBattleScenes();
     Scenes::RegisterPopupBuilder(Scenes::BuildPopupSetting);
     Scenes::RegisterComingSoonScene();
+    // Before the result popups, which draw over every other popup.
+    Scenes::RegisterUnitPopups();
     Scenes::RegisterResultPopups();
     Scenes::RegisterRewardPopups();
 }

@@ -22,6 +22,8 @@
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/level_manager.h"
 #include "game/data/tables/boss_gdl.h"
+#include "game/rewards/offer_manager.h"
+#include "game/rewards/popup_boss.h"
 #include "game/shell/main_controller.h"
 
 namespace Puzzle {
@@ -97,8 +99,9 @@ engine::Routine GameController::StartRoutine() {
     UpdateButtonStatus();
     UpdateFormationFreeCount();
     if (_isHasMainController) {
-        // Skipped until their pieces exist: the lucky reward's CheckAndShowReward(), the
-        // boss popup (PopupBoss) of a boss level, and the tutorial's CheckTutorial 0.25 s on.
+        // Skipped until their pieces exist: the lucky reward's CheckAndShowReward() and the
+        // tutorial's CheckTutorial 0.25 s on.
+        if (!isBossMode) Controllers::PopupBoss::ShowIfDue(Records().UserData.CurrentLevel());
         ActiveButtonGroup();
     }
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->HideAll();
@@ -117,11 +120,11 @@ engine::Routine GameController::StartRoutine() {
 
     const Consts::GameConfig& config = Consts::GameConfig::Instance();
     if (!config.enableOffer || Records().UserData.CurrentLevel() < config.levelsForShowOffer) co_return;
-    // Skipped until the offer manager exists: waiting for OfferManager.IsLoadSuccess, the
-    // offers for (offerMelee, Melee) and (offerRanger, Ranger) under the offer anchors, and
-    // the offer popup after a defeat.
-    (void)offerMelee;
-    (void)offerRanger;
+    co_await engine::WaitUntil(OfferManager::ReadyOrAbsent);
+    LevelBase* level = _levelBase.get();
+    if (OfferManager* offers = OfferManager::Instance(); offers && level)
+        offers->PlaceOffers(level->meleeOffer.get(), level->rangerOffer.get(), offerMelee, offerRanger,
+                            !field || field->IsFull());
 }
 
 void GameController::OnApplicationPause(bool paused) {

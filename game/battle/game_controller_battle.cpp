@@ -19,6 +19,7 @@
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/float_gem.h"
+#include "game/rewards/offer_manager.h"
 #include "game/rewards/popup_defeat.h"
 #include "game/rewards/popup_victory.h"
 #include "game/shell/main_controller.h"
@@ -148,7 +149,7 @@ void GameController::HandleVictory() {
         StartCoroutine(DelayShowPopupVictory(kPopupDelay));
         save.defeatTimes = 0;
         if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnWin();
-        // Skipped until it exists: OfferManager.ClearOfferAdsCount().
+        if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
     }
 }
 
@@ -282,7 +283,7 @@ void GameController::StartShowOffer() { StartCoroutine(YieldShowOffer()); }
 engine::Routine GameController::YieldShowOffer() {
     const int epoch = _offerEpoch;
     co_await engine::NextFrame{};
-    // Skipped until the offer manager exists: the wait for OfferManager.IsLoadSuccess.
+    co_await engine::WaitUntil(OfferManager::ReadyOrAbsent);
     if (epoch == _offerEpoch) SetOfferAnchorsShown(true);
 }
 

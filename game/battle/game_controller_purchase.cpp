@@ -15,6 +15,7 @@
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/gem_manager.h"
+#include "game/rewards/popup_unlock_unit.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
@@ -204,11 +205,11 @@ void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
             unit->PlayWinAnimation();
         }
     };
-    auto onEnd = [self] {
+    auto onEnd = [self, level, race] {
         GameController* controller = self.get();
         if (!controller) return;
         controller->ShowUnit();
-        // Skipped until the unlock card exists: PopupUnlockUnit.Show(template, stat).
+        Controllers::PopupUnlockUnit::ShowFor(level, race);
         controller->PlaySound("Audios/HeroUnlock");
         controller->TurnOffUINewUnit();
     };

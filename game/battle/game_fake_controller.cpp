@@ -14,7 +14,9 @@
 #include "engine/tween/tweens.h"
 #include "game/common/my_func.h"
 #include "game/rewards/float_gem.h"
+#include "game/rewards/offer_manager.h"
 #include "game/rewards/popup_defeat.h"
+#include "game/rewards/popup_unlock_unit.h"
 #include "game/rewards/popup_victory.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
@@ -116,7 +118,7 @@ Unit* GameFakeController::CreateUnit(int level, Race race, engine::Vector3 posit
             std::vector<int>& unlocked = race == Race::Melee ? save.beastUnlocked : save.humanUnlocked;
             if (std::find(unlocked.begin(), unlocked.end(), level) == unlocked.end()) {
                 unlocked.push_back(level);
-                // Skipped until the unlock card exists: PopupUnlockUnit.Show(template, stat).
+                Controllers::PopupUnlockUnit::ShowFor(level, race);
             }
         }
     }
@@ -197,7 +199,7 @@ void GameFakeController::HandleVictory() {
             if (Controllers::PopupVictory* popup = popups ? popups->PopupVictory.get() : nullptr) popup->Show(false);
         }).SetTarget(this);
         if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnWin();
-        // Skipped until it exists: OfferManager.ClearOfferAdsCount().
+        if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
     }
 }
 

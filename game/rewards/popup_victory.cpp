@@ -88,7 +88,7 @@ void PopupVictory::Open(int64_t gem, std::function<void()> finalAction) {
         // The first result ever: only the free multiplication is offered.
         SetShown(skipButton.get(), false);
         if (adIcon) adIcon->SetActive(false);
-        // Not yet here: the result tutorial (Tutorial.Run), once the tutorial engine exists.
+        if (Tutorial::Tutorial* first = tutorial.get()) first->Run();
         return;
     }
     if (auto* group = skipButtonCanvasGroup.get()) {
@@ -252,6 +252,7 @@ void PopupVictory::RemapReferences(const engine::CloneMap& map) {
     map.Remap(effect);
     map.Remap(effect2);
     map.Remap(fortuneWheel);
+    map.Remap(tutorial);
 }
 
 }  // namespace Controllers

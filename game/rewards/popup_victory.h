@@ -24,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "game/rewards/fortune_wheel.h"
 #include "game/shell/popup_full_screen.h"
+#include "game/tutorial/tutorial.h"
 
 namespace ZeoMobileAds {
 class AdsIconObject;
@@ -55,6 +56,7 @@ public:
     engine::Ref<engine::ParticleSystem> effect;
     engine::Ref<engine::ParticleSystem> effect2;
     engine::Ref<Puzzle::FortuneWheel> fortuneWheel;
+    engine::Ref<Tutorial::Tutorial> tutorial;  // run on the first result ever
 
     // --- per opening -------------------------------------------------------------------
     int64_t GemEarn = 0;

@@ -12,6 +12,7 @@
 #include "game/battlefield/place_box.h"
 #include "game/scenes/battle_scenes_stage.h"
 #include "game/scenes/boss_templates.h"
+#include "game/scenes/tutorial_content.h"
 #include "game/services/ads/button_ad.h"
 
 namespace Scenes {
@@ -215,6 +216,7 @@ void BuildLevelScene(bool bossMode) {
     game->buyHumanGemButton = ui.buyHuman;
     game->buyHumanPriceText = ui.humanPrice;
     game->isBossMode = bossMode;
+    if (!bossMode) BuildLevelTutorials(*game, stage.canvas);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/shell/popup_controller.h"
 #include "game/shell/popup_no_internet.h"
 #include "game/shell/shell_ui.h"
+#include "game/scenes/tutorial_content_victory.h"
 
 namespace Scenes {
 namespace {
@@ -101,6 +102,7 @@ void BuildResult(Controllers::PopupVictory& popup, RectTransform* panel, const s
 
     popup.effect = BuildBurst("effect", panel, {0, 320});
     popup.effect2 = BuildBurst("effect2", panel, {0, -140});
+    popup.tutorial = BuildResultTutorial(popup);
 }
 
 void BuildPopupVictory(Controllers::PopupController& owner, RectTransform& safeTf) {

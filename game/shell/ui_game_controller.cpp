@@ -1,5 +1,7 @@
 #include "game/shell/ui_game_controller.h"
 
+#include "game/services/ads/advertisements.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -66,6 +68,16 @@ void UIGameController::Start() {
     // The audio controller lives for the run from here on; the battle and the popups
     // play their effects through it.
     AudioController::Instance().PlayLoop(MUSIC);
+    // The video buttons show their loading state while the video service asks a network.
+    if (auto* ads = ZeoMobileAds::Advertisements::Find()) {
+        engine::Ref<UIGameController> self(this);
+        ads->onWatchRewardAdStart = [self] {
+            if (self) self->StartLoadingWatchRewardAd();
+        };
+        ads->onWatchRewardAdStop = [self] {
+            if (self) self->StopLoadingWatchRewardAd();
+        };
+    }
 }
 
 void UIGameController::OnSetting() {

@@ -14,6 +14,8 @@
 #include "game/data/records/record_json.h"
 #include "game/data/tables/gem_manager.h"
 #include "game/rewards/float_gem.h"
+#include "game/rewards/popup_free_unit.h"
+#include "game/rewards/popup_unlock_unit.h"
 #include "tests/game/shell/e2e_fixture.h"
 
 namespace kestrel::test {
@@ -46,6 +48,11 @@ protected:
     }
     // Presses Fight and steps to the result, watching the HUD and the hit numbers.
     void FightWatchingTheHud() {
+        // A player closes the unlock card and the free-unit offer before fighting.
+        for (Controllers::PopupBase* popup : {static_cast<Controllers::PopupBase*>(Popups()->PopupUnlockUnit.get()),
+                                              static_cast<Controllers::PopupBase*>(Popups()->PopupFreeUnit.get())})
+            if (popup && popup->gameObject()->activeSelf()) popup->Hide();
+        Frames(2);
         ASSERT_TRUE(Tap("fightButton"));
         Frames(2);
         EXPECT_FALSE(Visible("BtnSetting"));

@@ -1,0 +1,58 @@
+#include "game/rewards/popup_boss.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "game/data/config/game_config.h"
+#include "game/data/records/data_manager.h"
+#include "game/data/tables/boss_gdl.h"
+#include "game/shell/popup_controller.h"
+#include "game/shell/level_scene_manager.h"
+#include "game/shell/main_controller.h"
+
+namespace Controllers {
+
+void PopupBoss::Start() {
+    PopupBase::Start();
+    CloseCallback.Add([this] { OnDismissed(); });
+    if (Components::ButtonAd* play = btnPlay.get(); play && play->button)
+        play->button->onClick.Add([this] { Play(); });
+}
+
+void PopupBoss::Play() {
+    auto* main = MainController();
+    if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr)
+        levels->LoadBossLevel();
+    else
+        engine::Debug::LogWarning("PopupBoss: no level scene manager to load the boss level");
+    Hide();
+}
+
+bool PopupBoss::IsDue(int levelIndex) {
+    if (!Consts::GameConfig::Instance().enableBoss) return false;
+    const int number = levelIndex + 1;
+    const auto& closed = Puzzle::Data::DataManager::Instance().SaveGameData.bossPopupClosed;
+    if (std::find(closed.begin(), closed.end(), number) != closed.end()) return false;
+    return Puzzle::Data::BossGdl::Instance().CheckBoss(number);
+}
+
+void PopupBoss::ShowIfDue(int levelIndex) {
+    auto* main = MainController();
+    PopupBoss* popup = main && main->Popup ? main->Popup->PopupBoss.get() : nullptr;
+    if (popup && IsDue(levelIndex)) popup->Show();
+}
+
+void PopupBoss::OnDismissed() {
+    auto& records = Puzzle::Data::DataManager::Instance();
+    const int number = records.UserData.CurrentLevel() + 1;
+    auto& closed = records.SaveGameData.bossPopupClosed;
+    if (std::find(closed.begin(), closed.end(), number) == closed.end()) closed.push_back(number);
+}
+
+void PopupBoss::RemapReferences(const engine::CloneMap& map) {
+    PopupBase::RemapReferences(map);
+    map.Remap(btnPlay);
+    map.Remap(descText);
+}
+
+}  // namespace Controllers

@@ -1,0 +1,92 @@
+#include "game/rewards/popup_free_unit.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/battle/game_controller.h"
+#include "game/data/records/data_manager.h"
+#include "game/rewards/offer_events.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/popup_alert.h"
+#include "game/shell/popup_controller.h"
+
+namespace Controllers {
+
+using Puzzle::Entity::Race;
+
+namespace {
+
+// The battle controller of the current level scene, or none.
+Puzzle::GameController* BattleController() {
+    if (auto* main = BaseController::MainController(); main && main->Game) return main->Game.get();
+    return engine::FindObjectOfType<Puzzle::GameController>();
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void PopupFreeUnit::Start() {
+    PopupBase::Start();
+    if (meleeUnit) meleeUnit->onClick.Add([this] { SelectMelee(); });
+    if (rangerUnit) rangerUnit->onClick.Add([this] { SelectRanger(); });
+    if (claimButton) claimButton->onClick.Add([this] { Claim(); });
+}
+
+void PopupFreeUnit::Show() {
+    Puzzle::OfferEvents::Log("free_unit_show");
+    Puzzle::GameController* game = BattleController();
+    if (game) engine::Debug::Log(std::string("=== Game Controller Is Playing? ") + (game->IsPlaying() ? "True" : "False"));
+    // A controller still building its teams has no grid to read yet; one that has
+    // settled its battle takes no more units.
+    if (!game || !game->isReady() || game->isSettled() || game->IsPlaying()) return;
+    if (!game->field || game->field->IsFull()) return;
+    PopupBase::Show();
+    _selected = Race::Melee;
+    SetShown(meleeSelectedFrame, false);
+    SetShown(rangerSelectedFrame, false);
+    if (claimButton) claimButton->SetInteractable(false);
+}
+
+void PopupFreeUnit::SelectMelee() {
+    Select(Race::Melee);
+    Puzzle::OfferEvents::Log("free_unit_click", {{"unit_name", "melee"}, {"cost", "ads"}});
+}
+
+void PopupFreeUnit::SelectRanger() {
+    Select(Race::Ranger);
+    Puzzle::OfferEvents::Log("free_unit_click", {{"unit_name", "ranger"}, {"cost", "ads"}});
+}
+
+void PopupFreeUnit::Select(Race race) {
+    SetShown(meleeSelectedFrame, race == Race::Melee);
+    SetShown(rangerSelectedFrame, race == Race::Ranger);
+    _selected = race;
+    if (claimButton) claimButton->SetInteractable(true);
+}
+
+void PopupFreeUnit::Claim() {
+    Puzzle::OfferEvents::Log("free_unit_click", {{"unit_name", Puzzle::RaceName(_selected)}, {"cost", "ads"}});
+    Puzzle::GameController* game = BattleController();
+    const bool placed = game && !game->IsPlaying() && game->TryBuyUnit(0, _selected);
+    auto& records = Puzzle::Data::DataManager::Instance();
+    if (placed) records.SaveGameData.lastFreeUnitLevel = records.UserData.CurrentLevel();
+    Hide();
+    if (placed) return;
+    auto* main = MainController();
+    if (PopupAlert* alert = main && main->Popup ? main->Popup->PopupAlert.get() : nullptr)
+        alert->Show(PopupAlert::CANT_RECEIVE_FREE_UNIT);
+}
+
+void PopupFreeUnit::RemapReferences(const engine::CloneMap& map) {
+    PopupBase::RemapReferences(map);
+    map.Remap(meleeUnit);
+    map.Remap(rangerUnit);
+    map.Remap(meleeSelectedFrame);
+    map.Remap(rangerSelectedFrame);
+    map.Remap(claimButton);
+}
+
+}  // namespace Controllers

@@ -1,0 +1,64 @@
+#include "game/tutorial/tasks/tutorial_merge_unit.h"
+
+#include "engine/core/log.h"
+#include "engine/tween/tweens.h"
+#include "game/battlefield/place_box.h"
+#include "game/battlefield/unit.h"
+#include "game/tutorial/tasks/cell_steps.h"
+
+namespace Tutorial::Tasks {
+
+void TutorialMergeUnit::Process() {
+    Puzzle::Field* grid = field.get();
+    // Found afresh each time: a step run again does not count old cells twice.
+    _merge.clear();
+    if (grid) {
+        for (const engine::Ref<Puzzle::PlaceBox>& ref : grid->placeableBoxes) {
+            const Puzzle::PlaceBox* cell = ref.get();
+            const Puzzle::Unit* unit = cell ? cell->currentUnit.get() : nullptr;
+            if (unit && unit->race == Puzzle::Entity::Race::Melee && unit->level == 0) _merge.push_back(cell->index);
+        }
+    }
+    Puzzle::PlaceBox* a = _merge.size() >= 2 ? grid->GetPlaceableBox(_merge[0]) : nullptr;
+    Puzzle::PlaceBox* b = _merge.size() >= 2 ? grid->GetPlaceableBox(_merge[1]) : nullptr;
+    if (!a || !b) {
+        Complete();
+        return;
+    }
+    b->Highlight();
+    if (engine::GameObject* marker = arrow.get()) {
+        engine::Transform& t = marker->transform();
+        engine::Tweens::Kill(&t);
+        t.SetPosition(a->transform().position() + arrowOffset);
+        t.LookAt(b->transform());
+        engine::Tweens::Move(t, b->transform().position() + arrowOffset, arrowMovingDuration)
+            .SetEase(engine::Ease::OutSine)
+            .SetLoops(-1, engine::LoopType::Restart);
+    }
+    if (TutorialHand* h = hand.get()) {
+        if (const auto points = CellSteps::ScreenPoints({a, b}); points.size() == 2) h->ShowTutorial(points);
+    }
+    _waiting = true;
+    const engine::Ref<TutorialMergeUnit> self(this);
+    CellSteps::ListenToCells(*grid, a, [self](Puzzle::PlaceBox*) {
+        if (TutorialMergeUnit* task = self.get()) task->OnPlaced();
+    });
+}
+
+void TutorialMergeUnit::OnPlaced() {
+    if (!_waiting) return;
+    _waiting = false;
+    SendProgress(PROGRESS);
+    engine::Debug::Log(STEP);
+    // Released before the next step starts (see TutorialDragToPlaceBox).
+    if (Puzzle::Field* grid = field.get()) CellSteps::ReleaseCells(*grid);
+    Complete();
+}
+
+void TutorialMergeUnit::RemapReferences(const engine::CloneMap& map) {
+    TutorialTask::RemapReferences(map);
+    map.Remap(arrow);
+    map.Remap(field);
+}
+
+}  // namespace Tutorial::Tasks

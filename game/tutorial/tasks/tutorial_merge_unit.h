@@ -1,0 +1,39 @@
+#pragma once
+// The merge step: finds, in cell order, the cells of `field` holding a level-0 Melee
+// unit (`_merge`). With fewer than two it completes at once. Otherwise, with a = the
+// first and b = the second of them: b is highlighted; `arrow` runs from a + arrowOffset
+// to b + arrowOffset (facing b) in arrowMovingDuration s, OutSine, again and again; the
+// hand draws the drag from a to b (when a main camera exists); and the step waits for a
+// unit to be placed on any cell other than a. That placement sends
+// "tutorial_3_tutorial_progress_2", logs "tutorial_3_step_2", takes the step's handlers
+// off every cell, unhighlights every cell and completes. The arrow keeps running: the
+// scene hides it with a later step.
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "game/battlefield/field.h"
+#include "game/tutorial/tutorial_task.h"
+
+namespace Tutorial::Tasks {
+
+class TutorialMergeUnit final : public engine::ComponentOf<TutorialMergeUnit, TutorialTask> {
+public:
+    static constexpr const char* PROGRESS = "tutorial_3_tutorial_progress_2";
+    static constexpr const char* STEP = "tutorial_3_step_2";
+
+    engine::Ref<engine::GameObject> arrow;
+    float arrowMovingDuration = 1.5f;
+    engine::Vector3 arrowOffset{0, 0.5f, -0.5f};
+    engine::Ref<Puzzle::Field> field;
+    std::vector<int> _merge;
+
+    void Process() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void OnPlaced();
+    bool _waiting = false;
+};
+
+}  // namespace Tutorial::Tasks
