@@ -1,0 +1,274 @@
+#include "game/sim/sim_command.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/log.h"
+#include "game/sim/sim_report.h"
+#include "game/sim/sim_run.h"
+
+extern char** environ;
+
+namespace {
+
+using Puzzle::Sim::Policy;
+using Puzzle::Sim::RunOptions;
+using Puzzle::Sim::RunResult;
+
+std::optional<std::pair<int, int>> ParseLevels(const std::string& text) {
+    int a = 0, b = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d..%d%c", &a, &b, &tail) == 2) {
+    } else if (std::sscanf(text.c_str(), "%d%c", &a, &tail) == 1) {
+        b = a;
+    } else {
+        return std::nullopt;
+    }
+    if (a < 1 || b < a) return std::nullopt;
+    return std::pair{a, b};
+}
+
+class Progress {
+public:
+    explicit Progress(int total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) { Draw(); }
+    void Done() {
+        ++done_;
+        Draw();
+        if (shown_ && done_ == total_) std::fputc('\n', stderr);
+    }
+
+private:
+    void Draw() const {
+        if (!shown_) return;
+        constexpr int kWidth = 30;
+        const int filled = total_ > 0 ? done_ * kWidth / total_ : kWidth;
+        std::string bar(static_cast<size_t>(filled), '#');
+        bar.resize(kWidth, '.');
+        std::fprintf(stderr, "\rsim [%s] %d/%d runs", bar.c_str(), done_, total_);
+        std::fflush(stderr);
+    }
+    int total_;
+    int done_ = 0;
+    bool shown_;
+};
+
+std::optional<RunResult> ReadResult(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) return std::nullopt;
+    return Puzzle::Sim::RunResultFromJson(json);
+}
+
+// Starts `kestrel sim-worker ...` for one run; the pid, or -1.
+pid_t SpawnWorker(const RunOptions& run, const std::string& resultPath) {
+    std::vector<std::string> args{"kestrel",     "sim-worker",
+                                  "--last-level", std::to_string(run.lastLevel),
+                                  "--policy",     Puzzle::Sim::ToString(run.policy),
+                                  "--seed",       std::to_string(run.seed),
+                                  "--run-index",  std::to_string(run.runIndex),
+                                  "--frame-cap",  std::to_string(run.frameCap),
+                                  "--result",     resultPath};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+std::vector<RunResult> RunWorkers(const std::vector<RunOptions>& runs, int jobs, Progress& progress) {
+    std::vector<RunResult> results(runs.size());
+    char pattern[] = "/tmp/kestrel-sim-runs-XXXXXX";
+    const char* scratch = mkdtemp(pattern);
+    if (!scratch) {
+        for (size_t i = 0; i < runs.size(); ++i) results[i].error = "cannot create a temporary folder";
+        return results;
+    }
+    const std::filesystem::path dir(scratch);
+    std::map<pid_t, size_t> running;
+    size_t next = 0;
+    auto resultPath = [&](size_t i) { return (dir / ("run-" + std::to_string(i) + ".json")).string(); };
+    while (next < runs.size() || !running.empty()) {
+        while (next < runs.size() && static_cast<int>(running.size()) < jobs) {
+            const pid_t pid = SpawnWorker(runs[next], resultPath(next));
+            if (pid < 0) {
+                results[next].runIndex = runs[next].runIndex;
+                results[next].seed = runs[next].seed;
+                results[next].error = "cannot start a worker process";
+                progress.Done();
+            } else {
+                running[pid] = next;
+            }
+            ++next;
+        }
+        if (running.empty()) continue;
+        int status = 0;
+        const pid_t pid = waitpid(-1, &status, 0);
+        if (pid < 0) break;
+        auto it = running.find(pid);
+        if (it == running.end()) continue;  // not one of ours
+        const size_t i = it->second;
+        running.erase(it);
+        const RunOptions& run = runs[i];
+        if (auto read = ReadResult(resultPath(i)); read && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            results[i] = *read;
+        } else {
+            results[i].runIndex = run.runIndex;
+            results[i].seed = run.seed;
+            results[i].error = WIFSIGNALED(status) ? "worker ended by signal " + std::to_string(WTERMSIG(status))
+                                                   : "worker ended with status " + std::to_string(WEXITSTATUS(status));
+        }
+        progress.Done();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return results;
+}
+
+// ImageMagick, when present, turns the plot into a PNG; no tool, no PNG.
+void TryRenderPng(const std::filesystem::path& dir) {
+    const std::string svg = "svg:" + (dir / "report.svg").string();
+    const std::string png = "png:" + (dir / "report.png").string();
+    std::vector<std::string> args{"convert", svg, png};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "convert", &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+}  // namespace
+
+int RunSimCommand(const std::vector<std::string>& args) {
+    CLI::App app{"kestrel sim: balance runs played by the auto-player"};
+    std::string levelsText;
+    int runCount = 1;
+    std::string policyText = "frugal";
+    unsigned long long seed = 1;
+    std::string out = "sim-out";
+    int jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    bool inProcess = false;
+    long long frameCap = 0;
+    app.add_option("--levels", levelsText, "Levels to report, A..B (runs play from level 1)")->required();
+    app.add_option("--runs", runCount, "Number of runs")->check(CLI::Range(1, 100000));
+    app.add_option("--policy", policyText, "frugal (never watches videos) or engaged (watches every offer)");
+    app.add_option("--seed", seed, "Seed of run 0; run i uses seed + i");
+    app.add_option("--out", out, "Folder of the report")->capture_default_str();
+    app.add_option("--jobs", jobs, "Worker processes at a time")->check(CLI::Range(1, 1024));
+    app.add_option("--frame-cap", frameCap, "Frames per run before it counts as stuck (0: 10 min per level)");
+    app.add_flag("--in-process", inProcess, "Play the runs one after another in this process");
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    const auto levels = ParseLevels(levelsText);
+    if (!levels) {
+        std::cerr << "kestrel sim: --levels takes A..B with 1 <= A <= B\n";
+        return 1;
+    }
+    const auto policy = Puzzle::Sim::ParsePolicy(policyText);
+    if (!policy) {
+        std::cerr << "kestrel sim: --policy is frugal or engaged\n";
+        return 1;
+    }
+
+    std::vector<RunOptions> runs;
+    for (int i = 0; i < runCount; ++i) {
+        RunOptions run;
+        run.lastLevel = levels->second;
+        run.policy = *policy;
+        run.seed = seed + static_cast<unsigned long long>(i);
+        run.runIndex = i;
+        run.frameCap = frameCap;
+        runs.push_back(run);
+    }
+    Progress progress(runCount);
+    std::vector<RunResult> results;
+    if (inProcess) {
+        engine::Debug::SetStderrEnabled(false);
+        for (const RunOptions& run : runs) {
+            results.push_back(Puzzle::Sim::RunOne(run));
+            progress.Done();
+        }
+        engine::Debug::SetStderrEnabled(true);
+    } else {
+        results = RunWorkers(runs, std::min(jobs, runCount), progress);
+    }
+
+    Puzzle::Sim::SimSettings settings{levels->first, levels->second, runCount, policyText, seed};
+    if (const std::string error = Puzzle::Sim::WriteReport(out, settings, results); !error.empty()) {
+        std::cerr << "kestrel sim: " << error << "\n";
+        return 1;
+    }
+    TryRenderPng(out);
+    int failed = 0, stuck = 0;
+    for (const RunResult& r : results) {
+        if (!r.error.empty()) {
+            ++failed;
+            std::cerr << "kestrel sim: run " << r.runIndex << ": " << r.error << "\n";
+        }
+        if (r.stuck) ++stuck;
+    }
+    std::cerr << "kestrel sim: " << runCount << " runs, " << stuck << " stuck, " << failed << " failed; report in "
+              << out << "\n";
+    return failed > 0 ? 1 : 0;
+}
+
+int RunSimWorker(const std::vector<std::string>& args) {
+    CLI::App app{"kestrel sim-worker: one run of kestrel sim"};
+    RunOptions run;
+    std::string policyText = "frugal";
+    std::string resultPath;
+    app.add_option("--last-level", run.lastLevel)->required()->check(CLI::PositiveNumber);
+    app.add_option("--policy", policyText);
+    app.add_option("--seed", run.seed);
+    app.add_option("--run-index", run.runIndex);
+    app.add_option("--frame-cap", run.frameCap);
+    app.add_option("--result", resultPath)->required();
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    const auto policy = Puzzle::Sim::ParsePolicy(policyText);
+    if (!policy) return 1;
+    run.policy = *policy;
+    engine::Debug::SetStderrEnabled(false);
+    const RunResult result = Puzzle::Sim::RunOne(run);
+    const std::string temp = resultPath + ".tmp";
+    {
+        std::ofstream file(temp, std::ios::trunc);
+        file << Puzzle::Sim::ToJson(result).dump();
+        if (!file.flush()) return 1;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, resultPath, ec);
+    return ec ? 1 : 0;
+}

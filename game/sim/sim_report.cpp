@@ -1,0 +1,192 @@
+#include "game/sim/sim_report.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+
+namespace Puzzle::Sim {
+namespace {
+
+double Ratio(double part, int whole) { return whole > 0 ? part / whole : 0.0; }
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path temp = path.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        if (!out.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    return !ec;
+}
+
+// One bar chart panel: a series per colour, side by side per level.
+struct Series {
+    std::string name;
+    std::string colour;
+    std::vector<double> values;
+};
+
+std::string Panel(const std::string& title, const std::vector<LevelSummary>& levels, const std::vector<Series>& series,
+                  double top) {
+    constexpr double kWidth = 800, kHeight = 300, kLeft = 60, kBottom = 40, kTop = 30;
+    const double plotW = kWidth - kLeft - 20, plotH = kHeight - kBottom - kTop;
+    double most = 0;
+    for (const Series& s : series)
+        for (double v : s.values) most = std::max(most, v);
+    if (most <= 0) most = 1;
+    std::string svg = fmt::format("<g transform=\"translate(0,{})\">\n", top);
+    svg += fmt::format("<text x=\"{}\" y=\"20\" font-size=\"16\">{}</text>\n", kLeft, title);
+    svg += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{0}\" y2=\"{2}\" stroke=\"black\"/>\n", kLeft, kTop,
+                       kTop + plotH);
+    svg += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"black\"/>\n", kLeft, kTop + plotH,
+                       kLeft + plotW);
+    svg += fmt::format("<text x=\"{}\" y=\"{}\" font-size=\"11\" text-anchor=\"end\">{:.4g}</text>\n", kLeft - 4,
+                       kTop + 10, most);
+    const double slot = levels.empty() ? plotW : plotW / static_cast<double>(levels.size());
+    const double bar = slot * 0.8 / static_cast<double>(std::max<size_t>(series.size(), 1));
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const double x0 = kLeft + slot * static_cast<double>(i) + slot * 0.1;
+        for (size_t k = 0; k < series.size(); ++k) {
+            const double v = i < series[k].values.size() ? series[k].values[i] : 0;
+            const double h = plotH * v / most;
+            svg += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\"/>\n",
+                               x0 + bar * static_cast<double>(k), kTop + plotH - h, bar, h, series[k].colour);
+        }
+        svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" font-size=\"11\" text-anchor=\"middle\">{}</text>\n",
+                           x0 + slot * 0.4, kTop + plotH + 15, levels[i].level);
+    }
+    for (size_t k = 0; k < series.size(); ++k) {
+        const double lx = kWidth - 200 + 100 * static_cast<double>(k);
+        svg += fmt::format("<rect x=\"{}\" y=\"8\" width=\"12\" height=\"12\" fill=\"{}\"/>", lx, series[k].colour);
+        svg += fmt::format("<text x=\"{}\" y=\"19\" font-size=\"12\">{}</text>\n", lx + 16, series[k].name);
+    }
+    svg += fmt::format("<text x=\"{}\" y=\"{}\" font-size=\"12\" text-anchor=\"middle\">level</text>\n",
+                       kLeft + plotW / 2, kHeight - 5);
+    svg += "</g>\n";
+    return svg;
+}
+
+}  // namespace
+
+std::vector<LevelSummary> Summarize(const std::vector<RunResult>& runs, int firstLevel, int lastLevel) {
+    std::vector<LevelSummary> out;
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+        LevelSummary s;
+        s.level = level;
+        double firstWins = 0, attemptsPassed = 0, seconds = 0;
+        int battles = 0;
+        for (const RunResult& run : runs) {
+            if (run.stuck && run.stuckAtLevel == level) ++s.stuckRuns;
+            auto it = run.levels.find(level);
+            if (it == run.levels.end() || it->second.attempts == 0) continue;
+            const LevelRecord& r = it->second;
+            ++s.runsPlayed;
+            if (r.firstAttemptWon) ++firstWins;
+            if (r.passed) {
+                ++s.runsPassed;
+                attemptsPassed += r.attempts;
+            }
+            s.mostAttempts = std::max(s.mostAttempts, r.attempts);
+            seconds += r.battleSeconds;
+            battles += r.attempts;
+            s.gemsEarned += static_cast<double>(r.gemsEarned);
+            s.gemsSpent += static_cast<double>(r.gemsSpent);
+            s.armyStrength += r.armyStrength;
+            s.highestUnitLevel += r.highestUnitLevel;
+            s.videosWatched += r.videosWatched;
+        }
+        s.firstAttemptWinRate = Ratio(firstWins, s.runsPlayed);
+        s.attemptsToPass = Ratio(attemptsPassed, s.runsPassed);
+        s.battleSeconds = Ratio(seconds, battles);
+        s.gemsEarned = Ratio(s.gemsEarned, s.runsPlayed);
+        s.gemsSpent = Ratio(s.gemsSpent, s.runsPlayed);
+        s.armyStrength = Ratio(s.armyStrength, s.runsPlayed);
+        s.highestUnitLevel = Ratio(s.highestUnitLevel, s.runsPlayed);
+        s.videosWatched = Ratio(s.videosWatched, s.runsPlayed);
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::string ReportCsv(const std::vector<LevelSummary>& levels) {
+    std::string csv =
+        "level,runs_played,runs_passed,first_attempt_win_rate,attempts_to_pass,most_attempts,battle_seconds,"
+        "gems_earned,gems_spent,army_strength,highest_unit_level,videos_watched,stuck_runs\n";
+    for (const LevelSummary& s : levels) {
+        csv += fmt::format("{},{},{},{:.3f},{:.2f},{},{:.2f},{:.1f},{:.1f},{:.2f},{:.2f},{:.2f},{}\n", s.level,
+                           s.runsPlayed, s.runsPassed, s.firstAttemptWinRate, s.attemptsToPass, s.mostAttempts,
+                           s.battleSeconds, s.gemsEarned, s.gemsSpent, s.armyStrength, s.highestUnitLevel,
+                           s.videosWatched, s.stuckRuns);
+    }
+    return csv;
+}
+
+nlohmann::json ReportJson(const SimSettings& settings, const std::vector<LevelSummary>& levels,
+                          const std::vector<RunResult>& runs) {
+    nlohmann::json perLevel = nlohmann::json::array();
+    for (const LevelSummary& s : levels) {
+        perLevel.push_back({{"level", s.level},
+                            {"runsPlayed", s.runsPlayed},
+                            {"runsPassed", s.runsPassed},
+                            {"firstAttemptWinRate", s.firstAttemptWinRate},
+                            {"attemptsToPass", s.attemptsToPass},
+                            {"mostAttempts", s.mostAttempts},
+                            {"battleSeconds", s.battleSeconds},
+                            {"gemsEarned", s.gemsEarned},
+                            {"gemsSpent", s.gemsSpent},
+                            {"armyStrength", s.armyStrength},
+                            {"highestUnitLevel", s.highestUnitLevel},
+                            {"videosWatched", s.videosWatched},
+                            {"stuckRuns", s.stuckRuns}});
+    }
+    nlohmann::json all = nlohmann::json::array();
+    int stuck = 0, failed = 0;
+    for (const RunResult& run : runs) {
+        all.push_back(ToJson(run));
+        if (run.stuck) ++stuck;
+        if (!run.error.empty()) ++failed;
+    }
+    return {{"levels", {settings.firstLevel, settings.lastLevel}},
+            {"runs", settings.runs},
+            {"policy", settings.policy},
+            {"seed", settings.seed},
+            {"stuckRuns", stuck},
+            {"failedRuns", failed},
+            {"perLevel", perLevel},
+            {"runResults", all}};
+}
+
+std::string ReportSvg(const std::vector<LevelSummary>& levels) {
+    std::vector<double> attempts, earned, spent;
+    for (const LevelSummary& s : levels) {
+        attempts.push_back(s.attemptsToPass);
+        earned.push_back(s.gemsEarned);
+        spent.push_back(s.gemsSpent);
+    }
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"620\" font-family=\"sans-serif\">\n"
+        "<rect width=\"800\" height=\"620\" fill=\"white\"/>\n";
+    svg += Panel("Difficulty: attempts to pass", levels, {{"attempts", "#c0392b", attempts}}, 0);
+    svg += Panel("Economy: gems per level", levels, {{"earned", "#27ae60", earned}, {"spent", "#2c3e50", spent}}, 310);
+    svg += "</svg>\n";
+    return svg;
+}
+
+std::string WriteReport(const std::string& dir, const SimSettings& settings, const std::vector<RunResult>& runs) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "cannot create " + dir + ": " + ec.message();
+    const auto levels = Summarize(runs, settings.firstLevel, settings.lastLevel);
+    const std::filesystem::path root(dir);
+    if (!WriteFile(root / "report.json", ReportJson(settings, levels, runs).dump(2) + "\n") ||
+        !WriteFile(root / "report.csv", ReportCsv(levels)) || !WriteFile(root / "report.svg", ReportSvg(levels)))
+        return "cannot write the report into " + dir;
+    return {};
+}
+
+}  // namespace Puzzle::Sim

@@ -1,0 +1,84 @@
+#include "game/sim/sim_run.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/net/network_reachability.h"
+#include "game/game_setup.h"
+
+namespace Puzzle::Sim {
+namespace {
+
+constexpr long long kFramesPerLevel = 60LL * 60 * 10;
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "kestrel-sim-XXXXXX").string();
+        if (ec) pattern = "/tmp/kestrel-sim-XXXXXX";
+        if (char* made = mkdtemp(pattern.data())) path_ = made;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+RunResult RunOne(const RunOptions& options) {
+    RunResult result;
+    result.runIndex = options.runIndex;
+    result.seed = options.seed;
+    ScratchDir dir;
+    if (dir.path().empty()) {
+        result.error = "cannot create a temporary data folder";
+        return result;
+    }
+    const long long cap = options.frameCap > 0 ? options.frameCap : kFramesPerLevel * options.lastLevel;
+
+    const auto reachability = engine::Reachability::Override();
+    // A player with a network: the ads load, and no alert covers the game.
+    engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    {
+        engine::EngineOptions engineOptions;
+        engineOptions.seed = options.seed;
+        engineOptions.dataDir = dir.path();
+        engine::Engine eng(engineOptions);
+        RegisterGameScenes();
+        engine::SceneManager::LoadScene(FirstSceneName());
+
+        AutoPlayer player(options.policy);
+        while (player.frames() < cap) {
+            if (AutoPlayer::PlayingLevel() > options.lastLevel) break;
+            if (engine::SceneManager::GetActiveScene().name() == "LevelComingSoon") break;
+            player.Step();
+            player.Frame();
+        }
+        result.frames = player.frames();
+        result.levels = player.levels();
+        const int reached = AutoPlayer::PlayingLevel();
+        if (reached <= options.lastLevel && player.frames() >= cap) {
+            result.stuck = true;
+            result.stuckAtLevel = reached;
+        }
+        // Levels past the last one asked for were only entered, never played.
+        result.levels.erase(result.levels.upper_bound(options.lastLevel), result.levels.end());
+    }
+    engine::Reachability::SetOverride(reachability);
+    return result;
+}
+
+}  // namespace Puzzle::Sim
