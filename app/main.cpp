@@ -18,6 +18,7 @@
 #include "engine/platform/headless/headless_app.h"
 #include "engine/ui/ui_locator.h"
 #include "game/data/data_command.h"
+#include "game/sim/sim_command.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/records/record_json.h"
 #include "game/battlefield/field_script_drag.h"
@@ -66,6 +67,10 @@ engine::headless::ScriptHooks GameScriptHooks() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Balance runs: `kestrel sim --levels 1..20 --runs 8 --policy frugal --seed 1`.
+    if (argc >= 2 && std::string(argv[1]) == "sim") return RunSimCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::string(argv[1]) == "sim-worker")
+        return RunSimWorker(std::vector<std::string>(argv + 2, argv + argc));
     // Designer tools: `kestrel data check`, `kestrel data pull ASSET`, ...
     if (argc >= 2 && std::string(argv[1]) == "data") {
         engine::Engine eng;
