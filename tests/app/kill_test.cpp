@@ -67,7 +67,9 @@ struct ChildRun {
     bool exitedBeforeKill = false;
 };
 
-ChildRun RunAndKill(const fs::path& binary, const fs::path& dataDir, int seed, std::chrono::microseconds killAfter) {
+// `stopAt`: kill as soon as a line containing it arrives (for timing the start-up).
+ChildRun RunAndKill(const fs::path& binary, const fs::path& dataDir, int seed, std::chrono::microseconds killAfter,
+                    const std::string& stopAt = {}) {
     ChildRun run;
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return run;
@@ -125,6 +127,7 @@ ChildRun RunAndKill(const fs::path& binary, const fs::path& dataDir, int seed, s
             for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
                 run.lines.push_back(pending.substr(0, nl));
                 pending.erase(0, nl + 1);
+                if (!untilEof && !stopAt.empty() && run.lines.back().find(stopAt) != std::string::npos) return false;
             }
         }
     };
@@ -157,9 +160,15 @@ TEST(KillTest, RecordsSurviveSigkillAtRandomMoments) {
     engine::Debug::SetStderrEnabled(false);
     kestrel::test::TempDir data;
     const int kills = KillCount();
+    // How long this build takes to reach the write loop (a sanitizer build is far slower).
+    const auto t0 = std::chrono::steady_clock::now();
+    kestrel::test::TempDir probe;
+    ASSERT_TRUE(RunAndKill(binary, probe.path(), 1, std::chrono::seconds(60), "\"cmd\":\"dump\"").spawned);
+    const int startUs = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
     std::mt19937 rng(20241222);
     // Most kills land in the write loop, some during start-up and the first writes.
-    std::uniform_int_distribution<int> early(0, 30'000), late(30'000, 150'000), pick(0, 3);
+    std::uniform_int_distribution<int> early(0, startUs), late(startUs, startUs + 120'000), pick(0, 3);
 
     std::optional<Json> reported;  // the newest store contents the game reported
     int dumpsSeen = 0, writesReported = 0, survived = 0;
