@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -76,8 +78,10 @@ void PrefStore::Open() {
         for (auto& [key, v] : json.items()) {
             if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
                 loaded[key] = static_cast<int>(v.get<int64_t>());
-            else if (v.is_number_float())
-                loaded[key] = v.get<float>();
+            // A number beyond float's range would load as infinity and be written back
+            // as null, which damages the next start's file: the file is damaged now.
+            else if (v.is_number_float() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())
+                loaded[key] = static_cast<float>(v.get<double>());
             else if (v.is_string())
                 loaded[key] = v.get<std::string>();
             else
@@ -135,7 +139,14 @@ void PrefStore::Set(std::string_view key, Value value) {
 }
 
 void PrefStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PrefStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PrefStore::SetFloat(std::string_view key, float value) {
+    // The file has no form for these; storing one would damage it for the next start.
+    if (!std::isfinite(value)) {
+        Debug::LogError("PlayerPrefs: refusing to store a value that is not finite under " + std::string(key));
+        return;
+    }
+    Set(key, value);
+}
 void PrefStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void PrefStore::DeleteKey(std::string_view key) {
@@ -162,7 +173,7 @@ std::vector<std::string> PrefStore::Keys() const {
 
 std::string PrefStore::Serialize() const {
     Json json = Json::object();
-    for (const auto& [k, v] : values_) std::visit([&](const auto& x) { json[k] = x; }, v);
+    for (const auto& [k, v] : values_) std::visit([&, &key = k](const auto& x) { json[key] = x; }, v);
     return json.dump(1, '\t', false, Json::error_handler_t::replace);
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
+#include <type_traits>
 
 namespace engine::headless {
 namespace {
@@ -62,17 +64,43 @@ bool IsNumber(const std::string& s, bool integer) {
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
 }
 
+// The runner converts with stoi / stof / stod, which throw outside their type's range
+// (1e39 as a float, 3000000000 as an int, a subnormal double); such a text must be a
+// script error here, not an exception in the middle of the run.
+template <class Convert>
+bool RunnerTakes(const std::string& s, Convert convert) {
+    try {
+        const auto v = convert(s);
+        if constexpr (std::is_floating_point_v<decltype(v)>) return std::isfinite(v);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool IsInt(const std::string& s) {
+    return IsNumber(s, true) && RunnerTakes(s, [](const std::string& t) { return std::stoi(t); });
+}
+bool IsFloat(const std::string& s) {
+    return IsNumber(s, false) && RunnerTakes(s, [](const std::string& t) { return std::stof(t); });
+}
+bool IsDouble(const std::string& s) {
+    return IsNumber(s, false) && RunnerTakes(s, [](const std::string& t) { return std::stod(t); });
+}
+
 std::string CheckArgs(const ScriptCommand& c) {
     const auto& a = c.args;
-    if (c.verb == "wait" && (!IsNumber(a[0], false) || std::stod(a[0]) < 0))
-        return "wait takes a number of seconds >= 0";
+    // A wait runs as a count of 1/60 s frames, which must fit the runner's integer.
+    constexpr double kMaxWaitSeconds = 1e15;
+    if (c.verb == "wait" && (!IsDouble(a[0]) || std::stod(a[0]) < 0 || std::stod(a[0]) > kMaxWaitSeconds))
+        return "wait takes a number of seconds from 0 to 1e15";
     if (c.verb == "frames" && (!IsNumber(a[0], true) || std::stoll(a[0]) < 0))
         return "frames takes a whole number >= 0";
-    if ((c.verb == "touch" || c.verb == "move") && (!IsNumber(a[0], false) || !IsNumber(a[1], false)))
+    if ((c.verb == "touch" || c.verb == "move") && (!IsFloat(a[0]) || !IsFloat(a[1])))
         return c.verb + " takes two numbers (screen pixels)";
     if (c.verb == "drag") {
-        if (!IsNumber(a[0], true)) return "drag takes a cell index to drag from";
-        if (a[1] != "delete" && !IsNumber(a[1], true)) return "drag takes a cell index or 'delete' to drag to";
+        if (!IsInt(a[0])) return "drag takes a cell index to drag from";
+        if (a[1] != "delete" && !IsInt(a[1])) return "drag takes a cell index or 'delete' to drag to";
     }
     if (c.verb == "dump" && a[0] != "records" && a[0] != "prefs" && a[0] != "scene" && a[0] != "ui")
         return "dump takes records, prefs, scene or ui";

@@ -46,7 +46,7 @@ Json DescribeScene() {
 
 Json DescribePrefs() {
     Json j = Json::object();
-    for (const auto& [k, v] : PlayerPrefs::Store().values()) std::visit([&](const auto& x) { j[k] = x; }, v);
+    for (const auto& [k, v] : PlayerPrefs::Store().values()) std::visit([&, &key = k](const auto& x) { j[key] = x; }, v);
     return j;
 }
 

@@ -51,7 +51,7 @@ std::optional<GDLSheetMap> GDLSerializerDefaultLit::Deserialize(const std::vecto
     GDLSheetMap result;
     for (const auto& [sheetName, rows] : root.items()) {
         const auto desc = std::find_if(sheetDesc.begin(), sheetDesc.end(),
-                                       [&](const SheetSerializeDesc& d) { return d.SheetName == sheetName; });
+                                       [&name = sheetName](const SheetSerializeDesc& d) { return d.SheetName == name; });
         if (desc == sheetDesc.end() || !desc->TargetType) continue;
         GDLSheet& sheet = result[sheetName];
         if (!rows.is_array()) {

@@ -100,8 +100,8 @@ public:
         if (!value->is_object()) return Drop(name, "expected an object of cells, found " + Dump(*value));
         out.clear();
         for (const auto& [key, entry] : value->items()) {
-            const auto drop = [&](const std::string& why) {
-                Warn("dropped the unit at \"" + key + "\" of \"" + name + "\": " + why);
+            const auto drop = [&, &cellKey = key](const std::string& why) {
+                Warn("dropped the unit at \"" + cellKey + "\" of \"" + name + "\": " + why);
             };
             int cell = -1;
             const char* first = key.data();

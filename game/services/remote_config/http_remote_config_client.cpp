@@ -42,7 +42,7 @@ HttpRemoteConfigClient::~HttpRemoteConfigClient() {
 void HttpRemoteConfigClient::SetDefaultsAsync(ConfigDefaultsTable defaults, Done done) {
     defaults_.clear();
     for (auto& [key, value] : defaults) {
-        const bool known = std::any_of(defaults_.begin(), defaults_.end(), [&](const auto& d) { return d.first == key; });
+        const bool known = std::any_of(defaults_.begin(), defaults_.end(), [&k = key](const auto& d) { return d.first == k; });
         if (!known) defaults_.emplace_back(key, std::move(value.text));
     }
     std::weak_ptr<bool> alive = alive_;
