@@ -56,8 +56,9 @@ TEST(AutoPlayerPolicyTest, OnlyTheEngagedPlayerWatchesTheSecondWheelVideoAndItPa
     // Whether a video has loaded by the second result depends on the simulated network's
     // own thread, so a busy machine may offer none; when one was watched it paid more.
     EXPECT_LE(engaged.levels.at(2).videosWatched, 1);
-    if (engaged.levels.at(2).videosWatched == 1)
+    if (engaged.levels.at(2).videosWatched == 1) {
         EXPECT_GT(engaged.levels.at(2).gemsEarned, frugal.levels.at(2).gemsEarned) << "the wheel multiplies";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Policies, AutoPlayerTest, ::testing::Values(Policy::Frugal, Policy::Engaged),
