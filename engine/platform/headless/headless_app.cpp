@@ -25,24 +25,9 @@ int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks) {
     Engine& eng = Engine::Current();
     std::vector<ScriptCommand> commands;
     if (options.scriptPath) {
-        std::string text;
-        if (*options.scriptPath == "-") {
-            std::stringstream ss;
-            ss << std::cin.rdbuf();
-            text = ss.str();
-        } else {
-            std::ifstream in(*options.scriptPath, std::ios::binary);
-            if (!in) {
-                std::cerr << "kestrel: cannot read script " << *options.scriptPath << "\n";
-                return 1;
-            }
-            std::stringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-        }
-        auto parsed = ParseScript(text);
+        auto parsed = LoadScript(*options.scriptPath);
         if (!parsed) {
-            std::cerr << "kestrel: script " << *options.scriptPath << ": " << parsed.error() << "\n";
+            std::cerr << "kestrel: " << parsed.error() << "\n";
             return 1;
         }
         commands = std::move(parsed).value();

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <type_traits>
 
@@ -140,6 +143,20 @@ Result<std::vector<ScriptCommand>> ParseScript(std::string_view text) {
         commands.push_back(std::move(c));
     }
     return commands;
+}
+
+Result<std::vector<ScriptCommand>> LoadScript(const std::string& path) {
+    std::stringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return Error{"cannot read script " + path};
+        text << in.rdbuf();
+    }
+    auto parsed = ParseScript(text.str());
+    if (!parsed) return Error{"script " + path + ": " + parsed.error()};
+    return parsed;
 }
 
 }  // namespace engine::headless

@@ -25,4 +25,7 @@ struct ScriptCommand {
 // Parses and checks a whole script; the error names the line and what is wrong.
 Result<std::vector<ScriptCommand>> ParseScript(std::string_view text);
 
+// Reads a script file ("-" is standard input) and parses it; the error names the file.
+Result<std::vector<ScriptCommand>> LoadScript(const std::string& path);
+
 }  // namespace engine::headless

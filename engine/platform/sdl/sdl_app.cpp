@@ -217,21 +217,9 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
     }
 
     if (options.scriptPath) {
-        std::string text;
-        std::stringstream ss;
-        if (*options.scriptPath == "-") {
-            ss << std::cin.rdbuf();
-        } else {
-            std::ifstream in(*options.scriptPath, std::ios::binary);
-            if (!in) {
-                std::cerr << "kestrel: cannot read script " << *options.scriptPath << "\n";
-                return 1;
-            }
-            ss << in.rdbuf();
-        }
-        auto parsed = headless::ParseScript(ss.str());
+        auto parsed = headless::LoadScript(*options.scriptPath);
         if (!parsed) {
-            std::cerr << "kestrel: script " << *options.scriptPath << ": " << parsed.error() << "\n";
+            std::cerr << "kestrel: " << parsed.error() << "\n";
             return 1;
         }
         headless::ScriptRunner runner(hooks, std::cout);
