@@ -1,3 +1,62 @@
+# Unity builds: the sources of one folder compile as one translation unit, which cuts
+# the build's CPU time by more than half (every file re-parses the same heavy headers).
+# Grouping by folder keeps the bundles stable as files come and go elsewhere; names in
+# anonymous namespaces must therefore be unique within a folder. A file that replaces
+# the global allocator, or one listed in KESTREL_UNITY_SOLO, compiles on its own.
+option(KESTREL_UNITY "Compile each source folder as one translation unit" ON)
+# Files whose file-local helpers share a name with a neighbour's.
+set(KESTREL_UNITY_SOLO
+  engine/render/particle_system.cpp
+  game/audio/toggle_setting.cpp
+  game/battle/game_controller_battle.cpp
+  game/battle/game_controller_formation.cpp
+  game/battle/game_controller_purchase.cpp
+  game/battle/game_fake_controller.cpp
+  game/data/tables/table_check.cpp
+  game/rewards/popup_offer.cpp
+  game/scenes/boss_templates.cpp
+  game/scenes/reward_popups.cpp
+  game/scenes/tutorial_content_victory.cpp
+  game/scenes/unit_popups.cpp
+  game/services/ads/custom_ads_unit.cpp
+  game/services/connectivity/zeo_const.cpp
+  game/shell/ui_game_controller.cpp
+  tests/engine/ai/composite_test.cpp
+  tests/engine/ai/decorator_test.cpp
+  tests/engine/ai/event_test.cpp
+  tests/engine/render/camera_test.cpp
+  tests/game/battlefield/map_environment_test.cpp
+  tests/game/services/startup/user_activity_test.cpp)
+
+function(kestrel_unity target)
+  if(NOT KESTREL_UNITY)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A .cpp inside a bundle is no longer the main file, so gcc would warn about
+  # anonymous-namespace types in coroutine frames as if they came from a header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(src IN LISTS srcs)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    if(rel IN_LIST KESTREL_UNITY_SOLO)
+      continue()
+    endif()
+    file(STRINGS ${src} replaces_new REGEX "operator new")
+    if(replaces_new)
+      continue()
+    endif()
+    get_filename_component(dir ${rel} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${target}_${dir}" group)
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
+endfunction()
+
 # kestrel_module(NAME DIRS dir... [DEPS target...])
 # A static library of every .cpp below the given folders (an interface library while
 # a folder has no sources yet, so the tree configures from the first commit on).
@@ -11,6 +70,7 @@ function(kestrel_module name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC kestrel_options ${M_DEPS})
+    kestrel_unity(${name})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE kestrel_options ${M_DEPS})
@@ -26,6 +86,7 @@ function(kestrel_test_dir dir)
   string(REPLACE "/" "_" tname "test_${dir}")
   add_executable(${tname} ${srcs} ${KESTREL_TEST_SUPPORT})
   target_link_libraries(${tname} PRIVATE ${ARGN} kestrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  kestrel_unity(${tname})
   gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${tname}."
     PROPERTIES ENVIRONMENT "KESTREL_CONTENT=${CMAKE_SOURCE_DIR}/content")
 endfunction()

@@ -57,7 +57,7 @@ protected:
     // and the loading cover over the first one is gone.
     bool WaitForArranging(int maxFrames = 3000) {
         const bool ready = RunUntil(
-            [this] {
+            [] {
                 Puzzle::GameController* game = Game();
                 return game && game->isReady() && !game->isSettled() && Hud() && Hud()->FakeLoading &&
                        !Hud()->FakeLoading->activeSelf();
@@ -76,7 +76,7 @@ protected:
     // Presses Fight and steps until the battle is settled (two minutes of play at most).
     bool FightToTheEnd() {
         if (!Tap("fightButton")) return false;
-        return RunUntil([this] { return Game() && Game()->isSettled(); }, 60 * 120);
+        return RunUntil([] { return Game() && Game()->isSettled(); }, 60 * 120);
     }
     // Steps until the popup is open.
     template <class Popup>
