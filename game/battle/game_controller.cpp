@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/render/camera.h"
+#include "game/battle/battle_timeline.h"
 #include "game/battle/level_base.h"
 #include "game/battlefield/boss_manager.h"
 #include "game/battlefield/boss_place_holder.h"
@@ -35,11 +36,6 @@ namespace {
 
 Data::DataManager& Records() { return Data::DataManager::Instance(); }
 
-bool CatalogueLoaded() {
-    const UnitManager* units = UnitManager::Instance();
-    return units && units->IsLoadSuccess();
-}
-
 const char* RaceName(Race race) {
     switch (race) {
         case Race::Melee: return "Melee";
@@ -59,11 +55,10 @@ bool MapsLoaded() {
 // --- creation and start-up -----------------------------------------------------------------
 
 void GameController::Awake() {
-    Controllers::MainController* main = Controllers::BaseController::MainController();
+    Controllers::MainController* main = BattleTimeline::FindMainController();
     MainController = main;
     _levelBase = engine::FindObjectOfType<LevelBase>(true);
     _isHasMainController = main != nullptr;
-    engine::Debug::Log(std::string("Is Has Main Controller: ") + (_isHasMainController ? "True" : "False"));
     if (Field* grid = field.get()) grid->gameController = this;
     if (main) main->Game = this;
 }
@@ -92,7 +87,7 @@ void GameController::WireButtons() {
 
 engine::Routine GameController::StartRoutine() {
     WireButtons();
-    co_await engine::WaitUntil(CatalogueLoaded);
+    co_await engine::WaitUntil(BattleTimeline::CatalogueLoaded);
 
     const auto [offerMelee, offerRanger] = CreateUnits();
     _isReady = true;
@@ -255,7 +250,7 @@ Unit* GameController::CreateUnit(int level, Race race, engine::Vector3 position,
     SetUpUnit(*unit, team);
 
     if (team == Team::Player && _isHasMainController) {
-        if (isMerge) PlaySound("Audios/Merge");
+        if (isMerge) BattleTimeline::PlaySound("Audios/Merge");
         if (LevelBase* levelBase = _levelBase.get(); levelBase && levelBase->createUnitEffect)
             engine::PoolManager::Instance().Spawn(levelBase->createUnitEffect.get(), position, engine::math::Identity());
     }

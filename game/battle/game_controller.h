@@ -39,6 +39,7 @@
 #include "engine/render/health_bar_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/battle/battle_timeline.h"
 #include "game/battlefield/field.h"
 #include "game/battlefield/field_enemy.h"
 #include "game/battlefield/field_host.h"
@@ -187,8 +188,8 @@ private:
     // Health bar, facing and layer of a new unit; an enemy joins _enemyTeam.
     void SetUpUnit(Unit& unit, Entity::Team team);
     void RaiseOfferLevel(Entity::Race race, int level);
-    engine::Routine DelayClearPool();
-    engine::Routine DelayFadeOut();
+    // Decides the battle: the shared timeline and the result popup 2.5 s on.
+    void Settle(BattleTimeline::Outcome outcome);
     engine::Routine DelayShowPopupVictory(float delay);
     engine::Routine DelayShowPopupDefeat(float delay);
     // Decides a battle whose side is empty from the start (nothing would ever die).
@@ -199,7 +200,6 @@ private:
     // Gems suffice for `price`; always true without a main controller (units are free).
     bool CanAfford(std::optional<int64_t> price) const;
     void ShowAlert(const std::string& message) const;
-    void PlaySound(const std::string& path) const;
     void SetOfferAnchorsShown(bool shown);
     void StartShowOffer();
     void PlayUnlockEffect(Unit& newUnit, PlaceBox& cell);

@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/tween/tweens.h"
+#include "game/battle/battle_timeline.h"
 #include "game/battle/game_controller.h"
 #include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
@@ -34,21 +35,6 @@ namespace {
 
 Data::DataManager& Records() { return Data::DataManager::Instance(); }
 
-// Removes `unit` from `team`; false when it was not there (a repeated death).
-bool RemoveFrom(UnitList& team, const Unit* unit) {
-    const auto found = std::find_if(team.begin(), team.end(), [unit](const engine::Ref<Unit>& held) {
-        return held.get() == unit;
-    });
-    if (found == team.end()) return false;
-    team.erase(found);
-    return true;
-}
-
-void CutCallbacks(Unit& unit) {
-    unit.OnDie = nullptr;
-    unit.OnHit = nullptr;
-}
-
 }  // namespace
 
 // --- the battle -------------------------------------------------------------------------------
@@ -65,25 +51,19 @@ void GameController::Fight() {
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->ShowAll();
     if (engine::HealthBarManager* bars = EnemyHealthBarManager.get()) bars->ShowAll();
 
-    const std::vector<Unit*> units = unitsRoot ? unitsRoot->GetComponentsInChildren<Unit>() : std::vector<Unit*>{};
-    _playerTeam = std::make_shared<UnitList>();
-    for (Unit* unit : units)
-        if (unit->team == Team::Player) _playerTeam->emplace_back(unit);
-
+    const std::vector<Unit*> units = BattleTimeline::GatherPlayers(unitsRoot, _playerTeam);
     _isPlaying = true;
     if (Field* grid = field.get()) grid->SetEnabled(false);
 
     const engine::Ref<GameController> self(this);
-    for (Unit* unit : units) {
-        unit->UpdateEnemiesList(unit->team == Team::Player ? _enemyTeam : _playerTeam);
-        unit->EnableAI();
-        unit->OnHit = [self](Unit* hit, Unit* from) {
+    BattleTimeline::Arm(
+        units, _playerTeam, _enemyTeam,
+        [self](Unit* hit, Unit* from) {
             if (GameController* controller = self.get()) controller->OnUnitHitHandle(hit, from);
-        };
-        unit->OnDie = [self](Unit* dead) {
+        },
+        [self](Unit* dead) {
             if (GameController* controller = self.get()) controller->OnUnitDieHandle(dead);
-        };
-    }
+        });
 
     engine::Time::SetTimeScale(static_cast<float>(GameInfo::speed()));
     if (LevelBase* level = _levelBase.get()) {
@@ -113,84 +93,41 @@ bool GameController::SettleEmptySide() {
 }
 
 void GameController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
-    if (!_isHasMainController || !unit || !fromUnit || !fromUnit->stat) return;
-    // The rising number of the attacker's damage; a missing pool entry only loses the number.
-    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.4f, 0, 0.4f);
-    engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
-    if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr)
-        number->Show(static_cast<int64_t>(fromUnit->stat->damage));
+    if (_isHasMainController) BattleTimeline::ShowHitNumber(unit, fromUnit);
 }
 
 void GameController::OnUnitDieHandle(Unit* unit) {
-    if (!_isPlaying || !unit) return;
-    if (unit->team != Team::Player) {
-        if (RemoveFrom(*_enemyTeam, unit) && _enemyTeam->empty()) {
-            engine::Debug::Log("--- All enemy die");
-            HandleVictory();
-        }
-    } else if (RemoveFrom(*_playerTeam, unit) && _playerTeam->empty()) {
-        engine::Debug::Log("--- All unit of player die");
+    if (!_isPlaying) return;
+    const BattleTimeline::Outcome outcome = BattleTimeline::OnDeath(*_playerTeam, *_enemyTeam, unit);
+    if (outcome == BattleTimeline::Outcome::Victory)
+        HandleVictory();
+    else if (outcome == BattleTimeline::Outcome::Defeat)
         HandleGameOver();
-    }
 }
 
-void GameController::HandleVictory() {
+void GameController::HandleVictory() { Settle(BattleTimeline::Outcome::Victory); }
+
+void GameController::HandleGameOver() { Settle(BattleTimeline::Outcome::Defeat); }
+
+void GameController::Settle(BattleTimeline::Outcome outcome) {
     if (!_isPlaying) return;
     Clear();
     _isPlaying = false;
     _isSettled = true;
-    Data::SaveGameData& save = Records().SaveGameData;
-    save.justDefeated = false;
-    engine::Debug::Log("WIN");
-    if (LevelBase* level = _levelBase.get()) level->PlayWinConfetti();
-    StartCoroutine(DelayFadeOut());
-    if (_isHasMainController) {
-        PlaySound("Audios/Win");
+    StartCoroutine(BattleTimeline::FadeOutAfter(_levelBase, kFadeOutDelay));
+    BattleTimeline::Settle(outcome, _levelBase.get(), _isHasMainController, MainController.get());
+    if (!_isHasMainController) return;
+    if (outcome == BattleTimeline::Outcome::Victory)
         StartCoroutine(DelayShowPopupVictory(kPopupDelay));
-        save.defeatTimes = 0;
-        if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnWin();
-        if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
-    }
-}
-
-void GameController::HandleGameOver() {
-    if (!_isPlaying) return;
-    Clear();
-    _isPlaying = false;
-    _isSettled = true;
-    Data::SaveGameData& save = Records().SaveGameData;
-    save.justDefeated = true;
-    engine::Debug::Log("LOSE");
-    StartCoroutine(DelayFadeOut());
-    if (_isHasMainController) {
-        PlaySound("Audios/Lose");
+    else
         StartCoroutine(DelayShowPopupDefeat(kPopupDelay));
-    }
-    save.defeatTimes += 1;
 }
 
 void GameController::Clear() {
-    for (const auto& unit : *_enemyTeam)
-        if (unit) CutCallbacks(*unit);
-    for (const auto& unit : *_playerTeam)
-        if (unit) CutCallbacks(*unit);
-    // The fallen left the lists but still hold callbacks; a late strike on a corpse must
-    // report nowhere either.
-    if (unitsRoot)
-        for (Unit* unit : unitsRoot->GetComponentsInChildren<Unit>(true)) CutCallbacks(*unit);
+    BattleTimeline::CutCallbacks(*_playerTeam, *_enemyTeam, unitsRoot.get());
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->HideAll();
     if (engine::HealthBarManager* bars = EnemyHealthBarManager.get()) bars->HideAll();
-    StartCoroutine(DelayClearPool());
-}
-
-engine::Routine GameController::DelayClearPool() {
-    co_await engine::WaitForSeconds(kPoolClearDelay);
-    engine::PoolManager::Instance().DespawnAll();
-}
-
-engine::Routine GameController::DelayFadeOut() {
-    co_await engine::WaitForSeconds(kFadeOutDelay);
-    if (LevelBase* level = _levelBase.get()) level->FadeOut();
+    StartCoroutine(BattleTimeline::ClearPoolAfter(kPoolClearDelay));
 }
 
 engine::Routine GameController::DelayShowPopupVictory(float delay) {

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/tween/tweens.h"
-#include "game/audio/audio_controller.h"
+#include "game/battle/battle_timeline.h"
 #include "game/battle/game_controller.h"
 #include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
@@ -55,9 +55,6 @@ void GameController::ShowAlert(const std::string& message) const {
     if (Controllers::PopupAlert* alert = popups ? popups->PopupAlert.get() : nullptr) alert->Show(message);
 }
 
-void GameController::PlaySound(const std::string& path) const {
-    if (Controllers::AudioController* audio = Controllers::AudioController::Find()) audio->PlayOneShot(path, 1);
-}
 
 // --- purchases --------------------------------------------------------------------------------
 
@@ -123,11 +120,11 @@ bool GameController::TryBuyUnit(int level, Race race) {
     if (race == Race::Melee) {
         save.beastOwned += 1;
         AddOnce(save.beastUnlocked, level);
-        PlaySound("Audios/PurchaseDino");
+        BattleTimeline::PlaySound("Audios/PurchaseDino");
     } else {
         save.humanOwned += 1;
         AddOnce(save.humanUnlocked, level);
-        PlaySound("Audios/PurchaseHuman");
+        BattleTimeline::PlaySound("Audios/PurchaseHuman");
     }
     UpdateButtonStatus();
     return true;
@@ -210,7 +207,7 @@ void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
         if (!controller) return;
         controller->ShowUnit();
         Controllers::PopupUnlockUnit::ShowFor(level, race);
-        controller->PlaySound("Audios/HeroUnlock");
+        BattleTimeline::PlaySound("Audios/HeroUnlock");
         controller->TurnOffUINewUnit();
     };
     if (LevelBase* levelBase = _levelBase.get()) {
@@ -234,7 +231,7 @@ void GameController::PlayUnlockEffect(Unit& newUnit, PlaceBox& cell) {
         effect = level->newUnitEffect.get();
     }
     if (!effect) return;
-    PlaySound("Audios/sfx_tranform");
+    BattleTimeline::PlaySound("Audios/sfx_tranform");
     const engine::Ref<engine::GameObject> source(effect);
     engine::Tweens::DelayedCall(kUnlockEffectDelay, [source, at, appears] {
         const engine::GameObject* prefabObject = source.get();

@@ -5,16 +5,13 @@
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/pool/pool_manager.h"
-#include "game/audio/audio_controller.h"
+#include "game/battle/battle_timeline.h"
 #include "game/battle/level_base.h"
 #include "game/battlefield/enemy_place_holder.h"
 #include "game/battlefield/player_place_holder.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/data/records/data_manager.h"
 #include "engine/tween/tweens.h"
-#include "game/common/my_func.h"
-#include "game/rewards/float_gem.h"
-#include "game/rewards/offer_manager.h"
 #include "game/rewards/popup_defeat.h"
 #include "game/rewards/popup_unlock_unit.h"
 #include "game/rewards/popup_victory.h"
@@ -31,27 +28,13 @@ namespace {
 
 Data::DataManager& Records() { return Data::DataManager::Instance(); }
 
-bool CatalogueLoaded() {
-    const UnitManager* units = UnitManager::Instance();
-    return units && units->IsLoadSuccess();
-}
-
-bool RemoveFrom(UnitList& team, const Unit* unit) {
-    const auto found =
-        std::find_if(team.begin(), team.end(), [unit](const engine::Ref<Unit>& held) { return held.get() == unit; });
-    if (found == team.end()) return false;
-    team.erase(found);
-    return true;
-}
-
 }  // namespace
 
 void GameFakeController::Awake() {
-    Controllers::MainController* main = Controllers::BaseController::MainController();
+    Controllers::MainController* main = BattleTimeline::FindMainController();
     MainController = main;
     _levelBase = engine::FindObjectOfType<LevelBase>(true);
     _isHasMainController = main != nullptr;
-    engine::Debug::Log(std::string("Is Has Main Controller: ") + (_isHasMainController ? "True" : "False"));
     if (FieldFake* grid = field.get()) grid->gameController = this;
 }
 
@@ -62,14 +45,14 @@ void GameFakeController::Start() {
             if (GameFakeController* controller = self.get()) controller->Fight();
         });
     }
-    if (CatalogueLoaded())
+    if (BattleTimeline::CatalogueLoaded())
         BuildTeams();
     else
         StartCoroutine(BuildWhenLoaded());
 }
 
 engine::Routine GameFakeController::BuildWhenLoaded() {
-    co_await engine::WaitUntil(CatalogueLoaded);
+    co_await engine::WaitUntil(BattleTimeline::CatalogueLoaded);
     BuildTeams();
 }
 
@@ -134,24 +117,19 @@ void GameFakeController::Fight() {
     if (engine::ui::Button* button = fightButton.get()) button->gameObject()->SetActive(false);
     if (FieldFake* grid = field.get()) grid->Hide();
 
-    const std::vector<Unit*> units = unitsRoot ? unitsRoot->GetComponentsInChildren<Unit>() : std::vector<Unit*>{};
-    _playerTeam = std::make_shared<UnitList>();
-    for (Unit* unit : units)
-        if (unit->team == Team::Player) _playerTeam->emplace_back(unit);
+    const std::vector<Unit*> units = BattleTimeline::GatherPlayers(unitsRoot, _playerTeam);
     _isPlaying = true;
     if (FieldFake* grid = field.get()) grid->SetEnabled(false);
 
     const engine::Ref<GameFakeController> self(this);
-    for (Unit* unit : units) {
-        unit->UpdateEnemiesList(unit->team == Team::Player ? _enemyTeam : _playerTeam);
-        unit->EnableAI();
-        unit->OnHit = [self](Unit* hit, Unit* from) {
+    BattleTimeline::Arm(
+        units, _playerTeam, _enemyTeam,
+        [self](Unit* hit, Unit* from) {
             if (GameFakeController* controller = self.get()) controller->OnUnitHitHandle(hit, from);
-        };
-        unit->OnDie = [self](Unit* dead) {
+        },
+        [self](Unit* dead) {
             if (GameFakeController* controller = self.get()) controller->OnUnitDieHandle(dead);
-        };
-    }
+        });
     // Only a death settles a battle; a side with nobody to lose would fight forever.
     if (_playerTeam->empty())
         HandleGameOver();
@@ -160,92 +138,47 @@ void GameFakeController::Fight() {
 }
 
 void GameFakeController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
-    if (!_isHasMainController || !unit || !fromUnit || !fromUnit->stat) return;
-    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.4f, 0, 0.4f);
-    engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
-    if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr)
-        number->Show(static_cast<int64_t>(fromUnit->stat->damage));
+    if (_isHasMainController) BattleTimeline::ShowHitNumber(unit, fromUnit);
 }
 
 void GameFakeController::OnUnitDieHandle(Unit* unit) {
-    if (!_isPlaying || !unit) return;
-    if (unit->team != Team::Player) {
-        if (RemoveFrom(*_enemyTeam, unit) && _enemyTeam->empty()) {
-            engine::Debug::Log("--- All enemy die");
-            HandleVictory();
-        }
-    } else if (RemoveFrom(*_playerTeam, unit) && _playerTeam->empty()) {
-        engine::Debug::Log("--- All unit of player die");
+    if (!_isPlaying) return;
+    const BattleTimeline::Outcome outcome = BattleTimeline::OnDeath(*_playerTeam, *_enemyTeam, unit);
+    if (outcome == BattleTimeline::Outcome::Victory)
+        HandleVictory();
+    else if (outcome == BattleTimeline::Outcome::Defeat)
         HandleGameOver();
-    }
 }
 
-void GameFakeController::HandleVictory() {
+void GameFakeController::HandleVictory() { Settle(BattleTimeline::Outcome::Victory); }
+
+void GameFakeController::HandleGameOver() { Settle(BattleTimeline::Outcome::Defeat); }
+
+void GameFakeController::Settle(BattleTimeline::Outcome outcome) {
     if (!_isPlaying) return;
     Clear();
     _isPlaying = false;
     _isSettled = true;
-    Data::SaveGameData& save = Records().SaveGameData;
-    save.justDefeated = false;
-    engine::Debug::Log("WIN");
-    if (LevelBase* level = _levelBase.get()) level->PlayWinConfetti();
-    StartCoroutine(DelayFadeOut());
-    if (_isHasMainController) {
-        PlaySound("Audios/Win");
-        save.defeatTimes = 0;
-        const engine::Ref<Controllers::MainController> main = MainController;
-        engine::Tweens::DelayedCall(2.5f, [main] {
-            Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
-            if (Controllers::PopupVictory* popup = popups ? popups->PopupVictory.get() : nullptr) popup->Show(false);
-        }).SetTarget(this);
-        if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnWin();
-        if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
-    }
-}
-
-void GameFakeController::HandleGameOver() {
-    if (!_isPlaying) return;
-    Clear();
-    _isPlaying = false;
-    _isSettled = true;
-    Data::SaveGameData& save = Records().SaveGameData;
-    save.justDefeated = true;
-    engine::Debug::Log("LOSE");
-    StartCoroutine(DelayFadeOut());
-    if (_isHasMainController) {
-        PlaySound("Audios/Lose");
-        const engine::Ref<Controllers::MainController> main = MainController;
-        engine::Tweens::DelayedCall(2.5f, [main] {
-            Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
-            if (Controllers::PopupDefeat* popup = popups ? popups->PopupDefeat.get() : nullptr) popup->Show(false);
-        }).SetTarget(this);
-    }
-    save.defeatTimes += 1;
+    StartCoroutine(BattleTimeline::FadeOutAfter(_levelBase, kFadeOutDelay));
+    BattleTimeline::Settle(outcome, _levelBase.get(), _isHasMainController, MainController.get());
+    if (!_isHasMainController) return;
+    // A tween rather than a routine: the demonstration leaves the time scale alone.
+    const bool won = outcome == BattleTimeline::Outcome::Victory;
+    const engine::Ref<Controllers::MainController> main = MainController;
+    engine::Tweens::DelayedCall(kPopupDelay, [main, won] {
+        Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
+        if (!popups) return;
+        if (won) {
+            if (Controllers::PopupVictory* popup = popups->PopupVictory.get()) popup->Show(false);
+        } else if (Controllers::PopupDefeat* popup = popups->PopupDefeat.get()) {
+            popup->Show(false);
+        }
+    }).SetTarget(this);
 }
 
 void GameFakeController::Clear() {
-    for (const auto* team : {_enemyTeam.get(), _playerTeam.get()})
-        for (const auto& unit : *team)
-            if (unit) {
-                unit->OnDie = nullptr;
-                unit->OnHit = nullptr;
-            }
-    if (unitsRoot)
-        for (Unit* unit : unitsRoot->GetComponentsInChildren<Unit>(true)) {
-            unit->OnDie = nullptr;
-            unit->OnHit = nullptr;
-        }
-    StartCoroutine(DelayClearPool());
-}
-
-engine::Routine GameFakeController::DelayClearPool() {
-    co_await engine::WaitForSeconds(kPoolClearDelay);
-    engine::PoolManager::Instance().DespawnAll();
-}
-
-engine::Routine GameFakeController::DelayFadeOut() {
-    co_await engine::WaitForSeconds(kFadeOutDelay);
-    if (LevelBase* level = _levelBase.get()) level->FadeOut();
+    BattleTimeline::CutCallbacks(*_playerTeam, *_enemyTeam, unitsRoot.get());
+    StartCoroutine(BattleTimeline::ClearPoolAfter(kPoolClearDelay));
 }
 
 void GameFakeController::Save() {
@@ -256,10 +189,6 @@ void GameFakeController::Save() {
         if (!cell || cell->placeable) continue;
         if (const Unit* unit = cell->currentUnit.get()) _demoUnits[cell->index] = UnitEntity{unit->level, unit->race};
     }
-}
-
-void GameFakeController::PlaySound(const char* path) const {
-    if (Controllers::AudioController* audio = Controllers::AudioController::Find()) audio->PlayOneShot(path, 1);
 }
 
 void GameFakeController::RemapReferences(const engine::CloneMap& map) {

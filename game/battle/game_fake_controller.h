@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/render/health_bar_manager.h"
 #include "engine/ui/button.h"
+#include "game/battle/battle_timeline.h"
 #include "game/battlefield/field_enemy.h"
 #include "game/battlefield/field_fake.h"
 #include "game/battlefield/field_fake_host.h"
@@ -79,13 +80,14 @@ public:
 
     static constexpr float kPoolClearDelay = 0.25f;
     static constexpr float kFadeOutDelay = 2.0f;
+    static constexpr float kPopupDelay = 2.5f;
 
 private:
     engine::Routine BuildWhenLoaded();
     void BuildTeams();
-    engine::Routine DelayClearPool();
-    engine::Routine DelayFadeOut();
-    void PlaySound(const char* path) const;
+    // Decides the battle: the shared timeline and, with a main controller, the result
+    // popup 2.5 s on.
+    void Settle(BattleTimeline::Outcome outcome);
 
     std::map<int, UnitEntity> _demoUnits;
     bool _teamsBuilt = false;
