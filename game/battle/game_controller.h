@@ -201,6 +201,9 @@ private:
     bool CanAfford(std::optional<int64_t> price) const;
     void ShowAlert(const std::string& message) const;
     void SetOfferAnchorsShown(bool shown);
+    // Fight, the purchase buttons, the offers, formation and delete mode: what the
+    // fight, delete mode and the unlock presentation all hide.
+    void HideArrangingButtons();
     void StartShowOffer();
     void PlayUnlockEffect(Unit& newUnit, PlaceBox& cell);
 

@@ -161,7 +161,7 @@ void GameController::Restart() { engine::SceneManager::LoadScene(engine::SceneMa
 
 // --- button groups ---------------------------------------------------------------------------------
 
-void GameController::SetUIFight() {
+void GameController::HideArrangingButtons() {
     SetShown(fightButton, false);
     SetShown(buyBeastGemButton, false);
     SetShown(buyHumanGemButton, false);
@@ -170,9 +170,13 @@ void GameController::SetUIFight() {
         SetShown(level->buyMeleeAd, false);
         SetShown(level->buyRangerAd, false);
         SetShown(level->btnAutoFormat, false);
-        SetShown(level->cover, false);
         SetShown(level->btnDeleteMode, false);
     }
+}
+
+void GameController::SetUIFight() {
+    HideArrangingButtons();
+    if (LevelBase* level = _levelBase.get()) SetShown(level->cover, false);
     if (Field* grid = field.get()) grid->Hide();
 }
 

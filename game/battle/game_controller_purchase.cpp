@@ -248,17 +248,8 @@ void GameController::PlayUnlockEffect(Unit& newUnit, PlaceBox& cell) {
 
 void GameController::SetUINewUnit() {
     _isShowingNewUnit = true;
-    SetShown(fightButton, false);
-    SetShown(buyBeastGemButton, false);
-    SetShown(buyHumanGemButton, false);
-    SetOfferAnchorsShown(false);
-    if (LevelBase* level = _levelBase.get()) {
-        SetShown(level->buyMeleeAd, false);
-        SetShown(level->buyRangerAd, false);
-        SetShown(level->btnDeleteMode, false);
-        SetShown(level->btnAutoFormat, false);
-        SetShown(level->cover, false);
-    }
+    HideArrangingButtons();
+    if (LevelBase* level = _levelBase.get()) SetShown(level->cover, false);
     if (Field* grid = field.get()) {
         grid->Hide();
         // The hidden grid takes no drags either: the units standing for the show stay put.
