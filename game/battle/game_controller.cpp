@@ -10,7 +10,6 @@
 #include "engine/core/routine.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/render/camera.h"
-#include "game/battle/battle_timeline.h"
 #include "game/battle/level_base.h"
 #include "game/battlefield/boss_manager.h"
 #include "game/battlefield/boss_place_holder.h"
@@ -55,12 +54,9 @@ bool MapsLoaded() {
 // --- creation and start-up -----------------------------------------------------------------
 
 void GameController::Awake() {
-    Controllers::MainController* main = BattleTimeline::FindMainController();
-    MainController = main;
-    _levelBase = engine::FindObjectOfType<LevelBase>(true);
-    _isHasMainController = main != nullptr;
+    FindMainController();
     if (Field* grid = field.get()) grid->gameController = this;
-    if (main) main->Game = this;
+    if (Controllers::MainController* main = MainController.get()) main->Game = this;
 }
 
 void GameController::Start() { StartCoroutine(StartRoutine()); }
@@ -87,7 +83,7 @@ void GameController::WireButtons() {
 
 engine::Routine GameController::StartRoutine() {
     WireButtons();
-    co_await engine::WaitUntil(BattleTimeline::CatalogueLoaded);
+    co_await engine::WaitUntil(CatalogueLoaded);
 
     const auto [offerMelee, offerRanger] = CreateUnits();
     _isReady = true;
@@ -250,7 +246,7 @@ Unit* GameController::CreateUnit(int level, Race race, engine::Vector3 position,
     SetUpUnit(*unit, team);
 
     if (team == Team::Player && _isHasMainController) {
-        if (isMerge) BattleTimeline::PlaySound("Audios/Merge");
+        if (isMerge) PlaySound("Audios/Merge");
         if (LevelBase* levelBase = _levelBase.get(); levelBase && levelBase->createUnitEffect)
             engine::PoolManager::Instance().Spawn(levelBase->createUnitEffect.get(), position, engine::math::Identity());
     }
@@ -303,18 +299,12 @@ void GameController::CreateBossUnit(const Data::BossData& data, engine::Vector3 
 }
 
 void GameController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(MainController);
-    map.Remap(unitsRoot);
+    BattleController::RemapReferences(map);
     map.Remap(field);
-    map.Remap(fieldEnemy);
-    map.Remap(PlayerHealthBarManager);
-    map.Remap(EnemyHealthBarManager);
-    map.Remap(fightButton);
     map.Remap(buyBeastGemButton);
     map.Remap(buyBeastPriceText);
     map.Remap(buyHumanGemButton);
     map.Remap(buyHumanPriceText);
-    map.Remap(_levelBase);
 }
 
 }  // namespace Puzzle

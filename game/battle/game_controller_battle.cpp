@@ -10,7 +10,6 @@
 #include "engine/core/time.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/tween/tweens.h"
-#include "game/battle/battle_timeline.h"
 #include "game/battle/game_controller.h"
 #include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
@@ -51,19 +50,8 @@ void GameController::Fight() {
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->ShowAll();
     if (engine::HealthBarManager* bars = EnemyHealthBarManager.get()) bars->ShowAll();
 
-    const std::vector<Unit*> units = BattleTimeline::GatherPlayers(unitsRoot, _playerTeam);
-    _isPlaying = true;
     if (Field* grid = field.get()) grid->SetEnabled(false);
-
-    const engine::Ref<GameController> self(this);
-    BattleTimeline::Arm(
-        units, _playerTeam, _enemyTeam,
-        [self](Unit* hit, Unit* from) {
-            if (GameController* controller = self.get()) controller->OnUnitHitHandle(hit, from);
-        },
-        [self](Unit* dead) {
-            if (GameController* controller = self.get()) controller->OnUnitDieHandle(dead);
-        });
+    JoinBattle();
 
     engine::Time::SetTimeScale(static_cast<float>(GameInfo::speed()));
     if (LevelBase* level = _levelBase.get()) {
@@ -92,42 +80,17 @@ bool GameController::SettleEmptySide() {
     return false;
 }
 
-void GameController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
-    if (_isHasMainController) BattleTimeline::ShowHitNumber(unit, fromUnit);
-}
-
-void GameController::OnUnitDieHandle(Unit* unit) {
-    if (!_isPlaying) return;
-    const BattleTimeline::Outcome outcome = BattleTimeline::OnDeath(*_playerTeam, *_enemyTeam, unit);
-    if (outcome == BattleTimeline::Outcome::Victory)
-        HandleVictory();
-    else if (outcome == BattleTimeline::Outcome::Defeat)
-        HandleGameOver();
-}
-
-void GameController::HandleVictory() { Settle(BattleTimeline::Outcome::Victory); }
-
-void GameController::HandleGameOver() { Settle(BattleTimeline::Outcome::Defeat); }
-
-void GameController::Settle(BattleTimeline::Outcome outcome) {
-    if (!_isPlaying) return;
-    Clear();
-    _isPlaying = false;
-    _isSettled = true;
-    StartCoroutine(BattleTimeline::FadeOutAfter(_levelBase, kFadeOutDelay));
-    BattleTimeline::Settle(outcome, _levelBase.get(), _isHasMainController, MainController.get());
-    if (!_isHasMainController) return;
-    if (outcome == BattleTimeline::Outcome::Victory)
+void GameController::ShowResultLater(Outcome outcome) {
+    if (outcome == Outcome::Victory)
         StartCoroutine(DelayShowPopupVictory(kPopupDelay));
     else
         StartCoroutine(DelayShowPopupDefeat(kPopupDelay));
 }
 
 void GameController::Clear() {
-    BattleTimeline::CutCallbacks(*_playerTeam, *_enemyTeam, unitsRoot.get());
+    BattleController::Clear();
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->HideAll();
     if (engine::HealthBarManager* bars = EnemyHealthBarManager.get()) bars->HideAll();
-    StartCoroutine(BattleTimeline::ClearPoolAfter(kPoolClearDelay));
 }
 
 engine::Routine GameController::DelayShowPopupVictory(float delay) {

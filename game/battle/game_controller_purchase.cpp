@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/tween/tweens.h"
-#include "game/battle/battle_timeline.h"
 #include "game/battle/game_controller.h"
 #include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
@@ -54,7 +53,6 @@ void GameController::ShowAlert(const std::string& message) const {
     Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
     if (Controllers::PopupAlert* alert = popups ? popups->PopupAlert.get() : nullptr) alert->Show(message);
 }
-
 
 // --- purchases --------------------------------------------------------------------------------
 
@@ -120,11 +118,11 @@ bool GameController::TryBuyUnit(int level, Race race) {
     if (race == Race::Melee) {
         save.beastOwned += 1;
         AddOnce(save.beastUnlocked, level);
-        BattleTimeline::PlaySound("Audios/PurchaseDino");
+        PlaySound("Audios/PurchaseDino");
     } else {
         save.humanOwned += 1;
         AddOnce(save.humanUnlocked, level);
-        BattleTimeline::PlaySound("Audios/PurchaseHuman");
+        PlaySound("Audios/PurchaseHuman");
     }
     UpdateButtonStatus();
     return true;
@@ -207,7 +205,7 @@ void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
         if (!controller) return;
         controller->ShowUnit();
         Controllers::PopupUnlockUnit::ShowFor(level, race);
-        BattleTimeline::PlaySound("Audios/HeroUnlock");
+        PlaySound("Audios/HeroUnlock");
         controller->TurnOffUINewUnit();
     };
     if (LevelBase* levelBase = _levelBase.get()) {
@@ -231,7 +229,7 @@ void GameController::PlayUnlockEffect(Unit& newUnit, PlaceBox& cell) {
         effect = level->newUnitEffect.get();
     }
     if (!effect) return;
-    BattleTimeline::PlaySound("Audios/sfx_tranform");
+    PlaySound("Audios/sfx_tranform");
     const engine::Ref<engine::GameObject> source(effect);
     engine::Tweens::DelayedCall(kUnlockEffectDelay, [source, at, appears] {
         const engine::GameObject* prefabObject = source.get();

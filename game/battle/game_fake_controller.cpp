@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/pool/pool_manager.h"
-#include "game/battle/battle_timeline.h"
 #include "game/battle/level_base.h"
 #include "game/battlefield/enemy_place_holder.h"
 #include "game/battlefield/player_place_holder.h"
@@ -31,10 +30,7 @@ Data::DataManager& Records() { return Data::DataManager::Instance(); }
 }  // namespace
 
 void GameFakeController::Awake() {
-    Controllers::MainController* main = BattleTimeline::FindMainController();
-    MainController = main;
-    _levelBase = engine::FindObjectOfType<LevelBase>(true);
-    _isHasMainController = main != nullptr;
+    FindMainController();
     if (FieldFake* grid = field.get()) grid->gameController = this;
 }
 
@@ -45,14 +41,14 @@ void GameFakeController::Start() {
             if (GameFakeController* controller = self.get()) controller->Fight();
         });
     }
-    if (BattleTimeline::CatalogueLoaded())
+    if (CatalogueLoaded())
         BuildTeams();
     else
         StartCoroutine(BuildWhenLoaded());
 }
 
 engine::Routine GameFakeController::BuildWhenLoaded() {
-    co_await engine::WaitUntil(BattleTimeline::CatalogueLoaded);
+    co_await engine::WaitUntil(CatalogueLoaded);
     BuildTeams();
 }
 
@@ -117,19 +113,8 @@ void GameFakeController::Fight() {
     if (engine::ui::Button* button = fightButton.get()) button->gameObject()->SetActive(false);
     if (FieldFake* grid = field.get()) grid->Hide();
 
-    const std::vector<Unit*> units = BattleTimeline::GatherPlayers(unitsRoot, _playerTeam);
-    _isPlaying = true;
     if (FieldFake* grid = field.get()) grid->SetEnabled(false);
-
-    const engine::Ref<GameFakeController> self(this);
-    BattleTimeline::Arm(
-        units, _playerTeam, _enemyTeam,
-        [self](Unit* hit, Unit* from) {
-            if (GameFakeController* controller = self.get()) controller->OnUnitHitHandle(hit, from);
-        },
-        [self](Unit* dead) {
-            if (GameFakeController* controller = self.get()) controller->OnUnitDieHandle(dead);
-        });
+    JoinBattle();
     // Only a death settles a battle; a side with nobody to lose would fight forever.
     if (_playerTeam->empty())
         HandleGameOver();
@@ -137,33 +122,8 @@ void GameFakeController::Fight() {
         HandleVictory();
 }
 
-void GameFakeController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
-    if (_isHasMainController) BattleTimeline::ShowHitNumber(unit, fromUnit);
-}
-
-void GameFakeController::OnUnitDieHandle(Unit* unit) {
-    if (!_isPlaying) return;
-    const BattleTimeline::Outcome outcome = BattleTimeline::OnDeath(*_playerTeam, *_enemyTeam, unit);
-    if (outcome == BattleTimeline::Outcome::Victory)
-        HandleVictory();
-    else if (outcome == BattleTimeline::Outcome::Defeat)
-        HandleGameOver();
-}
-
-void GameFakeController::HandleVictory() { Settle(BattleTimeline::Outcome::Victory); }
-
-void GameFakeController::HandleGameOver() { Settle(BattleTimeline::Outcome::Defeat); }
-
-void GameFakeController::Settle(BattleTimeline::Outcome outcome) {
-    if (!_isPlaying) return;
-    Clear();
-    _isPlaying = false;
-    _isSettled = true;
-    StartCoroutine(BattleTimeline::FadeOutAfter(_levelBase, kFadeOutDelay));
-    BattleTimeline::Settle(outcome, _levelBase.get(), _isHasMainController, MainController.get());
-    if (!_isHasMainController) return;
-    // A tween rather than a routine: the demonstration leaves the time scale alone.
-    const bool won = outcome == BattleTimeline::Outcome::Victory;
+void GameFakeController::ShowResultLater(Outcome outcome) {
+    const bool won = outcome == Outcome::Victory;
     const engine::Ref<Controllers::MainController> main = MainController;
     engine::Tweens::DelayedCall(kPopupDelay, [main, won] {
         Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
@@ -174,11 +134,6 @@ void GameFakeController::Settle(BattleTimeline::Outcome outcome) {
             popup->Show(false);
         }
     }).SetTarget(this);
-}
-
-void GameFakeController::Clear() {
-    BattleTimeline::CutCallbacks(*_playerTeam, *_enemyTeam, unitsRoot.get());
-    StartCoroutine(BattleTimeline::ClearPoolAfter(kPoolClearDelay));
 }
 
 void GameFakeController::Save() {
@@ -192,14 +147,8 @@ void GameFakeController::Save() {
 }
 
 void GameFakeController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(MainController);
-    map.Remap(unitsRoot);
+    BattleController::RemapReferences(map);
     map.Remap(field);
-    map.Remap(fieldEnemy);
-    map.Remap(PlayerHealthBarManager);
-    map.Remap(EnemyHealthBarManager);
-    map.Remap(fightButton);
-    map.Remap(_levelBase);
 }
 
 }  // namespace Puzzle
