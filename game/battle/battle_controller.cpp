@@ -77,6 +77,22 @@ std::vector<Unit*> BattleController::JoinBattle() {
     return units;
 }
 
+Unit* BattleController::SpawnUnit(int level, Entity::Race race, engine::Vector3 position, Team team) const {
+    const UnitManager* catalogue = UnitManager::Instance();
+    Unit* prefab = catalogue ? catalogue->GetUnit(level, race) : nullptr;
+    engine::GameObject* root = unitsRoot.get();
+    if (!prefab || !root) return nullptr;
+    engine::GameObject* go = engine::Instantiate(prefab->gameObject(), &root->transform());
+    Unit* unit = go ? go->GetComponent<Unit>() : nullptr;
+    if (!unit) return nullptr;
+    go->SetTag(Entity::TeamTag(team));
+    go->transform().SetPosition(position);
+    go->transform().SetLocalScale(engine::Vector3(1 + 0.05f * static_cast<float>(level)));
+    unit->team = team;
+    unit->SetStat(catalogue->GetUnitStat(level, race));
+    return unit;
+}
+
 void BattleController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
     if (!_isHasMainController || !unit || !fromUnit || !fromUnit->stat) return;
     // A missing pool entry only loses the number.

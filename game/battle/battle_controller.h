@@ -79,6 +79,10 @@ protected:
     // the battle is on, and every unit turns on its AI against the other side and
     // reports its hits and death here. Returns the units.
     std::vector<Unit*> JoinBattle();
+    // A copy of the catalogue's template for (level, race) under unitsRoot at `position`,
+    // tagged for `team`, of scale 1 + 0.05 x level, with the catalogue's stats; none
+    // when the catalogue has no such template.
+    Unit* SpawnUnit(int level, Entity::Race race, engine::Vector3 position, Entity::Team team) const;
     // Opens the result popup kPopupDelay after the outcome (called with a main controller).
     virtual void ShowResultLater(Outcome outcome) = 0;
 

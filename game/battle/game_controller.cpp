@@ -228,21 +228,13 @@ Unit* GameController::CreateUnit(int level, Race race, engine::Vector3 position,
                                  bool isMerge) {
     engine::Debug::Log("Unit CreateUnits");
     const UnitManager* catalogue = UnitManager::Instance();
-    Unit* prefab = catalogue ? catalogue->GetUnit(level, race) : nullptr;
-    engine::GameObject* root = unitsRoot.get();
-    if (!prefab || !root) {
+    if (!catalogue || !catalogue->GetUnit(level, race) || !unitsRoot) {
         engine::Debug::LogError(fmt::format("IsLoadSuccess: {0}", catalogue && catalogue->IsLoadSuccess() ? "True" : "False"));
         engine::Debug::LogError(fmt::format("level: {0}, race: {1}", level, RaceName(race)));
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate(prefab->gameObject(), &root->transform());
-    Unit* unit = go ? go->GetComponent<Unit>() : nullptr;
+    Unit* unit = SpawnUnit(level, race, position, team);
     if (!unit) return nullptr;
-    go->SetTag(Entity::TeamTag(team));
-    go->transform().SetPosition(position);
-    go->transform().SetLocalScale(engine::Vector3(1 + 0.05f * static_cast<float>(level)));
-    unit->team = team;
-    unit->SetStat(catalogue->GetUnitStat(level, race));
     SetUpUnit(*unit, team);
 
     if (team == Team::Player && _isHasMainController) {

@@ -8,7 +8,6 @@
 #include "game/battle/level_base.h"
 #include "game/battlefield/enemy_place_holder.h"
 #include "game/battlefield/player_place_holder.h"
-#include "game/battlefield/unit_manager.h"
 #include "game/data/records/data_manager.h"
 #include "engine/tween/tweens.h"
 #include "game/rewards/popup_defeat.h"
@@ -73,22 +72,12 @@ void GameFakeController::BuildTeams() {
 
 Unit* GameFakeController::CreateUnit(int level, Race race, engine::Vector3 position, engine::Vector3 /*scale*/,
                                      Team team) {
-    const UnitManager* catalogue = UnitManager::Instance();
-    Unit* prefab = catalogue ? catalogue->GetUnit(level, race) : nullptr;
-    engine::GameObject* root = unitsRoot.get();
-    if (!prefab || !root) return nullptr;
-    engine::GameObject* go = engine::Instantiate(prefab->gameObject(), &root->transform());
-    Unit* unit = go ? go->GetComponent<Unit>() : nullptr;
+    Unit* unit = SpawnUnit(level, race, position, team);
     if (!unit) return nullptr;
-    go->SetTag(Entity::TeamTag(team));
-    go->transform().SetPosition(position);
-    go->transform().SetLocalScale(engine::Vector3(1 + 0.05f * static_cast<float>(level)));
-    unit->team = team;
     unit->level = level;
-    unit->SetStat(catalogue->GetUnitStat(level, race));
     if (team == Team::Enemy) {
         unit->RequestAHealthbar(EnemyHealthBarManager.get());
-        go->transform().SetRotation(engine::math::Euler(0, 180, 0) * go->transform().rotation());
+        unit->transform().SetRotation(engine::math::Euler(0, 180, 0) * unit->transform().rotation());
         _enemyTeam->emplace_back(unit);
     } else {
         unit->RequestAHealthbar(PlayerHealthBarManager.get());
@@ -111,9 +100,10 @@ void GameFakeController::Fight() {
     if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnFight();
     // With a main controller, skipped until it exists: the lucky reward's Stop().
     if (engine::ui::Button* button = fightButton.get()) button->gameObject()->SetActive(false);
-    if (FieldFake* grid = field.get()) grid->Hide();
-
-    if (FieldFake* grid = field.get()) grid->SetEnabled(false);
+    if (FieldFake* grid = field.get()) {
+        grid->Hide();
+        grid->SetEnabled(false);
+    }
     JoinBattle();
     // Only a death settles a battle; a side with nobody to lose would fight forever.
     if (_playerTeam->empty())

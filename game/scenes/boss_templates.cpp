@@ -5,10 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/ai/behavior_tree.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
-#include "engine/render/animator.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/battlefield/boss_manager.h"
@@ -222,12 +220,7 @@ GameObject* BuildBossTemplate(const Json& data, std::string_view path) {
     collider->SetSize(built.colliderSize * size);
     collider->SetCenter(built.colliderCenter * size);
 
-    auto* animator = root->AddComponent<engine::Animator>();
-    animator->SetController(UnitAnimatorController());
-    unit->animator = animator;
-    auto* ai = root->AddComponent<engine::ai::BehaviorTree>();
-    ai->SetEnabled(false);
-    unit->AI = ai;
+    AddAnimatorAndAI(*root, *unit);
 
     if (unit->hasAttackFx) {
         const std::string fx = Read(data, "attackFx", std::string());

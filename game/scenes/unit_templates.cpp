@@ -120,6 +120,15 @@ std::shared_ptr<const engine::AnimatorController> UnitAnimatorController() {
     return controller;
 }
 
+void AddAnimatorAndAI(GameObject& root, Puzzle::Unit& unit) {
+    auto* animator = root.AddComponent<engine::Animator>();
+    animator->SetController(UnitAnimatorController());
+    unit.animator = animator;
+    auto* ai = root.AddComponent<engine::ai::BehaviorTree>();
+    ai->SetEnabled(false);
+    unit.AI = ai;
+}
+
 // --- Melee: broad, shield and blade ---------------------------------------------------
 
 namespace {
@@ -293,12 +302,7 @@ GameObject* BuildUnitTemplate(const Json& data, std::string_view path) {
     collider->SetSize(body.colliderSize);
     collider->SetCenter({0, body.colliderSize.y / 2 - 0.1f, 0});
 
-    auto* animator = root->AddComponent<engine::Animator>();
-    animator->SetController(UnitAnimatorController());
-    unit->animator = animator;
-    auto* ai = root->AddComponent<engine::ai::BehaviorTree>();
-    ai->SetEnabled(false);
-    unit->AI = ai;
+    AddAnimatorAndAI(*root, *unit);
 
     if (unit->hasAttackFx) unit->attackFx = LoadReference(data, "attackFx", path);
     if (race == Race::Ranger) {
