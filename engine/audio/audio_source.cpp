@@ -54,8 +54,7 @@ void AudioSource::PushVolumes() {
         if (b->IsActive(s.voice)) b->SetVolume(s.voice, Effective(s.scale));
 }
 
-void AudioSource::Play() {
-    if (!clip_) return;
+AudioBackend& AudioSource::CurrentBackend() {
     AudioSystem& system = AudioSystem::Current();
     if (generation_ != system.generation()) {
         // Voices of a replaced backend are gone.
@@ -63,7 +62,12 @@ void AudioSource::Play() {
         oneShots_.clear();
         generation_ = system.generation();
     }
-    AudioBackend& b = system.backend();
+    return system.backend();
+}
+
+void AudioSource::Play() {
+    if (!clip_) return;
+    AudioBackend& b = CurrentBackend();
     if (main_ != kNoVoice) b.Stop(main_);
     if (paused_)
         for (const OneShot& s : oneShots_) b.SetPaused(s.voice, false);
@@ -78,13 +82,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
         Debug::LogWarning("AudioSource.PlayOneShot: no clip given on " + name());
         return;
     }
-    AudioSystem& system = AudioSystem::Current();
-    if (generation_ != system.generation()) {
-        main_ = kNoVoice;
-        oneShots_.clear();
-        generation_ = system.generation();
-    }
-    AudioBackend& b = system.backend();
+    AudioBackend& b = CurrentBackend();
     std::erase_if(oneShots_, [&b](const OneShot& s) { return !b.IsActive(s.voice); });
     const float scale = std::max(0.0f, volumeScale);
     const VoiceId voice = b.Play(clip, {std::min(1.0f, Effective(scale)), false});

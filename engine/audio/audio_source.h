@@ -60,6 +60,8 @@ private:
     bool Active(VoiceId voice) const;
     float Effective(float scale) const { return mute_ ? 0.0f : volume_ * scale; }
     void PushVolumes();
+    // The backend to play on; our voices are forgotten when it was replaced.
+    AudioBackend& CurrentBackend();
     double Now() const;
 
     std::shared_ptr<const AudioClip> clip_;

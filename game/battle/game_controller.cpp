@@ -35,11 +35,6 @@ namespace {
 
 Data::DataManager& Records() { return Data::DataManager::Instance(); }
 
-bool CatalogueLoaded() {
-    const UnitManager* units = UnitManager::Instance();
-    return units && units->IsLoadSuccess();
-}
-
 const char* RaceName(Race race) {
     switch (race) {
         case Race::Melee: return "Melee";
@@ -59,13 +54,9 @@ bool MapsLoaded() {
 // --- creation and start-up -----------------------------------------------------------------
 
 void GameController::Awake() {
-    Controllers::MainController* main = Controllers::BaseController::MainController();
-    MainController = main;
-    _levelBase = engine::FindObjectOfType<LevelBase>(true);
-    _isHasMainController = main != nullptr;
-    engine::Debug::Log(std::string("Is Has Main Controller: ") + (_isHasMainController ? "True" : "False"));
+    FindMainController();
     if (Field* grid = field.get()) grid->gameController = this;
-    if (main) main->Game = this;
+    if (Controllers::MainController* main = MainController.get()) main->Game = this;
 }
 
 void GameController::Start() { StartCoroutine(StartRoutine()); }
@@ -237,21 +228,13 @@ Unit* GameController::CreateUnit(int level, Race race, engine::Vector3 position,
                                  bool isMerge) {
     engine::Debug::Log("Unit CreateUnits");
     const UnitManager* catalogue = UnitManager::Instance();
-    Unit* prefab = catalogue ? catalogue->GetUnit(level, race) : nullptr;
-    engine::GameObject* root = unitsRoot.get();
-    if (!prefab || !root) {
+    if (!catalogue || !catalogue->GetUnit(level, race) || !unitsRoot) {
         engine::Debug::LogError(fmt::format("IsLoadSuccess: {0}", catalogue && catalogue->IsLoadSuccess() ? "True" : "False"));
         engine::Debug::LogError(fmt::format("level: {0}, race: {1}", level, RaceName(race)));
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate(prefab->gameObject(), &root->transform());
-    Unit* unit = go ? go->GetComponent<Unit>() : nullptr;
+    Unit* unit = SpawnUnit(level, race, position, team);
     if (!unit) return nullptr;
-    go->SetTag(Entity::TeamTag(team));
-    go->transform().SetPosition(position);
-    go->transform().SetLocalScale(engine::Vector3(1 + 0.05f * static_cast<float>(level)));
-    unit->team = team;
-    unit->SetStat(catalogue->GetUnitStat(level, race));
     SetUpUnit(*unit, team);
 
     if (team == Team::Player && _isHasMainController) {
@@ -308,18 +291,12 @@ void GameController::CreateBossUnit(const Data::BossData& data, engine::Vector3 
 }
 
 void GameController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(MainController);
-    map.Remap(unitsRoot);
+    BattleController::RemapReferences(map);
     map.Remap(field);
-    map.Remap(fieldEnemy);
-    map.Remap(PlayerHealthBarManager);
-    map.Remap(EnemyHealthBarManager);
-    map.Remap(fightButton);
     map.Remap(buyBeastGemButton);
     map.Remap(buyBeastPriceText);
     map.Remap(buyHumanGemButton);
     map.Remap(buyHumanPriceText);
-    map.Remap(_levelBase);
 }
 
 }  // namespace Puzzle

@@ -24,8 +24,9 @@
 // game record itself when the application pauses or quits, since no main controller
 // does it.
 //
-// Sections of the implementation: game_controller.cpp (creation, start-up, building
-// the teams, making units), game_controller_battle.cpp (Fight, hits, deaths, outcome,
+// Sections of the implementation: battle_controller.cpp (hits, deaths, outcome and its
+// timeline, shared with the demonstration), game_controller.cpp (creation, start-up,
+// building the teams, making units), game_controller_battle.cpp (Fight, result popups,
 // button groups), game_controller_purchase.cpp (purchases, buttons, first unlock),
 // game_controller_formation.cpp (automatic formation, delete mode, queries).
 #include <memory>
@@ -39,6 +40,7 @@
 #include "engine/render/health_bar_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/battle/battle_controller.h"
 #include "game/battlefield/field.h"
 #include "game/battlefield/field_enemy.h"
 #include "game/battlefield/field_host.h"
@@ -56,19 +58,10 @@ namespace Puzzle {
 
 class LevelBase;
 
-class GameController final : public engine::ComponentOf<GameController, Controllers::BaseController>,
-                             public IFieldHost {
+class GameController final : public engine::ComponentOf<GameController, BattleController>, public IFieldHost {
 public:
-    // --- found when created ------------------------------------------------------------
-    engine::Ref<Controllers::MainController> MainController;
-
-    // --- set in the scene ----------------------------------------------------------------
-    engine::Ref<engine::GameObject> unitsRoot;                // parent of every unit of both teams
-    engine::Ref<Field> field;                                 // 15 cells
-    engine::Ref<FieldEnemy> fieldEnemy;                       // 15 enemy slots
-    engine::Ref<engine::HealthBarManager> PlayerHealthBarManager;
-    engine::Ref<engine::HealthBarManager> EnemyHealthBarManager;
-    engine::Ref<engine::ui::Button> fightButton;
+    // --- set in the scene (with those of BattleController) ----------------------------
+    engine::Ref<Field> field;  // 15 cells
     engine::Ref<engine::ui::Button> buyBeastGemButton;
     engine::Ref<engine::ui::Text> buyBeastPriceText;
     engine::Ref<engine::ui::Button> buyHumanGemButton;
@@ -76,14 +69,7 @@ public:
     bool isTestMode = false;  // teams from the placeholders under unitsRoot
     bool isBossMode = false;  // the enemy team is the level's bosses
 
-    // --- state ----------------------------------------------------------------------------
-    // Living units of each side during a battle; shared with the units of the other side,
-    // which pick their targets from them.
-    std::shared_ptr<UnitList> _playerTeam = std::make_shared<UnitList>();
-    std::shared_ptr<UnitList> _enemyTeam = std::make_shared<UnitList>();
-    engine::Ref<LevelBase> _levelBase;
-    bool _isHasMainController = false;
-    bool _isPlaying = false;
+    // --- state (with that of BattleController) -------------------------------------------
     // Highest level of each race among the enemies and the saved units, at least
     // minOfferUnitLevel - 1; they select the unit offers.
     int maxMeleeLevel = 0;
@@ -111,12 +97,8 @@ public:
     void CreateBossUnit(const Data::BossData& data, engine::Vector3 position);
     // Starts the battle (the Fight button).
     void Fight();
-    void OnUnitHitHandle(Unit* unit, Unit* fromUnit);
-    void OnUnitDieHandle(Unit* unit);
-    void HandleVictory();
-    void HandleGameOver();
-    // Cuts the battle callbacks, hides the health bars, empties the pool 0.25 s later.
-    void Clear();
+    // Also hides the health bars.
+    void Clear() override;
     // Writes the grid into SaveGameData.Units (in memory).
     void Save() override;
     // Loads the active scene again.
@@ -162,8 +144,6 @@ public:
 
     // The teams are built (the loading phase is over).
     bool isReady() const { return _isReady; }
-    // The battle has been decided.
-    bool isSettled() const { return _isSettled; }
     // True while the first-unlock presentation runs.
     bool isShowingNewUnit() const { return _isShowingNewUnit; }
 
@@ -175,9 +155,6 @@ public:
 
     static constexpr float kFightZoom = 7.5f;
     static constexpr float kZoomTime = 0.5f;
-    static constexpr float kPoolClearDelay = 0.25f;
-    static constexpr float kFadeOutDelay = 2.0f;
-    static constexpr float kPopupDelay = 2.5f;
 
 private:
     engine::Routine StartRoutine();
@@ -187,8 +164,7 @@ private:
     // Health bar, facing and layer of a new unit; an enemy joins _enemyTeam.
     void SetUpUnit(Unit& unit, Entity::Team team);
     void RaiseOfferLevel(Entity::Race race, int level);
-    engine::Routine DelayClearPool();
-    engine::Routine DelayFadeOut();
+    void ShowResultLater(Outcome outcome) override;
     engine::Routine DelayShowPopupVictory(float delay);
     engine::Routine DelayShowPopupDefeat(float delay);
     // Decides a battle whose side is empty from the start (nothing would ever die).
@@ -199,15 +175,15 @@ private:
     // Gems suffice for `price`; always true without a main controller (units are free).
     bool CanAfford(std::optional<int64_t> price) const;
     void ShowAlert(const std::string& message) const;
-    void PlaySound(const std::string& path) const;
     void SetOfferAnchorsShown(bool shown);
+    // Fight, the purchase buttons, the offers, formation and delete mode: what the
+    // fight, delete mode and the unlock presentation all hide.
+    void HideArrangingButtons();
     void StartShowOffer();
     void PlayUnlockEffect(Unit& newUnit, PlaceBox& cell);
 
     // The teams are built: Fight and the purchases work from then on.
     bool _isReady = false;
-    // The battle was decided; nothing of the arranging phase comes back.
-    bool _isSettled = false;
     bool _isShowingNewUnit = false;
     // Raised whenever the offer anchors are hidden, so that an earlier YieldShowOffer
     // still waiting cannot show them again.

@@ -34,21 +34,6 @@ namespace {
 
 Data::DataManager& Records() { return Data::DataManager::Instance(); }
 
-// Removes `unit` from `team`; false when it was not there (a repeated death).
-bool RemoveFrom(UnitList& team, const Unit* unit) {
-    const auto found = std::find_if(team.begin(), team.end(), [unit](const engine::Ref<Unit>& held) {
-        return held.get() == unit;
-    });
-    if (found == team.end()) return false;
-    team.erase(found);
-    return true;
-}
-
-void CutCallbacks(Unit& unit) {
-    unit.OnDie = nullptr;
-    unit.OnHit = nullptr;
-}
-
 }  // namespace
 
 // --- the battle -------------------------------------------------------------------------------
@@ -65,25 +50,8 @@ void GameController::Fight() {
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->ShowAll();
     if (engine::HealthBarManager* bars = EnemyHealthBarManager.get()) bars->ShowAll();
 
-    const std::vector<Unit*> units = unitsRoot ? unitsRoot->GetComponentsInChildren<Unit>() : std::vector<Unit*>{};
-    _playerTeam = std::make_shared<UnitList>();
-    for (Unit* unit : units)
-        if (unit->team == Team::Player) _playerTeam->emplace_back(unit);
-
-    _isPlaying = true;
     if (Field* grid = field.get()) grid->SetEnabled(false);
-
-    const engine::Ref<GameController> self(this);
-    for (Unit* unit : units) {
-        unit->UpdateEnemiesList(unit->team == Team::Player ? _enemyTeam : _playerTeam);
-        unit->EnableAI();
-        unit->OnHit = [self](Unit* hit, Unit* from) {
-            if (GameController* controller = self.get()) controller->OnUnitHitHandle(hit, from);
-        };
-        unit->OnDie = [self](Unit* dead) {
-            if (GameController* controller = self.get()) controller->OnUnitDieHandle(dead);
-        };
-    }
+    JoinBattle();
 
     engine::Time::SetTimeScale(static_cast<float>(GameInfo::speed()));
     if (LevelBase* level = _levelBase.get()) {
@@ -112,85 +80,17 @@ bool GameController::SettleEmptySide() {
     return false;
 }
 
-void GameController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
-    if (!_isHasMainController || !unit || !fromUnit || !fromUnit->stat) return;
-    // The rising number of the attacker's damage; a missing pool entry only loses the number.
-    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.4f, 0, 0.4f);
-    engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
-    if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr)
-        number->Show(static_cast<int64_t>(fromUnit->stat->damage));
-}
-
-void GameController::OnUnitDieHandle(Unit* unit) {
-    if (!_isPlaying || !unit) return;
-    if (unit->team != Team::Player) {
-        if (RemoveFrom(*_enemyTeam, unit) && _enemyTeam->empty()) {
-            engine::Debug::Log("--- All enemy die");
-            HandleVictory();
-        }
-    } else if (RemoveFrom(*_playerTeam, unit) && _playerTeam->empty()) {
-        engine::Debug::Log("--- All unit of player die");
-        HandleGameOver();
-    }
-}
-
-void GameController::HandleVictory() {
-    if (!_isPlaying) return;
-    Clear();
-    _isPlaying = false;
-    _isSettled = true;
-    Data::SaveGameData& save = Records().SaveGameData;
-    save.justDefeated = false;
-    engine::Debug::Log("WIN");
-    if (LevelBase* level = _levelBase.get()) level->PlayWinConfetti();
-    StartCoroutine(DelayFadeOut());
-    if (_isHasMainController) {
-        PlaySound("Audios/Win");
+void GameController::ShowResultLater(Outcome outcome) {
+    if (outcome == Outcome::Victory)
         StartCoroutine(DelayShowPopupVictory(kPopupDelay));
-        save.defeatTimes = 0;
-        if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnWin();
-        if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
-    }
-}
-
-void GameController::HandleGameOver() {
-    if (!_isPlaying) return;
-    Clear();
-    _isPlaying = false;
-    _isSettled = true;
-    Data::SaveGameData& save = Records().SaveGameData;
-    save.justDefeated = true;
-    engine::Debug::Log("LOSE");
-    StartCoroutine(DelayFadeOut());
-    if (_isHasMainController) {
-        PlaySound("Audios/Lose");
+    else
         StartCoroutine(DelayShowPopupDefeat(kPopupDelay));
-    }
-    save.defeatTimes += 1;
 }
 
 void GameController::Clear() {
-    for (const auto& unit : *_enemyTeam)
-        if (unit) CutCallbacks(*unit);
-    for (const auto& unit : *_playerTeam)
-        if (unit) CutCallbacks(*unit);
-    // The fallen left the lists but still hold callbacks; a late strike on a corpse must
-    // report nowhere either.
-    if (unitsRoot)
-        for (Unit* unit : unitsRoot->GetComponentsInChildren<Unit>(true)) CutCallbacks(*unit);
+    BattleController::Clear();
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->HideAll();
     if (engine::HealthBarManager* bars = EnemyHealthBarManager.get()) bars->HideAll();
-    StartCoroutine(DelayClearPool());
-}
-
-engine::Routine GameController::DelayClearPool() {
-    co_await engine::WaitForSeconds(kPoolClearDelay);
-    engine::PoolManager::Instance().DespawnAll();
-}
-
-engine::Routine GameController::DelayFadeOut() {
-    co_await engine::WaitForSeconds(kFadeOutDelay);
-    if (LevelBase* level = _levelBase.get()) level->FadeOut();
 }
 
 engine::Routine GameController::DelayShowPopupVictory(float delay) {
@@ -224,7 +124,7 @@ void GameController::Restart() { engine::SceneManager::LoadScene(engine::SceneMa
 
 // --- button groups ---------------------------------------------------------------------------------
 
-void GameController::SetUIFight() {
+void GameController::HideArrangingButtons() {
     SetShown(fightButton, false);
     SetShown(buyBeastGemButton, false);
     SetShown(buyHumanGemButton, false);
@@ -233,9 +133,13 @@ void GameController::SetUIFight() {
         SetShown(level->buyMeleeAd, false);
         SetShown(level->buyRangerAd, false);
         SetShown(level->btnAutoFormat, false);
-        SetShown(level->cover, false);
         SetShown(level->btnDeleteMode, false);
     }
+}
+
+void GameController::SetUIFight() {
+    HideArrangingButtons();
+    if (LevelBase* level = _levelBase.get()) SetShown(level->cover, false);
     if (Field* grid = field.get()) grid->Hide();
 }
 

@@ -150,15 +150,8 @@ void GameController::ActiveDeleteMode() {
 }
 
 void GameController::SetUIDelete() {
-    SetShown(fightButton, false);
-    SetShown(buyBeastGemButton, false);
-    SetShown(buyHumanGemButton, false);
-    SetOfferAnchorsShown(false);
+    HideArrangingButtons();
     if (LevelBase* level = _levelBase.get()) {
-        SetShown(level->buyMeleeAd, false);
-        SetShown(level->buyRangerAd, false);
-        SetShown(level->btnAutoFormat, false);
-        SetShown(level->btnDeleteMode, false);
         SetShown(level->deleteArea, true);
         SetShown(level->btnStopDeleteMode, true);
     }

@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/tween/tweens.h"
-#include "game/audio/audio_controller.h"
 #include "game/battle/game_controller.h"
 #include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
@@ -53,10 +52,6 @@ void GameController::ShowAlert(const std::string& message) const {
     Controllers::MainController* main = MainController.get();
     Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
     if (Controllers::PopupAlert* alert = popups ? popups->PopupAlert.get() : nullptr) alert->Show(message);
-}
-
-void GameController::PlaySound(const std::string& path) const {
-    if (Controllers::AudioController* audio = Controllers::AudioController::Find()) audio->PlayOneShot(path, 1);
 }
 
 // --- purchases --------------------------------------------------------------------------------
@@ -210,7 +205,7 @@ void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
         if (!controller) return;
         controller->ShowUnit();
         Controllers::PopupUnlockUnit::ShowFor(level, race);
-        controller->PlaySound("Audios/HeroUnlock");
+        PlaySound("Audios/HeroUnlock");
         controller->TurnOffUINewUnit();
     };
     if (LevelBase* levelBase = _levelBase.get()) {
@@ -251,17 +246,8 @@ void GameController::PlayUnlockEffect(Unit& newUnit, PlaceBox& cell) {
 
 void GameController::SetUINewUnit() {
     _isShowingNewUnit = true;
-    SetShown(fightButton, false);
-    SetShown(buyBeastGemButton, false);
-    SetShown(buyHumanGemButton, false);
-    SetOfferAnchorsShown(false);
-    if (LevelBase* level = _levelBase.get()) {
-        SetShown(level->buyMeleeAd, false);
-        SetShown(level->buyRangerAd, false);
-        SetShown(level->btnDeleteMode, false);
-        SetShown(level->btnAutoFormat, false);
-        SetShown(level->cover, false);
-    }
+    HideArrangingButtons();
+    if (LevelBase* level = _levelBase.get()) SetShown(level->cover, false);
     if (Field* grid = field.get()) {
         grid->Hide();
         // The hidden grid takes no drags either: the units standing for the show stay put.

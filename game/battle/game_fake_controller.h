@@ -12,45 +12,20 @@
 // controller (demoUnits), never into the player's saved grid, so a demonstration can
 // never overwrite the player's own units.
 #include <map>
-#include <memory>
 
-#include "engine/core/component.h"
-#include "engine/render/health_bar_manager.h"
-#include "engine/ui/button.h"
-#include "game/battlefield/field_enemy.h"
+#include "game/battle/battle_controller.h"
 #include "game/battlefield/field_fake.h"
 #include "game/battlefield/field_fake_host.h"
-#include "game/battlefield/unit.h"
-#include "game/common/base_controller.h"
 #include "game/common/unit_entity.h"
-
-namespace Controllers {
-class MainController;
-}
 
 namespace Puzzle {
 
-class LevelBase;
-
-class GameFakeController final : public engine::ComponentOf<GameFakeController, Controllers::BaseController>,
+class GameFakeController final : public engine::ComponentOf<GameFakeController, BattleController>,
                                  public IFieldFakeHost {
 public:
-    engine::Ref<Controllers::MainController> MainController;  // found when created; may be none
-
-    // --- set in the scene -----------------------------------------------------------------
-    engine::Ref<engine::GameObject> unitsRoot;  // parent of the placeholders and of every unit
+    // Set in the scene, with those of BattleController; unitsRoot also holds the
+    // placeholders.
     engine::Ref<FieldFake> field;
-    engine::Ref<FieldEnemy> fieldEnemy;
-    engine::Ref<engine::HealthBarManager> PlayerHealthBarManager;
-    engine::Ref<engine::HealthBarManager> EnemyHealthBarManager;
-    engine::Ref<engine::ui::Button> fightButton;
-
-    // --- state --------------------------------------------------------------------------------
-    std::shared_ptr<UnitList> _playerTeam = std::make_shared<UnitList>();
-    std::shared_ptr<UnitList> _enemyTeam = std::make_shared<UnitList>();
-    engine::Ref<LevelBase> _levelBase;
-    bool _isHasMainController = false;
-    bool _isPlaying = false;
 
     bool IsPlaying() const override { return _isPlaying; }
     // A unit of the catalogue template under unitsRoot (see GameController::CreateUnit);
@@ -58,11 +33,6 @@ public:
     Unit* CreateUnit(int level, Entity::Race race, engine::Vector3 position, engine::Vector3 scale,
                      Entity::Team team) override;
     void Fight();
-    void OnUnitHitHandle(Unit* unit, Unit* fromUnit);
-    void OnUnitDieHandle(Unit* unit);
-    void HandleVictory();
-    void HandleGameOver();
-    void Clear();
     // Writes the demonstration grid into demoUnits.
     void Save() override;
 
@@ -70,26 +40,19 @@ public:
     const std::map<int, UnitEntity>& demoUnits() const { return _demoUnits; }
     // The placeholders' units stand (the catalogue was loaded).
     bool teamsBuilt() const { return _teamsBuilt; }
-    // The battle has been decided.
-    bool isSettled() const { return _isSettled; }
 
     void Awake() override;
     void Start() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
-    static constexpr float kPoolClearDelay = 0.25f;
-    static constexpr float kFadeOutDelay = 2.0f;
-
 private:
     engine::Routine BuildWhenLoaded();
     void BuildTeams();
-    engine::Routine DelayClearPool();
-    engine::Routine DelayFadeOut();
-    void PlaySound(const char* path) const;
+    // A tween rather than a routine: the demonstration leaves the time scale alone.
+    void ShowResultLater(Outcome outcome) override;
 
     std::map<int, UnitEntity> _demoUnits;
     bool _teamsBuilt = false;
-    bool _isSettled = false;
 };
 
 }  // namespace Puzzle

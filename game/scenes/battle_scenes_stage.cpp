@@ -8,6 +8,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "game/battle/battle_controller.h"
+#include "game/battle/level_base.h"
 #include "game/battlefield/camera_shake.h"
 #include "game/battlefield/environment_manager.h"
 #include "game/battlefield/unit_manager.h"
@@ -252,6 +254,30 @@ engine::ui::Button* ActionButton(const std::string& name, RectTransform* parent,
     auto* button = face->gameObject()->AddComponent<engine::ui::Button>();
     if (!caption.empty()) Caption("Text", face->rectTransform(), caption, fontSize, size, {0, 0});
     return button;
+}
+
+Puzzle::LevelBase* BuildLevelBase(const Stage& stage) {
+    auto* level = engine::GameObject::Create("LevelBase")->AddComponent<Puzzle::LevelBase>();
+    level->PanelLoader = stage.panelLoader;
+    level->WinConfettiEffect = stage.confetti;
+    level->createUnitEffect = stage.createUnitEffect;
+    level->newUnitEffect = stage.newUnitEffect;
+    level->defaultLight = stage.defaultLight;
+    level->highlightLight = stage.highlightLight;
+    level->camera = stage.camera;
+    level->blendCamera = stage.blendCamera;
+    level->orbitCamera1 = stage.orbitCamera1;
+    level->orbitCamera2 = stage.orbitCamera2;
+    return level;
+}
+
+void WireBattleController(Puzzle::BattleController& game, engine::GameObject* units, Puzzle::FieldEnemy* fieldEnemy,
+                          const Stage& stage, engine::ui::Button* fight) {
+    game.unitsRoot = units;
+    game.fieldEnemy = fieldEnemy;
+    game.PlayerHealthBarManager = stage.playerBars;
+    game.EnemyHealthBarManager = stage.enemyBars;
+    game.fightButton = fight;
 }
 
 }  // namespace Scenes::BattleStage

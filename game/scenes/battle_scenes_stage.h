@@ -33,6 +33,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+namespace Puzzle {
+class BattleController;
+class FieldEnemy;
+class LevelBase;
+}  // namespace Puzzle
+
 namespace Scenes::BattleStage {
 
 inline constexpr float kPlayerBackRowZ = -4.5f;
@@ -65,6 +71,14 @@ struct Stage {
 // Camera, lights, presentation cameras, health bars, confetti, the ground below the
 // battlefield, the UI canvas and the fade panel (on a canvas of its own, on top).
 Stage BuildStage();
+
+// The scene's "LevelBase" holding the stage's fade panel, confetti, effect templates,
+// lights and cameras.
+Puzzle::LevelBase* BuildLevelBase(const Stage& stage);
+// The scene references every battle controller takes: the units' root, the enemy
+// slots, the stage's health bars and the Fight button.
+void WireBattleController(Puzzle::BattleController& game, engine::GameObject* units, Puzzle::FieldEnemy* fieldEnemy,
+                          const Stage& stage, engine::ui::Button* fight);
 
 // --- UI widgets (positions in canvas units; `anchor` is a point of the parent rect,
 // which is also the widget's pivot) ---------------------------------------------------------

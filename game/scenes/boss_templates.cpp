@@ -5,10 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/ai/behavior_tree.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
-#include "engine/render/animator.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/battlefield/boss_manager.h"
@@ -16,6 +14,7 @@
 #include "game/battlefield/unit.h"
 #include "game/battlefield/unit_stat.h"
 #include "game/common/my_func.h"
+#include "game/scenes/template_parts.h"
 #include "game/scenes/template_registry.h"
 #include "game/scenes/unit_templates.h"
 
@@ -38,24 +37,6 @@ struct Palette {
     Color eyes;
     Color light;  // belly, teeth, claws
 };
-
-GameObject* Part(Transform& parent, std::string name, PrimitiveType mesh, const Vector3& position,
-                 const Vector3& size, const Color& color, const Vector3& euler = Vector3(0)) {
-    GameObject* go = GameObject::Create(std::move(name), &parent);
-    go->transform().SetLocalPosition(position);
-    go->transform().SetLocalEulerAngles(euler);
-    auto* renderer = go->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = mesh;
-    renderer->size = size;
-    renderer->SetSharedMaterial(engine::Material::Create(go->name(), color));
-    return go;
-}
-
-Transform& Marker(Transform& parent, std::string name, const Vector3& position) {
-    GameObject* go = GameObject::Create(std::move(name), &parent);
-    go->transform().SetLocalPosition(position);
-    return go->transform();
-}
 
 void Eyes(Transform& head, const Vector3& at, float apart, float size, const Color& color) {
     for (float side : {-1.0f, 1.0f})
@@ -239,12 +220,7 @@ GameObject* BuildBossTemplate(const Json& data, std::string_view path) {
     collider->SetSize(built.colliderSize * size);
     collider->SetCenter(built.colliderCenter * size);
 
-    auto* animator = root->AddComponent<engine::Animator>();
-    animator->SetController(UnitAnimatorController());
-    unit->animator = animator;
-    auto* ai = root->AddComponent<engine::ai::BehaviorTree>();
-    ai->SetEnabled(false);
-    unit->AI = ai;
+    AddAnimatorAndAI(*root, *unit);
 
     if (unit->hasAttackFx) {
         const std::string fx = Read(data, "attackFx", std::string());

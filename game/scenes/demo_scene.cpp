@@ -4,7 +4,6 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "game/battle/game_fake_controller.h"
-#include "game/battle/level_base.h"
 #include "game/battlefield/enemy_place_holder.h"
 #include "game/battlefield/field_enemy.h"
 #include "game/battlefield/field_fake.h"
@@ -93,25 +92,11 @@ void BuildDemoScene() {
     engine::ui::Button* fight =
         ActionButton("fightButton", stage.canvas, {0.5f, 0}, {360, 200}, {0, 70}, {0.96f, 0.62f, 0.1f, 1}, "FIGHT", 72);
 
-    auto* level = GameObject::Create("LevelBase")->AddComponent<Puzzle::LevelBase>();
-    level->PanelLoader = stage.panelLoader;
-    level->WinConfettiEffect = stage.confetti;
-    level->createUnitEffect = stage.createUnitEffect;
-    level->newUnitEffect = stage.newUnitEffect;
-    level->defaultLight = stage.defaultLight;
-    level->highlightLight = stage.highlightLight;
-    level->camera = stage.camera;
-    level->blendCamera = stage.blendCamera;
-    level->orbitCamera1 = stage.orbitCamera1;
-    level->orbitCamera2 = stage.orbitCamera2;
+    BuildLevelBase(stage);
 
     auto* game = GameObject::Create("GameFakeController")->AddComponent<Puzzle::GameFakeController>();
-    game->unitsRoot = units;
+    WireBattleController(*game, units, fieldEnemy, stage, fight);
     game->field = field;
-    game->fieldEnemy = fieldEnemy;
-    game->PlayerHealthBarManager = stage.playerBars;
-    game->EnemyHealthBarManager = stage.enemyBars;
-    game->fightButton = fight;
 }
 
 }  // namespace Scenes

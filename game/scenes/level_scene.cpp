@@ -180,11 +180,7 @@ void BuildLevelScene(bool bossMode) {
     Puzzle::FieldEnemy* fieldEnemy = BuildFieldEnemy();
     const LevelUi ui = BuildLevelUi(stage.canvas);
 
-    auto* level = GameObject::Create("LevelBase")->AddComponent<Puzzle::LevelBase>();
-    level->PanelLoader = stage.panelLoader;
-    level->WinConfettiEffect = stage.confetti;
-    level->createUnitEffect = stage.createUnitEffect;
-    level->newUnitEffect = stage.newUnitEffect;
+    Puzzle::LevelBase* level = BuildLevelBase(stage);
     level->buyRangerAd = ui.rangerAd;
     level->buyMeleeAd = ui.meleeAd;
     level->meleeOffer = ui.meleeOffer;
@@ -197,20 +193,10 @@ void BuildLevelScene(bool bossMode) {
     level->formatCountGroup = ui.tools.formatCountGroup;
     level->formatFreeCount = ui.tools.formatFreeCount;
     level->adsIconObject = ui.tools.adsIcon;
-    level->defaultLight = stage.defaultLight;
-    level->highlightLight = stage.highlightLight;
-    level->camera = stage.camera;
-    level->blendCamera = stage.blendCamera;
-    level->orbitCamera1 = stage.orbitCamera1;
-    level->orbitCamera2 = stage.orbitCamera2;
 
     auto* game = GameObject::Create("GameController")->AddComponent<Puzzle::GameController>();
-    game->unitsRoot = units;
+    WireBattleController(*game, units, fieldEnemy, stage, ui.fight);
     game->field = field;
-    game->fieldEnemy = fieldEnemy;
-    game->PlayerHealthBarManager = stage.playerBars;
-    game->EnemyHealthBarManager = stage.enemyBars;
-    game->fightButton = ui.fight;
     game->buyBeastGemButton = ui.buyBeast;
     game->buyBeastPriceText = ui.beastPrice;
     game->buyHumanGemButton = ui.buyHuman;

@@ -25,6 +25,7 @@
 #include "game/battlefield/unit.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/common/my_func.h"
+#include "game/scenes/template_parts.h"
 #include "game/scenes/template_registry.h"
 
 namespace Scenes {
@@ -69,25 +70,6 @@ T Read(const Json& data, const char* key, T fallback) {
     if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->get<bool>() : fallback;
     else if constexpr (std::is_arithmetic_v<T>) return it->is_number() ? it->get<T>() : fallback;
     else return it->is_string() ? it->get<std::string>() : fallback;
-}
-
-// One visible part: a child object with a primitive of `size` at `position`.
-GameObject* Part(engine::Transform& parent, std::string name, PrimitiveType mesh, const Vector3& position,
-                 const Vector3& size, const Color& color, const Vector3& euler = Vector3(0)) {
-    GameObject* go = GameObject::Create(std::move(name), &parent);
-    go->transform().SetLocalPosition(position);
-    go->transform().SetLocalEulerAngles(euler);
-    auto* renderer = go->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = mesh;
-    renderer->size = size;
-    renderer->SetSharedMaterial(engine::Material::Create(go->name(), color));
-    return go;
-}
-
-GameObject* Marker(engine::Transform& parent, std::string name, const Vector3& position) {
-    GameObject* go = GameObject::Create(std::move(name), &parent);
-    go->transform().SetLocalPosition(position);
-    return go;
 }
 
 // What a race's body builder hands back to the assembly.
@@ -138,6 +120,15 @@ std::shared_ptr<const engine::AnimatorController> UnitAnimatorController() {
     return controller;
 }
 
+void AddAnimatorAndAI(GameObject& root, Puzzle::Unit& unit) {
+    auto* animator = root.AddComponent<engine::Animator>();
+    animator->SetController(UnitAnimatorController());
+    unit.animator = animator;
+    auto* ai = root.AddComponent<engine::ai::BehaviorTree>();
+    ai->SetEnabled(false);
+    unit.AI = ai;
+}
+
 // --- Melee: broad, shield and blade ---------------------------------------------------
 
 namespace {
@@ -184,7 +175,7 @@ Body BuildMeleeBody(engine::Transform& root, engine::Transform& model, int level
     AddMeleeOrnaments(model, level, tier);
 
     Body body;
-    body.shootPoint = &Marker(root, "ShootPosition", {0.55f, 0.6f, 0.2f + blade})->transform();
+    body.shootPoint = &Marker(root, "ShootPosition", {0.55f, 0.6f, 0.2f + blade});
     body.colliderSize = {0.9f, 1.45f, 0.6f};
     return body;
 }
@@ -239,20 +230,20 @@ Body BuildRangerBody(engine::Transform& root, engine::Transform& model, int leve
         Part(model, "BowUpper", PrimitiveType::Box, {0.3f, 1.0f, 0.18f}, {0.03f, 0.3f, 0.03f}, kWood, {20, 0, 0});
         Part(model, "BowLower", PrimitiveType::Box, {0.3f, 0.6f, 0.18f}, {0.03f, 0.3f, 0.03f}, kWood, {-20, 0, 0});
         Part(model, "BowString", PrimitiveType::Box, {0.3f, 0.8f, 0.12f}, {0.01f, 0.66f, 0.01f}, Color::White());
-        body.shootPoint = &Marker(root, "ShootPosition", {0.3f, 0.8f, 0.3f})->transform();
+        body.shootPoint = &Marker(root, "ShootPosition", {0.3f, 0.8f, 0.3f});
         return body;
     }
     const Color glow = Shade(tier, 1.2f);
     Part(model, "Staff", PrimitiveType::Cylinder, {0.3f, 0.72f, 0.12f}, {0.05f, 0.72f, 0.05f}, kWood);
     Part(model, "Orb", PrimitiveType::Sphere, {0.3f, 1.5f, 0.12f}, {0.16f, 0.16f, 0.16f}, glow);
-    body.shootPoint = &Marker(root, "ShootPosition", {0.3f, 1.5f, 0.22f})->transform();
+    body.shootPoint = &Marker(root, "ShootPosition", {0.3f, 1.5f, 0.22f});
     const int orbs = Read(data, "shots", 1);
     for (int i = 0; i < orbs && orbs > 1; ++i) {
         // Orbs floating around the staff head, each a muzzle of its own.
         const float a = static_cast<float>(i) * 6.2831853f / static_cast<float>(orbs);
         const Vector3 at(0.3f + 0.22f * std::cos(a), 1.5f + 0.1f * std::sin(a), 0.12f + 0.22f * std::sin(a));
         Part(model, fmt::format("FloatingOrb{}", i), PrimitiveType::Sphere, at, {0.1f, 0.1f, 0.1f}, glow);
-        body.shootPoints.push_back(&Marker(root, fmt::format("ShootPosition{}", i), at)->transform());
+        body.shootPoints.push_back(&Marker(root, fmt::format("ShootPosition{}", i), at));
     }
     return body;
 }
@@ -304,19 +295,14 @@ GameObject* BuildUnitTemplate(const Json& data, std::string_view path) {
         unit->fragments = BuildMeleeFragments(root->transform(), level)->GetComponent<Components::FractureBreakEff>();
     }
     Marker(root->transform(), "HealthBarAnchor", {0, body.colliderSize.y, 0});
-    unit->appearEffect = &Marker(root->transform(), "AppearEffect", {0, 0, 0})->transform();
+    unit->appearEffect = &Marker(root->transform(), "AppearEffect", {0, 0, 0});
 
     // Reaches a little below the feet, so rays cast along the ground find it.
     auto* collider = root->AddComponent<engine::BoxCollider>();
     collider->SetSize(body.colliderSize);
     collider->SetCenter({0, body.colliderSize.y / 2 - 0.1f, 0});
 
-    auto* animator = root->AddComponent<engine::Animator>();
-    animator->SetController(UnitAnimatorController());
-    unit->animator = animator;
-    auto* ai = root->AddComponent<engine::ai::BehaviorTree>();
-    ai->SetEnabled(false);
-    unit->AI = ai;
+    AddAnimatorAndAI(*root, *unit);
 
     if (unit->hasAttackFx) unit->attackFx = LoadReference(data, "attackFx", path);
     if (race == Race::Ranger) {

@@ -28,6 +28,7 @@ class AnimatorController;
 }
 
 namespace Puzzle {
+class Unit;
 class UnitManager;
 }
 
@@ -42,6 +43,9 @@ engine::GameObject* BuildEffectTemplate(const nlohmann::json& data, std::string_
 
 // The animator controller every unit template shares.
 std::shared_ptr<const engine::AnimatorController> UnitAnimatorController();
+// The animator (with that controller) and the behaviour tree, off until a battle, that
+// every unit and boss template carries on its root.
+void AddAnimatorAndAI(engine::GameObject& root, Puzzle::Unit& unit);
 
 // The persistent catalogue object "UnitManager" with the stat lists read from
 // content/Units/MeleeStat.json and RangerStat.json.

@@ -40,16 +40,6 @@ Zeo::MOD::ZeoAnalytics* Analytics() {
     return Zeo::MOD::ZeoMOD::initialized() ? &Zeo::MOD::ZeoMOD::Analytics() : nullptr;
 }
 
-// A popup of the main controller's owner by its object name; none until the part of
-// the game that owns it adds it.
-PopupBase* PopupNamed(std::string_view name) {
-    auto* main = BaseController::MainController();
-    if (!main || !main->Popup) return nullptr;
-    for (PopupBase* popup : main->Popup->gameObject()->GetComponentsInChildren<PopupBase>(true))
-        if (popup->gameObject()->name() == name) return popup;
-    return nullptr;
-}
-
 }  // namespace
 
 // --- rules -------------------------------------------------------------------------------
@@ -182,7 +172,7 @@ engine::Routine LevelSceneManager::DelayShowFreeUnit() {
     co_await engine::WaitForSeconds(FREE_UNIT_DELAY);
     ++_freeUnitRequests;
     // Skipped until the free-unit popup exists: it shows under this name when it does.
-    if (PopupBase* popup = PopupNamed("PopupFreeUnit")) popup->Show();
+    if (PopupBase* popup = PopupController::FindNamed("PopupFreeUnit")) popup->Show();
 }
 
 void LevelSceneManager::WinLevel() {
@@ -232,7 +222,7 @@ engine::Routine LevelSceneManager::DelayShowRate() {
     co_await engine::WaitForSeconds(RATE_DELAY);
     ++_rateRequests;
     // Skipped until the rate prompt exists: it shows under this name when it does.
-    if (PopupBase* popup = PopupNamed("PopupRate")) popup->Show();
+    if (PopupBase* popup = PopupController::FindNamed("PopupRate")) popup->Show();
     _rateShowing = false;
 }
 

@@ -11,6 +11,14 @@
 
 namespace Controllers {
 
+PopupBase* PopupController::FindNamed(std::string_view name) {
+    auto* main = MainController();
+    if (!main || !main->Popup) return nullptr;
+    for (PopupBase* popup : main->Popup->gameObject()->GetComponentsInChildren<PopupBase>(true))
+        if (popup->gameObject()->name() == name) return popup;
+    return nullptr;
+}
+
 void PopupController::Awake() {
     PopupQueue.clear();
     // Every scene load closes whatever popup is open.

@@ -11,6 +11,7 @@
 // the full-screen ones).
 #include <deque>
 #include <functional>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "game/common/base_controller.h"
@@ -66,6 +67,10 @@ public:
     std::function<void()> FinalAction;
     // The transform the popups sit under.
     engine::Ref<engine::Transform> safeTf;
+
+    // The main controller's popup with that object name; none without a main controller
+    // or until the part of the game that owns the popup adds it.
+    static PopupBase* FindNamed(std::string_view name);
 
     // Hides every open popup under this controller.
     void HideAll();

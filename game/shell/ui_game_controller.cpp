@@ -25,16 +25,6 @@ namespace {
 
 Puzzle::Data::UserData& User() { return Puzzle::Data::DataManager::Instance().UserData; }
 
-// A popup of the main controller's owner by its object name; none until the part of
-// the game that owns it adds it.
-PopupBase* PopupNamed(std::string_view name) {
-    auto* main = BaseController::MainController();
-    if (!main || !main->Popup) return nullptr;
-    for (PopupBase* popup : main->Popup->gameObject()->GetComponentsInChildren<PopupBase>(true))
-        if (popup->gameObject()->name() == name) return popup;
-    return nullptr;
-}
-
 }  // namespace
 
 void UIGameController::Awake() {
@@ -63,7 +53,7 @@ void UIGameController::Start() {
     if (auto* main = MainController(); main && main->Popup) main->Popup->HideAll();
     if (ConfigGame::LastestVersionCode > 1) {
         // Skipped until the update prompt exists: it shows under this name when it does.
-        if (PopupBase* update = PopupNamed("PopupUpdateNewVersion")) update->Show();
+        if (PopupBase* update = PopupController::FindNamed("PopupUpdateNewVersion")) update->Show();
     }
     // The audio controller lives for the run from here on; the battle and the popups
     // play their effects through it.
@@ -88,7 +78,7 @@ void UIGameController::OnSetting() {
 
 void UIGameController::OnCollection() {
     // Skipped until the collection popup exists: it shows under this name when it does.
-    if (PopupBase* popup = PopupNamed("PopupCollection")) popup->Show();
+    if (PopupBase* popup = PopupController::FindNamed("PopupCollection")) popup->Show();
 }
 
 bool UIGameController::IsShow() {

@@ -22,14 +22,7 @@ GDLValue GDLConverterAOT::Convert(std::string_view value, const GDLType& type) {
         case GDLTypeKind::List: {
             if (value.empty()) return GDLValue{};
             GDLList items;
-            size_t start = 0;
-            for (;;) {
-                const size_t comma = value.find(',', start);
-                items.push_back(Convert(value.substr(start, comma == std::string_view::npos ? value.npos : comma - start),
-                                        *type.element));
-                if (comma == std::string_view::npos) break;
-                start = comma + 1;
-            }
+            for (const std::string_view item : detail::SplitList(value)) items.push_back(Convert(item, *type.element));
             return GDLValue{std::move(items)};
         }
         case GDLTypeKind::Unsupported: return GDLValue{};

@@ -13,14 +13,7 @@ GDLValue GDLConverterDefault::Convert(std::string_view value, const GDLType& typ
         case GDLTypeKind::String: return GDLValue{std::string(value)};
         case GDLTypeKind::List: {
             GDLList items;
-            size_t start = 0;
-            for (;;) {
-                const size_t comma = value.find(',', start);
-                items.push_back(Convert(value.substr(start, comma == std::string_view::npos ? value.npos : comma - start),
-                                        *type.element));
-                if (comma == std::string_view::npos) break;
-                start = comma + 1;
-            }
+            for (const std::string_view item : detail::SplitList(value)) items.push_back(Convert(item, *type.element));
             return GDLValue{std::move(items)};
         }
         case GDLTypeKind::Bool: return GDLValue{detail::ParseBool(value).value_or(false)};

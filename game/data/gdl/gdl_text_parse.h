@@ -1,10 +1,11 @@
 #pragma once
-// Text-to-number parsing shared by the two converters: the invariant forms (decimal
-// digits, optional sign, surrounding white space; floating point with a point and an
-// exponent), checked against the width of the target type.
+// Text parsing shared by the two converters: list cells split at commas, and numbers in
+// the invariant forms (decimal digits, optional sign, surrounding white space; floating
+// point with a point and an exponent), checked against the width of the target type.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/data/gdl/gdl_type.h"
 #include "game/data/gdl/gdl_value.h"
@@ -22,5 +23,7 @@ std::optional<int64_t> ParseEnum(std::string_view text, const GDLType& type, boo
 bool IsIntegerKind(GDLTypeKind kind);
 // The value a column of the type has when its cell is empty.
 GDLValue DefaultValue(const GDLType& type);
+// The items of a list cell: the text between commas, empty ones included, untrimmed.
+std::vector<std::string_view> SplitList(std::string_view text);
 
 }  // namespace Lib::Gridlo::detail

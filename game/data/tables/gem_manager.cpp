@@ -57,7 +57,7 @@ std::optional<int64_t> GemManager::GetPriceOfUnit(Entity::Race race) const {
     return GetCostOfUnit(CurrentLevelNumber(), race);
 }
 
-std::optional<int64_t> GemManager::GetGemWinForLevel() const {
+std::optional<EarnDOB> GemManager::CurrentEarnRow() const {
     const int level = CurrentLevelNumber();
     const auto row = EarnDataByLevel(level);
     if (!row) {
@@ -65,17 +65,18 @@ std::optional<int64_t> GemManager::GetGemWinForLevel() const {
         return std::nullopt;
     }
     engine::Debug::Log(fmt::format("Reward for level {0}: {1}", level, row->ToString()));
+    return row;
+}
+
+std::optional<int64_t> GemManager::GetGemWinForLevel() const {
+    const auto row = CurrentEarnRow();
+    if (!row) return std::nullopt;
     return DrawEarning(row->WinMin, row->WinMax);
 }
 
 std::optional<int64_t> GemManager::GetGemLoseForLevel() const {
-    const int level = CurrentLevelNumber();
-    const auto row = EarnDataByLevel(level);
-    if (!row) {
-        engine::Debug::LogWarning(fmt::format("[Tables] No \"Earn\" row for level {0}", level));
-        return std::nullopt;
-    }
-    engine::Debug::Log(fmt::format("Reward for level {0}: {1}", level, row->ToString()));
+    const auto row = CurrentEarnRow();
+    if (!row) return std::nullopt;
     return DrawEarning(row->LoseMin, row->LoseMax);
 }
 

@@ -64,6 +64,8 @@ public:
 
 private:
     void TakeSheets();
+    // The "Earn" row of the level being played, logged; none (with a warning) when missing.
+    std::optional<EarnDOB> CurrentEarnRow() const;
 
     std::optional<Lib::Gridlo::GDLAsset> _dataAsset;
     std::vector<CostDOB> _costDB;

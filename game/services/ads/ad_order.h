@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "game/services/ads/mediation_settings.h"
-#include "game/services/ads/supported_mediation.h"
+#include "game/services/ads/mediation_modes.h"
 
 namespace ZeoMobileAds {
 
-struct AdOrder {
-    SupportedMediation bannerMediation = SupportedMediation::OrderMediation;
-    SupportedMediation interstitialMediation = SupportedMediation::OrderMediation;
-    SupportedMediation rewardedMediation = SupportedMediation::OrderMediation;
-    SupportedMediation appOpenMediation = SupportedMediation::OrderMediation;
-    SupportedMediation nativeMediation = SupportedMediation::OrderMediation;
-    SupportedMediation mrecMediation = SupportedMediation::OrderMediation;
+struct AdOrder : MediationModes {
     std::vector<MediationSettings> advertisers;
 
     // None when the text is not a JSON object.

@@ -87,12 +87,7 @@ AdSettings AdSettings::FromJson(const Json& j) {
                   [&](const Json& a) { s.advertiserSettings.push_back(AdvertiserSettingsFromJson(a)); });
     s.debugMode = BoolField(j, "debugMode");
     s.debugLog = BoolField(j, "debugLog");
-    s.bannerMediation = MediationFromInt(IntField(j, "bannerMediation"));
-    s.interstitialMediation = MediationFromInt(IntField(j, "interstitialMediation"));
-    s.rewardedMediation = MediationFromInt(IntField(j, "rewardedMediation"));
-    s.appOpenMediation = MediationFromInt(IntField(j, "appOpenMediation"));
-    s.nativeMediation = MediationFromInt(IntField(j, "nativeMediation"));
-    s.mrecMediation = MediationFromInt(IntField(j, "mrecMediation"));
+    static_cast<MediationModes&>(s) = MediationModes::FromJson(j);
     s.MaxRetryLoadAd = IntField(j, "MaxRetryLoadAd", s.MaxRetryLoadAd);
     s.WaitWaterfallLoadAd = FloatField(j, "WaitWaterfallLoadAd", s.WaitWaterfallLoadAd);
     s.WaitAdditionRetryLoadAd = FloatField(j, "WaitAdditionRetryLoadAd", s.WaitAdditionRetryLoadAd);

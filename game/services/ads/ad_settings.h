@@ -7,23 +7,17 @@
 #include "engine/content/resources.h"
 #include "game/services/ads/advertiser_settings.h"
 #include "game/services/ads/mediation_settings.h"
-#include "game/services/ads/supported_mediation.h"
+#include "game/services/ads/mediation_modes.h"
 
 namespace ZeoMobileAds {
 
-struct AdSettings {
+struct AdSettings : MediationModes {
     static constexpr const char* RESOURCE_PATH = "AdSettingsData";
 
     std::vector<MediationSettings> mediationSettings;
     std::vector<AdvertiserSettings> advertiserSettings;
     bool debugMode = false;  // grant every reward without a video
     bool debugLog = false;
-    SupportedMediation bannerMediation = SupportedMediation::OrderMediation;
-    SupportedMediation interstitialMediation = SupportedMediation::OrderMediation;
-    SupportedMediation rewardedMediation = SupportedMediation::OrderMediation;
-    SupportedMediation appOpenMediation = SupportedMediation::OrderMediation;
-    SupportedMediation nativeMediation = SupportedMediation::OrderMediation;
-    SupportedMediation mrecMediation = SupportedMediation::OrderMediation;
     int MaxRetryLoadAd = 10;
     float WaitWaterfallLoadAd = 0.5f;
     float WaitAdditionRetryLoadAd = 0;

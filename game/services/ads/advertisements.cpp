@@ -136,12 +136,7 @@ void Advertisements::ApplySettings(const AdSettings& settings) {
         }
     }
 
-    bannerMediation = settings.bannerMediation;
-    interstitialMediation = settings.interstitialMediation;
-    rewardedMediation = settings.rewardedMediation;
-    appOpenMediation = settings.appOpenMediation;
-    nativeMediation = settings.nativeMediation;
-    mrecMediation = settings.mrecMediation;
+    static_cast<MediationModes&>(*this) = settings;
     debug = settings.debugLog && !AdsKit::DisableAllDebugLog();
     debugMode = settings.debugMode && !AdsKit::DisableAllDebugMode();
     isAddAdsConfigCompleted = true;
@@ -196,11 +191,7 @@ void Advertisements::ApplyAdOrder(const std::string& json) {
         DebugLog("File was not in correct format");
         return;
     }
-    bannerMediation = order->bannerMediation;
-    interstitialMediation = order->interstitialMediation;
-    rewardedMediation = order->rewardedMediation;
-    appOpenMediation = order->appOpenMediation;
-    nativeMediation = order->nativeMediation;
+    static_cast<MediationModes&>(*this) = *order;
     for (const auto& m : order->advertisers)
         for (auto& a : allAdvertisers)
             if (a.advertiser == m.advertiser) a.mediationSettings = m;
@@ -318,14 +309,15 @@ engine::Routine Advertisements::NoVideoToast() {
 
 void Advertisements::SetUserConsent(bool accept) {
     engine::PlayerPrefs::SetInt(USER_CONSENT_KEY, accept ? 1 : 2);
-    if (!initialized()) return;
-    const auto registered = allAdvertisers;
-    for (const auto& a : registered)
-        if (ICustomAds* ads = a.advertiserScript()) ads->UpdateConsent(GetUserConsent(), GetCCPAConsent());
+    UpdateConsent();
 }
 
 void Advertisements::SetCCPAConsent(bool accept) {
     engine::PlayerPrefs::SetInt(CCPA_CONSENT_KEY, accept ? 1 : 2);
+    UpdateConsent();
+}
+
+void Advertisements::UpdateConsent() {
     if (!initialized()) return;
     const auto registered = allAdvertisers;
     for (const auto& a : registered)
@@ -339,34 +331,23 @@ bool Advertisements::CCPAConsentWasSet() const { return engine::PlayerPrefs::Has
 
 // --- Relays --------------------------------------------------------------------------
 
-void Advertisements::HandleRewardedCallLoad(AdEventData data) {
+void Advertisements::Relay(engine::Event<const AdEventData&>& event, AdEventData data) {
     data.AdPlacement = positionShowRewarded;
-    OnRewardedCallLoad.Invoke(data);
+    event.Invoke(data);
 }
 
-void Advertisements::HandleRewardedRequest(AdEventData data) {
-    data.AdPlacement = positionShowRewarded;
-    OnRewardedRequest.Invoke(data);
-}
+void Advertisements::HandleRewardedCallLoad(AdEventData data) { Relay(OnRewardedCallLoad, std::move(data)); }
 
-void Advertisements::HandleRewardedLoaded(AdEventData data) {
-    data.AdPlacement = positionShowRewarded;
-    OnRewardedLoaded.Invoke(data);
-}
+void Advertisements::HandleRewardedRequest(AdEventData data) { Relay(OnRewardedRequest, std::move(data)); }
 
-void Advertisements::HandleRewardedLoadFailed(AdEventData data) {
-    data.AdPlacement = positionShowRewarded;
-    OnRewardedLoadFailed.Invoke(data);
-}
+void Advertisements::HandleRewardedLoaded(AdEventData data) { Relay(OnRewardedLoaded, std::move(data)); }
 
-void Advertisements::HandleRewardedCallShow(AdEventData data) {
-    data.AdPlacement = positionShowRewarded;
-    OnRewardedCallShow.Invoke(data);
-}
+void Advertisements::HandleRewardedLoadFailed(AdEventData data) { Relay(OnRewardedLoadFailed, std::move(data)); }
+
+void Advertisements::HandleRewardedCallShow(AdEventData data) { Relay(OnRewardedCallShow, std::move(data)); }
 
 void Advertisements::HandleRewardedOpen(AdEventData data) {
-    data.AdPlacement = positionShowRewarded;
-    OnRewardedOpen.Invoke(data);
+    Relay(OnRewardedOpen, std::move(data));
     AdsKit::HideLoading();
 }
 
@@ -377,24 +358,17 @@ void Advertisements::HandleRewardShowFailed(AdEventData data) {
     if (onWatchRewardAdStop) onWatchRewardAdStop();
 }
 
-void Advertisements::HandleRewardedClicked(AdEventData data) {
-    data.AdPlacement = positionShowRewarded;
-    OnRewardedClicked.Invoke(data);
-}
+void Advertisements::HandleRewardedClicked(AdEventData data) { Relay(OnRewardedClicked, std::move(data)); }
 
 void Advertisements::HandleRewardedClosed(AdEventData data) {
-    data.AdPlacement = positionShowRewarded;
-    OnRewardedClosed.Invoke(data);
+    Relay(OnRewardedClosed, std::move(data));
     OnAdHide.Invoke(SupportedAdTypes::Rewarded);
     if (onWatchRewardAdStop) onWatchRewardAdStop();
 }
 
 void Advertisements::HandleRewardedPaid(AdEventData data) { data.AdPlacement = positionShowRewarded; }
 
-void Advertisements::HandleRewardedRecieve(AdEventData data) {
-    data.AdPlacement = positionShowRewarded;
-    OnRewardedRecieve.Invoke(data);
-}
+void Advertisements::HandleRewardedRecieve(AdEventData data) { Relay(OnRewardedRecieve, std::move(data)); }
 
 void Advertisements::HandlePaidEvent(int advertiser, SupportedAdTypes adType, const AdPaidData& paidData) {
     const std::string network = AdvertiserName(advertiser);

@@ -27,12 +27,12 @@
 #include "game/services/analytics/ad_event_data.h"
 #include "game/services/ads/i_custom_ads.h"
 #include "game/services/ads/supported_ad_types.h"
-#include "game/services/ads/supported_mediation.h"
+#include "game/services/ads/mediation_modes.h"
 #include "game/services/ads/user_consent.h"
 
 namespace ZeoMobileAds {
 
-class Advertisements final : public engine::Component {
+class Advertisements final : public engine::Component, public MediationModes {
 public:
     static constexpr const char* OBJECT_NAME = "MobieAdsScripts";
     static constexpr const char* SESSION_KEY = "ZeoMobileAds_Session";
@@ -108,12 +108,6 @@ public:
     // --- State ------------------------------------------------------------------------
     std::vector<Advertiser> allAdvertisers;
     std::vector<Advertiser> rewardedAdvertisers;
-    SupportedMediation bannerMediation = SupportedMediation::OrderMediation;
-    SupportedMediation interstitialMediation = SupportedMediation::OrderMediation;
-    SupportedMediation rewardedMediation = SupportedMediation::OrderMediation;
-    SupportedMediation appOpenMediation = SupportedMediation::OrderMediation;
-    SupportedMediation nativeMediation = SupportedMediation::OrderMediation;
-    SupportedMediation mrecMediation = SupportedMediation::OrderMediation;
     std::string positionShowRewarded;
     float timeShowRewarded = 0;
     int maxRetryLoadAd = 10;
@@ -144,6 +138,10 @@ private:
                                 CompleteMethodWithAdvertiser two);
     engine::Routine NoVideoToast();
     void DebugLog(std::string_view message) const;
+    // Tells every registered network the current consents.
+    void UpdateConsent();
+    // A network notice with the placement of the running request.
+    void Relay(engine::Event<const AdEventData&>& event, AdEventData data);
 
     std::string _adOrderJson;
 };

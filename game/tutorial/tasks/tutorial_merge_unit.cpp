@@ -1,10 +1,8 @@
 #include "game/tutorial/tasks/tutorial_merge_unit.h"
 
-#include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "game/battlefield/place_box.h"
 #include "game/battlefield/unit.h"
-#include "game/tutorial/tasks/cell_steps.h"
 
 namespace Tutorial::Tasks {
 
@@ -35,30 +33,12 @@ void TutorialMergeUnit::Process() {
             .SetEase(engine::Ease::OutSine)
             .SetLoops(-1, engine::LoopType::Restart);
     }
-    if (TutorialHand* h = hand.get()) {
-        if (const auto points = CellSteps::ScreenPoints({a, b}); points.size() == 2) h->ShowTutorial(points);
-    }
-    _waiting = true;
-    const engine::Ref<TutorialMergeUnit> self(this);
-    CellSteps::ListenToCells(*grid, a, [self](Puzzle::PlaceBox*) {
-        if (TutorialMergeUnit* task = self.get()) task->OnPlaced();
-    });
-}
-
-void TutorialMergeUnit::OnPlaced() {
-    if (!_waiting) return;
-    _waiting = false;
-    SendProgress(PROGRESS);
-    engine::Debug::Log(STEP);
-    // Released before the next step starts (see TutorialDragToPlaceBox).
-    if (Puzzle::Field* grid = field.get()) CellSteps::ReleaseCells(*grid);
-    Complete();
+    AwaitPlacement(*grid, a, b, PROGRESS, STEP);
 }
 
 void TutorialMergeUnit::RemapReferences(const engine::CloneMap& map) {
-    TutorialTask::RemapReferences(map);
+    TutorialCellStep::RemapReferences(map);
     map.Remap(arrow);
-    map.Remap(field);
 }
 
 }  // namespace Tutorial::Tasks

@@ -3,21 +3,18 @@
 // unit (`_merge`). With fewer than two it completes at once. Otherwise, with a = the
 // first and b = the second of them: b is highlighted; `arrow` runs from a + arrowOffset
 // to b + arrowOffset (facing b) in arrowMovingDuration s, OutSine, again and again; the
-// hand draws the drag from a to b (when a main camera exists); and the step waits for a
-// unit to be placed on any cell other than a. That placement sends
-// "tutorial_3_tutorial_progress_2", logs "tutorial_3_step_2", takes the step's handlers
-// off every cell, unhighlights every cell and completes. The arrow keeps running: the
-// scene hides it with a later step.
+// hand draws the drag from a to b and the step waits for a unit placed on any cell
+// other than a (see TutorialCellStep). It sends "tutorial_3_tutorial_progress_2" and
+// logs "tutorial_3_step_2". The arrow keeps running: the scene hides it with a later step.
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "game/battlefield/field.h"
-#include "game/tutorial/tutorial_task.h"
+#include "game/tutorial/tasks/tutorial_cell_step.h"
 
 namespace Tutorial::Tasks {
 
-class TutorialMergeUnit final : public engine::ComponentOf<TutorialMergeUnit, TutorialTask> {
+class TutorialMergeUnit final : public engine::ComponentOf<TutorialMergeUnit, TutorialCellStep> {
 public:
     static constexpr const char* PROGRESS = "tutorial_3_tutorial_progress_2";
     static constexpr const char* STEP = "tutorial_3_step_2";
@@ -25,15 +22,10 @@ public:
     engine::Ref<engine::GameObject> arrow;
     float arrowMovingDuration = 1.5f;
     engine::Vector3 arrowOffset{0, 0.5f, -0.5f};
-    engine::Ref<Puzzle::Field> field;
     std::vector<int> _merge;
 
     void Process() override;
     void RemapReferences(const engine::CloneMap& map) override;
-
-private:
-    void OnPlaced();
-    bool _waiting = false;
 };
 
 }  // namespace Tutorial::Tasks

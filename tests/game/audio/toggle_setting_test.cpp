@@ -11,26 +11,14 @@
 #include "game/services/analytics/i_analytics_cloud.h"
 #include "game/services/analytics/zeo_analytics.h"
 #include "tests/game/audio/audio_fixture.h"
+#include "tests/support/recording_cloud.h"
 
 using namespace audio_test;
 using Controllers::ToggleSetting;
+using kestrel::test::RecordingCloud;
 using Setting = Controllers::ToggleSetting::SettingEnum;
 
 namespace {
-
-class RecordingCloud final : public Zeo::MOD::IAnalyticsCloud {
-public:
-    struct Entry {
-        std::string name;
-        Zeo::MOD::AnalyticsParameters parameters;
-    };
-    bool LogEvent(std::string_view name, const Zeo::MOD::AnalyticsParameters& parameters) override {
-        events.push_back({std::string(name), parameters});
-        return true;
-    }
-    bool SetUserProperty(std::string_view, std::string_view) override { return true; }
-    std::vector<Entry> events;
-};
 
 struct SettingCase {
     Setting type;
@@ -76,13 +64,6 @@ protected:
     static nlohmann::json StoredRecord() {
         return nlohmann::json::parse(engine::PlayerPrefs::GetString("SettingData", "{}"));
     }
-    std::vector<RecordingCloud::Entry> Events(const std::string& name) const {
-        std::vector<RecordingCloud::Entry> out;
-        for (const auto& e : cloud->events)
-            if (e.name == name) out.push_back(e);
-        return out;
-    }
-
     std::shared_ptr<RecordingCloud> cloud = std::make_shared<RecordingCloud>();
 };
 
@@ -109,7 +90,7 @@ TEST_F(ToggleSettingTest, SwitchingStoresTheOppositeOfTheToggleAndLogsTheNewValu
         EXPECT_FALSE((Settings().*c.get)());
         EXPECT_EQ(StoredRecord()[c.storedKey], false) << "written to the store at once";
         EXPECT_FLOAT_EQ(BackgroundAlpha(toggle), 0.0f);
-        auto events = Events(c.event);
+        auto events = cloud->Named(c.event);
         ASSERT_EQ(events.size(), 1u);
         ASSERT_EQ(events[0].parameters.size(), 1u);
         EXPECT_EQ(events[0].parameters[0].name, "value");
@@ -119,7 +100,7 @@ TEST_F(ToggleSettingTest, SwitchingStoresTheOppositeOfTheToggleAndLogsTheNewValu
         EXPECT_TRUE((Settings().*c.get)());
         EXPECT_EQ(StoredRecord()[c.storedKey], true);
         EXPECT_FLOAT_EQ(BackgroundAlpha(toggle), 1.0f);
-        events = Events(c.event);
+        events = cloud->Named(c.event);
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[1].parameters[0].value, Zeo::MOD::AnalyticsParameter::Value(int64_t{1}));
     }
@@ -131,8 +112,8 @@ TEST_F(ToggleSettingTest, OnlyItsOwnSettingChanges) {
     EXPECT_TRUE(Settings().Vibration());
     EXPECT_TRUE(Settings().Music());
     EXPECT_TRUE(Settings().Sound());
-    EXPECT_TRUE(Events("setting_music").empty());
-    EXPECT_TRUE(Events("setting_sound").empty());
+    EXPECT_TRUE(cloud->Named("setting_music").empty());
+    EXPECT_TRUE(cloud->Named("setting_sound").empty());
 }
 
 TEST_F(ToggleSettingTest, TheMusicToggleStopsAndRestartsTheMusic) {

@@ -25,7 +25,7 @@
 #include "game/scenes/battle_scenes.h"
 #include "game/scenes/boot_scene.h"
 #include "game/shell/main_controller.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/scene_test.h"
 
 namespace kestrel::test {
 
@@ -39,27 +39,13 @@ using Puzzle::Entity::Team;
 inline UnitEntity Melee(int level) { return {level, Race::Melee}; }
 inline UnitEntity Ranger(int level) { return {level, Race::Ranger}; }
 
-class LevelSceneTest : public ::testing::Test {
+class LevelSceneTest : public SceneTest {
 protected:
-    LevelSceneTest() {
-        engine::Debug::SetStderrEnabled(false);
-        Boot();
-    }
-    ~LevelSceneTest() override {
-        log.reset();
-        eng.reset();
-        engine::Debug::SetStderrEnabled(true);
-    }
+    LevelSceneTest() { Boot(); }
 
     // A new engine on the same data folder (the records are read from the store again).
     void Boot() {
-        log.reset();
-        eng.reset();
-        engine::EngineOptions options;
-        options.dataDir = dir.str();
-        options.seed = 7;
-        eng = std::make_unique<engine::Engine>(options);
-        log = std::make_unique<engine::LogCapture>();
+        StartEngine(7);
         Scenes::RegisterBattleScenes();
     }
 
@@ -79,47 +65,12 @@ protected:
 
     // Opens the scene and steps frames until its teams stand (and the maps are in).
     GameController* Open(const std::string& scene = Scenes::LEVEL_BASE_SCENE) {
-        engine::SceneManager::LoadScene(scene);
-        Frames(1);
-        GameController* game = Game();
-        EXPECT_NE(game, nullptr);
-        const bool ready = RunUntil([this] { return Game() && Game()->isReady(); }, 1200);
-        EXPECT_TRUE(ready) << "the scene never finished loading";
-        Frames(30);  // maps placed, fade-in over
+        OpenScene(scene, [this] { return Game() && Game()->isReady(); }, 1200);
         return Game();
     }
 
     GameController* Game() { return engine::FindObjectOfType<GameController>(); }
     LevelBase* Level() { return engine::FindObjectOfType<LevelBase>(); }
-
-    void Frames(int n) { eng->RunFrames(n); }
-    void Seconds(float s) { eng->RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
-    // Steps frames until `done` holds; false when `limit` frames went by first.
-    bool RunUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            eng->RunFrames(1);
-        }
-        return done();
-    }
-
-    // A finger tap on the UI element of that name; fails the test when it is not on screen.
-    void Tap(const std::string& name) {
-        const auto info = engine::ui::UiLocator::Find(name);
-        ASSERT_TRUE(info && info->visible) << name << " is not on screen";
-        eng->input().ReportPointer(true, info->center);
-        Frames(1);
-        eng->input().ReportPointer(false, info->center);
-        Frames(1);
-    }
-    bool Shown(const std::string& name) {
-        const auto info = engine::ui::UiLocator::Find(name);
-        return info && info->visible;
-    }
-    std::string TextOf(const std::string& name) {
-        const auto info = engine::ui::UiLocator::Find(name);
-        return info ? info->text : std::string();
-    }
 
     // The unit standing on player cell i, or none.
     Unit* OnCell(int i) { return Game() ? Game()->GetUnit(i) : nullptr; }
@@ -138,9 +89,6 @@ protected:
         return found;
     }
 
-    TempDir dir;
-    std::unique_ptr<engine::Engine> eng;
-    std::unique_ptr<engine::LogCapture> log;
 };
 
 }  // namespace kestrel::test

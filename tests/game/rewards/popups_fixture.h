@@ -39,7 +39,7 @@
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/shell_services.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/scene_test.h"
 
 namespace kestrel::test {
 
@@ -58,15 +58,10 @@ struct LoggedEvent {
     std::vector<std::pair<std::string, std::string>> params;
 };
 
-class PopupsTest : public ::testing::Test {
+class PopupsTest : public SceneTest {
 protected:
     PopupsTest() {
-        engine::Debug::SetStderrEnabled(false);
-        engine::EngineOptions options;
-        options.dataDir = dir.str();
-        options.seed = 11;
-        eng = std::make_unique<engine::Engine>(options);
-        log = std::make_unique<engine::LogCapture>();
+        StartEngine(11);
         Scenes::RegisterBattleScenes();
         Scenes::RegisterUnitPopups();
         auto& kit = Controllers::ShellServices::Current();
@@ -80,11 +75,7 @@ protected:
             rewarded.emplace_back(std::string(position) + ":" + std::string(type));
         };
     }
-    ~PopupsTest() override {
-        log.reset();
-        eng.reset();
-        engine::Debug::SetStderrEnabled(true);
-    }
+    ~PopupsTest() override { StopEngine(); }  // before `logged` and `rewarded` go: the scene reports into them
 
     // The main controller with its popups, as the first scene of a run makes it (the
     // first-open units are not added); videos are then granted at once.
@@ -100,13 +91,9 @@ protected:
     // offers have loaded.
     GameController* Open(const std::string& scene = Scenes::LEVEL_BASE_SCENE) {
         if (!main) StartMainController();
-        engine::SceneManager::LoadScene(scene);
-        Frames(1);
-        const bool ready = RunUntil(
-            [this] { return Game() && Game()->isReady() && Offers() && Offers()->IsLoadSuccess(); }, 1500);
-        EXPECT_TRUE(ready) << "the scene never finished loading";
-        Frames(30);  // maps placed, fade-in over, offers placed
-        return Game();
+        OpenScene(scene, [this] { return Game() && Game()->isReady() && Offers() && Offers()->IsLoadSuccess(); },
+                  1500);
+        return Game();  // offers placed too
     }
 
     Puzzle::Data::DataManager& Records() { return Puzzle::Data::DataManager::Instance(); }
@@ -123,38 +110,6 @@ protected:
     Puzzle::LevelBase* Level() { return engine::FindObjectOfType<Puzzle::LevelBase>(); }
     OfferManager* Offers() { return OfferManager::Instance(); }
     Controllers::PopupController& Popups() { return *main->Popup; }
-
-    void Frames(int n) { eng->RunFrames(n); }
-    void Seconds(float s) { eng->RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
-    bool RunUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            eng->RunFrames(1);
-        }
-        return done();
-    }
-
-    // A finger tap on the UI element of that name or path; fails the test when it is not on screen.
-    void Tap(const std::string& name) {
-        const auto info = engine::ui::UiLocator::Find(name);
-        ASSERT_TRUE(info && info->visible) << name << " is not on screen";
-        eng->input().ReportPointer(true, info->center);
-        Frames(1);
-        eng->input().ReportPointer(false, info->center);
-        Frames(1);
-    }
-    bool Shown(const std::string& name) {
-        const auto info = engine::ui::UiLocator::Find(name);
-        return info && info->visible;
-    }
-    std::string TextOf(const std::string& name) {
-        const auto info = engine::ui::UiLocator::Find(name);
-        return info ? info->text : std::string();
-    }
-    bool Interactable(const std::string& name) {
-        const auto info = engine::ui::UiLocator::Find(name);
-        return info && info->interactable;
-    }
 
     int CountLogged(const std::string& name) const {
         return static_cast<int>(
@@ -180,9 +135,6 @@ protected:
     // The unit on player cell i, or none.
     Unit* OnCell(int i) { return Game() ? Game()->GetUnit(i) : nullptr; }
 
-    TempDir dir;
-    std::unique_ptr<engine::Engine> eng;
-    std::unique_ptr<engine::LogCapture> log;
     Controllers::MainController* main = nullptr;
     std::vector<LoggedEvent> logged;
     std::vector<std::string> rewarded;

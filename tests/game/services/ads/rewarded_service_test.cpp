@@ -199,12 +199,14 @@ TEST_F(RewardedServiceTest, PercentListIsSortedByWeightDescendingWithTiesInRegis
 
 TEST_F(RewardedServiceTest, AnAdOrderReplacesModeAndSettingsOfRegisteredNetworks) {
     Configure({{.id = 0, .order = 1}, {.id = 6, .order = 2}});
-    ads().SetAdOrder(R"({"rewardedMediation": 1, "advertisers": [
+    ads().SetAdOrder(R"({"rewardedMediation": 1, "mrecMediation": 1, "advertisers": [
         {"advertiser": 0, "rewardedSettings": {"weightAndroid": 0}},
         {"advertiser": 6, "rewardedSettings": {"weightAndroid": 5}},
         {"advertiser": 9, "rewardedSettings": {"weightAndroid": 5}}]})");
     Start();
     EXPECT_EQ(ads().rewardedMediation, ZeoMobileAds::SupportedMediation::PercentMediation);
+    EXPECT_EQ(ads().mrecMediation, ZeoMobileAds::SupportedMediation::PercentMediation) << "every mode is ordered";
+    EXPECT_EQ(ads().bannerMediation, ZeoMobileAds::SupportedMediation::OrderMediation);
     ASSERT_EQ(ads().rewardedAdvertisers.size(), 1u);
     EXPECT_EQ(ads().rewardedAdvertisers[0].advertiser, 6);
 }

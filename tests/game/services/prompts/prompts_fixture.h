@@ -15,29 +15,9 @@
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 #include "tests/game/shell/shell_fixture.h"
+#include "tests/support/recording_cloud.h"
 
 namespace kestrel::test {
-
-class RecordingCloud final : public Zeo::MOD::IAnalyticsCloud {
-public:
-    struct Logged {
-        std::string name;
-        Zeo::MOD::AnalyticsParameters parameters;
-    };
-    bool LogEvent(std::string_view name, const Zeo::MOD::AnalyticsParameters& parameters) override {
-        events.push_back({std::string(name), parameters});
-        return true;
-    }
-    bool SetUserProperty(std::string_view, std::string_view) override { return true; }
-
-    std::vector<Logged> Named(const std::string& name) const {
-        std::vector<Logged> out;
-        for (const Logged& e : events)
-            if (e.name == name) out.push_back(e);
-        return out;
-    }
-    std::vector<Logged> events;
-};
 
 class PromptsFixture : public ShellFixture {
 protected:

@@ -78,7 +78,7 @@ TEST_F(FetchTest, ASuccessfulFetchChangesTheValuesAndIsAnnouncedOnce) {
     EXPECT_EQ(RemoteConfigData::FreeCoinShow(), 4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "rate_show_first"));
 
-    ExpectInOrder({"[<color=yellow>Zeo RemoteConfig</color>] <color=white>Initialize</color>",
+    log.ExpectInOrder({"[<color=yellow>Zeo RemoteConfig</color>] <color=white>Initialize</color>",
                    "RemoteConfig configured and ready!", "Fetching data...", "Fetch completed successfully!",
                    "== Init Common Remote Config ==", "== Init Mobile Ads Remote Config ==",
                    "[<color=orange>Remote Config</color>] <color=white>max_retry_load_ad : 3</color>",
@@ -87,11 +87,11 @@ TEST_F(FetchTest, ASuccessfulFetchChangesTheValuesAndIsAnnouncedOnce) {
                    "Set Fetch Done", "Remote data loaded and ready (last fetch time "});
 
     // The second reading 2 s later does not announce again.
-    const int readingsBefore = CountLines("== Init Mobile Ads Remote Config ==");
+    const int readingsBefore = log.CountLines("== Init Mobile Ads Remote Config ==");
     eng->RunFrames(150);
-    EXPECT_EQ(CountLines("== Init Mobile Ads Remote Config =="), readingsBefore + 1);
+    EXPECT_EQ(log.CountLines("== Init Mobile Ads Remote Config =="), readingsBefore + 1);
     EXPECT_EQ(fetchDoneRaised, 1);
-    EXPECT_EQ(CountLines("Set Fetch Done"), 1);
+    EXPECT_EQ(log.CountLines("Set Fetch Done"), 1);
 
     const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
@@ -127,13 +127,13 @@ TEST_F(FetchTest, FailedFetchesStillReportDoneAndKeepTheDefaults) {
         ASSERT_TRUE(FetchDone());
         EXPECT_FALSE(remote->IsFetchSuccess);
         EXPECT_EQ(fetchDoneRaised, 1);
-        ExpectInOrder({"Fetching data...", "Fetch encountered an error.", c.expected, "Set Fetch Done"});
+        log.ExpectInOrder({"Fetching data...", "Fetch encountered an error.", c.expected, "Set Fetch Done"});
         EXPECT_EQ(remote->GetIntCustomConfig("gem_gift_first_open"), 5);
         EXPECT_TRUE(remote->GetBoolCustomConfig("video_free_unit"));
         EXPECT_TRUE(GameConfig::Instance().enableDelete) << "a key nobody holds keeps its built-in value";
         eng->RunFrames(150);
         EXPECT_EQ(fetchDoneRaised, 1);
-        EXPECT_EQ(CountLines("== Init Mobile Ads Remote Config =="), 1) << "no second reading after a failure";
+        EXPECT_EQ(log.CountLines("== Init Mobile Ads Remote Config =="), 1) << "no second reading after a failure";
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(FetchTest, AServerThatNeverAnswersTimesOutAfter2000MsAndTheFetchCountsAsD
     EXPECT_LT(waited, std::chrono::seconds(15));
     EXPECT_FALSE(remote->IsFetchSuccess);
     EXPECT_TRUE(log.Contains("timed out after 2000 ms"));
-    ExpectInOrder({"Fetch encountered an error.", "Fetch failed for unknown reason", "Set Fetch Done"});
+    log.ExpectInOrder({"Fetch encountered an error.", "Fetch failed for unknown reason", "Set Fetch Done"});
     EXPECT_EQ(remote->GetIntCustomConfig("gem_gift_first_open"), 5);
     EXPECT_EQ(fetchDoneRaised, 1);
 }

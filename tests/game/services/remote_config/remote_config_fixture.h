@@ -21,6 +21,7 @@
 #include "game/services/remote_config/zeo_remote_config.h"
 #include "game/services/startup/kit_main_thread.h"
 #include "game/services/startup/zeo_mod.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace remote_config_test {
@@ -111,31 +112,9 @@ protected:
         return PumpUntil([this] { return remote->IsFetchDone; });
     }
 
-    // Position of the first line holding `fragment` at or after `from`; -1 when none.
-    int LineOf(const std::string& fragment, int from = 0) const {
-        const auto& lines = log.lines();
-        for (int i = from; i < static_cast<int>(lines.size()); ++i)
-            if (lines[i].text.find(fragment) != std::string::npos) return i;
-        return -1;
-    }
-    int CountLines(const std::string& fragment) const {
-        int n = 0;
-        for (const auto& line : log.lines()) n += line.text.find(fragment) != std::string::npos;
-        return n;
-    }
-    // Every fragment appears, in this order.
-    void ExpectInOrder(const std::vector<std::string>& fragments) const {
-        int at = 0;
-        for (const std::string& f : fragments) {
-            const int found = LineOf(f, at);
-            ASSERT_GE(found, 0) << "missing, or out of order: " << f;
-            at = found + 1;
-        }
-    }
-
     kestrel::test::TempDir dir;
     std::optional<engine::Engine> eng;
-    engine::LogCapture log;
+    kestrel::test::LogLines log;
     ZeoRemoteConfig* remote = nullptr;
     int fetchDoneRaised = 0;
 };

@@ -67,7 +67,7 @@ TEST_F(ServiceStepsTest, APendingFetchIsReportedAndCountsAsDone) {
     remote->InitializeRemote();
     eng->RunFrames(3);
     EXPECT_TRUE(remote->IsFetchDone);
-    ExpectInOrder({"Fetch canceled.", "Latest Fetch call still pending.", "Set Fetch Done"});
+    log.ExpectInOrder({"Fetch canceled.", "Latest Fetch call still pending.", "Set Fetch Done"});
     EXPECT_EQ(client->activations, 0);
 }
 

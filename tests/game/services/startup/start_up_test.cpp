@@ -29,7 +29,7 @@ TEST_F(StartUpTest, TheStepsRunInOrderWithTheCloudServicesOn) {
     EXPECT_FALSE(ZeoMOD::RemoteConfig().IsFetchDone);
     ASSERT_TRUE(PumpUntil([] { return ZeoMOD::RemoteConfig().IsFetchDone; }));
 
-    ExpectInOrder({"[<color=yellow>Zeo MOD</color>] <color=white>==> Initialized MOD</color>",
+    log.ExpectInOrder({"[<color=yellow>Zeo MOD</color>] <color=white>==> Initialized MOD</color>",
                    "[User Active] Session 1, Day 0", "Cloud Services initialized",
                    "[<color=yellow>Zeo RemoteConfig</color>] <color=white>Initialize</color>",
                    "<color=yellow>loading_start", "<color=yellow>campaign_first_open",

@@ -30,6 +30,7 @@
 #include "game/services/startup/kit_main_thread.h"
 #include "game/services/startup/kit_services.h"
 #include "game/services/startup/zeo_mod.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace startup_test {
@@ -171,25 +172,10 @@ protected:
         return done();
     }
 
-    int LineOf(const std::string& fragment, int from = 0) const {
-        const auto& lines = log.lines();
-        for (int i = from; i < static_cast<int>(lines.size()); ++i)
-            if (lines[i].text.find(fragment) != std::string::npos) return i;
-        return -1;
-    }
-    void ExpectInOrder(const std::vector<std::string>& fragments) const {
-        int at = 0;
-        for (const std::string& f : fragments) {
-            const int found = LineOf(f, at);
-            ASSERT_GE(found, 0) << "missing, or out of order: " << f;
-            at = found + 1;
-        }
-    }
-
     std::filesystem::path shippedRoot;
     kestrel::test::TempDir content;
     kestrel::test::TempDir data;
-    engine::LogCapture log;
+    kestrel::test::LogLines log;
     DateTime now;
     std::optional<engine::Engine> eng;
     std::shared_ptr<RecordingCloud> cloud;

@@ -1,0 +1,174 @@
+#include "game/battle/battle_controller.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "engine/pool/pool_manager.h"
+#include "game/audio/audio_controller.h"
+#include "game/battle/level_base.h"
+#include "game/battlefield/unit_manager.h"
+#include "game/common/my_func.h"
+#include "game/data/records/data_manager.h"
+#include "game/rewards/float_gem.h"
+#include "game/rewards/offer_manager.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/ui_game_controller.h"
+
+namespace Puzzle {
+
+using Entity::Team;
+
+namespace {
+
+// Removes `unit` from `team`; false when it was not there (a repeated death).
+bool RemoveFrom(UnitList& team, const Unit* unit) {
+    const auto found = std::find_if(team.begin(), team.end(), [unit](const engine::Ref<Unit>& held) {
+        return held.get() == unit;
+    });
+    if (found == team.end()) return false;
+    team.erase(found);
+    return true;
+}
+
+void CutCallbacks(Unit& unit) {
+    unit.OnDie = nullptr;
+    unit.OnHit = nullptr;
+}
+
+}  // namespace
+
+bool BattleController::CatalogueLoaded() {
+    const UnitManager* units = UnitManager::Instance();
+    return units && units->IsLoadSuccess();
+}
+
+void BattleController::PlaySound(const std::string& path) {
+    if (Controllers::AudioController* audio = Controllers::AudioController::Find()) audio->PlayOneShot(path, 1);
+}
+
+void BattleController::FindMainController() {
+    Controllers::MainController* main = Controllers::BaseController::MainController();
+    MainController = main;
+    _levelBase = engine::FindObjectOfType<LevelBase>(true);
+    _isHasMainController = main != nullptr;
+    engine::Debug::Log(std::string("Is Has Main Controller: ") + (_isHasMainController ? "True" : "False"));
+}
+
+std::vector<Unit*> BattleController::JoinBattle() {
+    const std::vector<Unit*> units = unitsRoot ? unitsRoot->GetComponentsInChildren<Unit>() : std::vector<Unit*>{};
+    _playerTeam = std::make_shared<UnitList>();
+    for (Unit* unit : units)
+        if (unit->team == Team::Player) _playerTeam->emplace_back(unit);
+    _isPlaying = true;
+
+    const engine::Ref<BattleController> self(this);
+    for (Unit* unit : units) {
+        unit->UpdateEnemiesList(unit->team == Team::Player ? _enemyTeam : _playerTeam);
+        unit->EnableAI();
+        unit->OnHit = [self](Unit* hit, Unit* from) {
+            if (BattleController* controller = self.get()) controller->OnUnitHitHandle(hit, from);
+        };
+        unit->OnDie = [self](Unit* dead) {
+            if (BattleController* controller = self.get()) controller->OnUnitDieHandle(dead);
+        };
+    }
+    return units;
+}
+
+Unit* BattleController::SpawnUnit(int level, Entity::Race race, engine::Vector3 position, Team team) const {
+    const UnitManager* catalogue = UnitManager::Instance();
+    Unit* prefab = catalogue ? catalogue->GetUnit(level, race) : nullptr;
+    engine::GameObject* root = unitsRoot.get();
+    if (!prefab || !root) return nullptr;
+    engine::GameObject* go = engine::Instantiate(prefab->gameObject(), &root->transform());
+    Unit* unit = go ? go->GetComponent<Unit>() : nullptr;
+    if (!unit) return nullptr;
+    go->SetTag(Entity::TeamTag(team));
+    go->transform().SetPosition(position);
+    go->transform().SetLocalScale(engine::Vector3(1 + 0.05f * static_cast<float>(level)));
+    unit->team = team;
+    unit->SetStat(catalogue->GetUnitStat(level, race));
+    return unit;
+}
+
+void BattleController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
+    if (!_isHasMainController || !unit || !fromUnit || !fromUnit->stat) return;
+    // A missing pool entry only loses the number.
+    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.4f, 0, 0.4f);
+    engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
+    if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr)
+        number->Show(static_cast<int64_t>(fromUnit->stat->damage));
+}
+
+void BattleController::OnUnitDieHandle(Unit* unit) {
+    if (!_isPlaying || !unit) return;
+    if (unit->team != Team::Player) {
+        if (RemoveFrom(*_enemyTeam, unit) && _enemyTeam->empty()) {
+            engine::Debug::Log("--- All enemy die");
+            HandleVictory();
+        }
+    } else if (RemoveFrom(*_playerTeam, unit) && _playerTeam->empty()) {
+        engine::Debug::Log("--- All unit of player die");
+        HandleGameOver();
+    }
+}
+
+void BattleController::Settle(Outcome outcome) {
+    if (!_isPlaying) return;
+    Clear();
+    _isPlaying = false;
+    _isSettled = true;
+    const bool won = outcome == Outcome::Victory;
+    Data::SaveGameData& save = Data::DataManager::Instance().SaveGameData;
+    save.justDefeated = !won;
+    engine::Debug::Log(won ? "WIN" : "LOSE");
+    if (LevelBase* level = _levelBase.get(); level && won) level->PlayWinConfetti();
+    StartCoroutine(DelayFadeOut());
+    if (_isHasMainController) {
+        PlaySound(won ? "Audios/Win" : "Audios/Lose");
+        ShowResultLater(outcome);
+        if (won) {
+            save.defeatTimes = 0;
+            if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
+                hud->SetUIOnWin();
+            if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
+        }
+    }
+    if (!won) save.defeatTimes += 1;
+}
+
+void BattleController::Clear() {
+    for (const auto& unit : *_enemyTeam)
+        if (unit) CutCallbacks(*unit);
+    for (const auto& unit : *_playerTeam)
+        if (unit) CutCallbacks(*unit);
+    // The fallen left the lists but still hold callbacks; a late strike on a corpse must
+    // report nowhere either.
+    if (unitsRoot)
+        for (Unit* unit : unitsRoot->GetComponentsInChildren<Unit>(true)) CutCallbacks(*unit);
+    StartCoroutine(DelayClearPool());
+}
+
+engine::Routine BattleController::DelayClearPool() {
+    co_await engine::WaitForSeconds(kPoolClearDelay);
+    engine::PoolManager::Instance().DespawnAll();
+}
+
+engine::Routine BattleController::DelayFadeOut() {
+    co_await engine::WaitForSeconds(kFadeOutDelay);
+    if (LevelBase* level = _levelBase.get()) level->FadeOut();
+}
+
+void BattleController::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(MainController);
+    map.Remap(unitsRoot);
+    map.Remap(fieldEnemy);
+    map.Remap(PlayerHealthBarManager);
+    map.Remap(EnemyHealthBarManager);
+    map.Remap(fightButton);
+    map.Remap(_levelBase);
+}
+
+}  // namespace Puzzle

@@ -1,0 +1,97 @@
+#pragma once
+// Base of the two battle controllers, the level's (GameController) and the
+// demonstration's (GameFakeController): the scene references both have, both teams,
+// and the battle from Fight to its settling, with the timeline after the last death of
+// a side (see game_controller.h). A derived controller adds its grid, builds the
+// teams, decides what Fight shows and hides, and opens the result popup.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/health_bar_manager.h"
+#include "engine/ui/button.h"
+#include "game/battlefield/field_enemy.h"
+#include "game/battlefield/unit.h"
+#include "game/common/base_controller.h"
+
+namespace Controllers {
+class MainController;
+}
+
+namespace Puzzle {
+
+class LevelBase;
+
+class BattleController : public Controllers::BaseController {
+public:
+    enum class Outcome { Victory, Defeat };
+
+    // --- found when created ------------------------------------------------------------
+    engine::Ref<Controllers::MainController> MainController;  // may be none
+
+    // --- set in the scene ----------------------------------------------------------------
+    engine::Ref<engine::GameObject> unitsRoot;  // parent of every unit of both teams
+    engine::Ref<FieldEnemy> fieldEnemy;         // 15 enemy slots
+    engine::Ref<engine::HealthBarManager> PlayerHealthBarManager;
+    engine::Ref<engine::HealthBarManager> EnemyHealthBarManager;
+    engine::Ref<engine::ui::Button> fightButton;
+
+    // --- state ----------------------------------------------------------------------------
+    // Living units of each side during a battle; shared with the units of the other side,
+    // which pick their targets from them.
+    std::shared_ptr<UnitList> _playerTeam = std::make_shared<UnitList>();
+    std::shared_ptr<UnitList> _enemyTeam = std::make_shared<UnitList>();
+    engine::Ref<LevelBase> _levelBase;
+    bool _isHasMainController = false;
+    bool _isPlaying = false;
+
+    // The rising number of the attacker's damage (with a main controller).
+    void OnUnitHitHandle(Unit* unit, Unit* fromUnit);
+    // The unit leaves its side; the last one of a side decides the battle.
+    void OnUnitDieHandle(Unit* unit);
+    void HandleVictory() { Settle(Outcome::Victory); }
+    void HandleGameOver() { Settle(Outcome::Defeat); }
+    // Cuts the battle callbacks of every unit, the fallen included; the pool is emptied
+    // kPoolClearDelay later.
+    virtual void Clear();
+    // The battle has been decided.
+    bool isSettled() const { return _isSettled; }
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+    static constexpr float kPoolClearDelay = 0.25f;
+    static constexpr float kFadeOutDelay = 2.0f;
+    static constexpr float kPopupDelay = 2.5f;
+
+protected:
+    BattleController() = default;
+    BattleController(const BattleController&) = default;
+
+    // The unit catalogue has loaded: the teams can be built.
+    static bool CatalogueLoaded();
+    static void PlaySound(const std::string& path);
+
+    // Awake's shared part: the main controller (logged whether there is one) and the
+    // scene's LevelBase.
+    void FindMainController();
+    // Fight's shared part: the player's team becomes every player unit under unitsRoot,
+    // the battle is on, and every unit turns on its AI against the other side and
+    // reports its hits and death here. Returns the units.
+    std::vector<Unit*> JoinBattle();
+    // A copy of the catalogue's template for (level, race) under unitsRoot at `position`,
+    // tagged for `team`, of scale 1 + 0.05 x level, with the catalogue's stats; none
+    // when the catalogue has no such template.
+    Unit* SpawnUnit(int level, Entity::Race race, engine::Vector3 position, Entity::Team team) const;
+    // Opens the result popup kPopupDelay after the outcome (called with a main controller).
+    virtual void ShowResultLater(Outcome outcome) = 0;
+
+    bool _isSettled = false;
+
+private:
+    void Settle(Outcome outcome);
+    engine::Routine DelayClearPool();
+    engine::Routine DelayFadeOut();
+};
+
+}  // namespace Puzzle
