@@ -5,7 +5,8 @@
 // and the kit's ad unit record and ad order / ad settings JSON. None may crash or hit
 // undefined behaviour, and the typed readings must agree with each other.
 //
-// The first byte picks the key that holds the rest; the game's tuning keys come first.
+// The first byte picks the tuning key that holds the rest (none past the last key); the
+// other readings take the rest as it is.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -118,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     TypedReadings(text);
+    AdRecords(text);
     const size_t pick = data[0] % (g_keys.size() + 1);
     if (pick < g_keys.size()) Tuning(g_keys[pick].first, text);
-    else AdRecords(text);
     return 0;
 }
