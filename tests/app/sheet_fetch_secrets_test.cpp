@@ -1,6 +1,8 @@
 // The sheet-data fetches (the designers' `kestrel data pull`, and the asset's own
-// refresh) log the address they ask, never the spreadsheet id, key, user or password
-// it carries, whether the service answers or cannot be reached.
+// refresh) log the address they ask without the user and password a designer may have
+// put in the server address, whether the service answers or cannot be reached. (The
+// server address and the spreadsheet id themselves are authored in the asset, in the
+// open.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,15 +23,14 @@ namespace {
 using Lib::Gridlo::GDLFetchRequestAsync;
 using Lib::Gridlo::GDLFetchRequestSync;
 
-const char* const kSecrets[] = {"SHEETSECRET", "PASSWORDSECRET", "QUERYSECRET"};
+const char* const kSecrets[] = {"sheetuser", "PASSWORDSECRET"};
 
 struct Caller final : engine::ComponentOf<Caller> {};
 
-// The address the asset builds, with credentials and a key in front of and after it.
+// The address the asset builds from a server address with credentials in it.
 std::string SecretAddress(const std::string& base) {
-    const std::string server =
-        "http://sheets:PASSWORDSECRET@" + base.substr(std::string("http://").size()) + "/exec?key=QUERYSECRET&x=";
-    return Lib::Gridlo::GDLRequestAddress::Build(server, "SHEETSECRET", {});
+    const std::string server = "http://sheetuser:PASSWORDSECRET@" + base.substr(std::string("http://").size()) + "/exec";
+    return Lib::Gridlo::GDLRequestAddress::Build(server, "sheet-1", {});
 }
 
 void ExpectNoSecretLogged(const engine::LogCapture& log) {
@@ -41,7 +42,7 @@ void ExpectNoSecretLogged(const engine::LogCapture& log) {
 TEST(SheetFetchSecretsTest, TheAddressIsLoggedWithoutItsSecrets) {
     engine::Debug::SetStderrEnabled(false);
     kestrel::test::HttpTestServer server;
-    server.Answer("/exec/getSheets", 500, "down");
+    server.Answer("/exec/getData", 500, "down");
     server.Start();
     for (const std::string& base : {server.Url(""), std::string("http://127.0.0.1:9")}) {
         SCOPED_TRACE(base);
@@ -49,7 +50,7 @@ TEST(SheetFetchSecretsTest, TheAddressIsLoggedWithoutItsSecrets) {
         {
             engine::LogCapture log;
             EXPECT_FALSE(GDLFetchRequestSync::FetchSheet(url, nullptr));
-            EXPECT_TRUE(log.Contains("[GDLFetchRequestSync] FetchSheet : '"));
+            EXPECT_TRUE(log.Contains("[GDLFetchRequestSync] FetchSheet : 'http://127.0.0.1:"));
             ExpectNoSecretLogged(log);
         }
         engine::LogCapture log;
@@ -63,7 +64,7 @@ TEST(SheetFetchSecretsTest, TheAddressIsLoggedWithoutItsSecrets) {
             eng.RunFrames(1);
         }
         EXPECT_TRUE(done);
-        EXPECT_TRUE(log.Contains("[GDLFetchRequestAsync] FetchSheet : '"));
+        EXPECT_TRUE(log.Contains("[GDLFetchRequestAsync] FetchSheet : 'http://127.0.0.1:"));
         ExpectNoSecretLogged(log);
     }
     engine::Debug::SetStderrEnabled(true);

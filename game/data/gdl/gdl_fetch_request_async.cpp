@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/net/web_requests.h"
-#include "game/services/connectivity/safe_address.h"
+#include "game/data/gdl/gdl_request_address.h"
 
 namespace Lib::Gridlo {
 namespace {
@@ -43,8 +43,7 @@ bool GDLFetchRequestAsync::FetchSheet(engine::Component* caller, const std::stri
         engine::Debug::LogError("[GDLFetchRequestAsync] FetchSheet : No active caller component to run the request on");
         return false;
     }
-    // The spreadsheet id and any key travel in the query: the log gets the address without it.
-    engine::Debug::Log("[GDLFetchRequestAsync] FetchSheet : '" + ZeoPlugins::SafeAddress(url) + "' ...");
+    engine::Debug::Log("[GDLFetchRequestAsync] FetchSheet : '" + GDLRequestAddress::ForLog(url) + "' ...");
     auto op = engine::WebRequests::Send(engine::WebRequest::Get(url, kTimeoutMs));
     return static_cast<bool>(caller->StartCoroutine(WaitForResponse(op, std::move(onCompleted))));
 }
