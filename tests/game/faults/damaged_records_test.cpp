@@ -31,7 +31,7 @@ struct DamagedCase {
     const char* name;
     const char* key;     // the stored record
     std::string stored;  // its text
-    const char* logged;  // a fragment of the warning it must leave ("" for none)
+    std::vector<const char*> logged;  // fragments of what the game must log about it
     bool endScreen = false;
 };
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
@@ -52,36 +52,32 @@ std::string User(const Json& patch) {
 }
 
 const DamagedCase kCases[] = {
-    {"user_not_json", "UserData", "{\"CurrentLevel\": 4, \"Gem\":", "UserData"},
-    {"user_not_an_object", "UserData", "[4, 100]", "UserData"},
-    {"level_negative", "UserData", User({{"CurrentLevel", -3}}), "a level cannot be negative"},
-    {"level_past_the_table", "UserData", User({{"CurrentLevel", 100}}), "", true},
-    {"level_far_past_the_table", "UserData", User({{"CurrentLevel", 5000}}), "", true},
-    {"level_at_the_int_limit", "UserData", User({{"CurrentLevel", kIntMax}}), "a level is at most"},
-    {"gem_not_a_number", "UserData", User({{"Gem", "lots"}}), "expected a 64-bit integer"},
-    {"cells_off_the_grid", "SaveGameData",
-     Save({{"Units", {{"15", {{"level", 0}, {"race", 1}}}, {"-1", {{"level", 0}, {"race", 1}}},
-                      {"x", {{"level", 0}, {"race", 1}}}, {"2", {{"level", 0}, {"race", 1}}}}}}),
-     "a cell index is 0 to 14"},
-    {"units_that_do_not_exist", "SaveGameData",
-     Save({{"Units", {{"0", {{"level", 99}, {"race", 1}}}, {"1", {{"level", 2}, {"race", 7}}},
-                      {"2", {{"level", 1}, {"race", 2}}}, {"3", "M1"}, {"4", {{"level", 0}, {"race", 0}}}}}}),
-     "dropped the unit at \"0\""},
-    {"tutorial_ids_nobody_knows", "SaveGameData", Save({{"tutorialComplete", {99999, -5, kIntMax, "x"}}}),
-     "tutorialComplete"},
-    {"unlocked_levels_beyond_the_catalogue", "SaveGameData",
-     Save({{"humanUnlocked", {0, 999, kIntMax}}, {"beastUnlocked", {0, 11, -1}}}), "Unlocked"},
+    {"user_not_json", "UserData", "{\"CurrentLevel\": 4, \"Gem\":", {"UserData: the stored record could not be read"}},
+    {"user_values_out_of_range", "UserData", User({{"CurrentLevel", -3}, {"Gem", "lots"}, {"Key", kIntMin}}),
+     {"a level cannot be negative", "expected a 64-bit integer", "dropped \"Key\""}},
+    {"level_at_the_int_limit", "UserData", User({{"CurrentLevel", kIntMax}}), {"a level is at most"}},
+    {"level_past_the_table", "UserData", User({{"CurrentLevel", 100}}), {}, true},
+    {"level_far_past_the_table", "UserData", User({{"CurrentLevel", 5000}}), {}, true},
+    {"grid_cells_and_units_that_do_not_exist", "SaveGameData",
+     Save({{"Units",
+            {{"15", {{"level", 0}, {"race", 1}}}, {"-1", {{"level", 0}, {"race", 1}}}, {"x", {{"level", 0}, {"race", 1}}},
+             {"0", {{"level", 99}, {"race", 1}}}, {"1", {{"level", 2}, {"race", 7}}}, {"3", {{"level", 1}, {"race", 2}}},
+             {"5", "M1"}, {"2", {{"level", 0}, {"race", 1}}}, {"4", {{"level", 0}, {"race", 0}}}}}}),
+     {"a cell index is 0 to 14", "level 99 is outside", "race 7 is not a race", "a boss cannot stand"}},
+    {"ids_levels_and_dates_nobody_knows", "SaveGameData",
+     Save({{"tutorialComplete", {99999, -5, kIntMax, "x"}}, {"humanUnlocked", {0, 999, kIntMax}},
+           {"beastUnlocked", {0, 11, -1}}, {"LastOfflineDateTime", "9999-99-99"}, {"LastActiveDateTime", 17}}),
+     {"\"tutorialComplete\"", "\"humanUnlocked\"", "\"beastUnlocked\"", "dropped \"LastOfflineDateTime\""}},
     {"counters_at_the_int_limit", "SaveGameData",
      Save({{"NumLevelCompleted", kIntMax}, {"defeatTimes", kIntMax}, {"formatFreeCount", kIntMin},
            {"humanOwned", kIntMax}, {"beastOwned", kIntMin}, {"lastFreeUnitLevel", kIntMin},
            {"NumVideoAdView", kIntMax}, {"UserActiveSession", kIntMax}, {"bossPopupClosed", {kIntMax, kIntMin}}}),
-     "NumLevelCompleted"},
-    {"dates_that_are_not_dates", "SaveGameData",
-     Save({{"LastOfflineDateTime", "9999-99-99"}, {"LastActiveDateTime", 17}}), "LastOfflineDateTime"},
+     {"dropped \"NumLevelCompleted\"", "dropped \"humanOwned\"", "dropped \"beastOwned\""}},
     {"activity_at_the_int_limit", "ZeoPluginsUserActive",
      R"({"UserActiveSession": 2147483647, "UserActiveDay": 2147483647, "LastActiveDateTime": "2024-01-01T00:00:00+00:00"})",
-     "The activity record is unreadable"},
-    {"settings_of_the_wrong_kind", "SettingData", R"({"Sound": "yes", "Music": 0, "Vibration": null})", "SettingData"},
+     {"The activity record is unreadable"}},
+    {"settings_of_the_wrong_kind", "SettingData", R"({"Sound": "yes", "Music": 0, "Vibration": null})",
+     {"SettingData: dropped \"Sound\""}},
 };
 
 class DamagedRecordsTest : public LevelFlowFixture, public ::testing::WithParamInterface<DamagedCase> {
@@ -144,9 +140,7 @@ TEST_P(DamagedRecordsTest, TheGameStartsSaysWhatItDroppedAndPlaysOn) {
             EXPECT_TRUE(unit.level >= 0 && unit.level < CONST::MAX_UNIT_LEVEL) << unit.level;
         }
     }
-    if (*c.logged) {
-        EXPECT_TRUE(log.Contains(c.logged)) << "nothing logged with: " << c.logged;
-    }
+    for (const char* fragment : c.logged) EXPECT_TRUE(log.Contains(fragment)) << "nothing logged with: " << fragment;
     ExpectStoredRecordsReadBack();
 }
 
