@@ -20,6 +20,9 @@ struct WebRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     // Whole transfer, connection included. 0 waits for ever (tools only).
     int timeoutMs = 30000;
+    // A PEM file of the certificate authorities that vouch for an https server, used
+    // instead of the system's (a private service). Peer and host are verified either way.
+    std::string caFile;
 
     static WebRequest Get(std::string url, int timeoutMs = 30000);
     static WebRequest Post(std::string url, std::string body, std::string contentType = "application/json",

@@ -83,7 +83,9 @@ pid_t SpawnWorker(const RunOptions& run, const std::string& resultPath) {
                                   "--seed",       std::to_string(run.seed),
                                   "--run-index",  std::to_string(run.runIndex),
                                   "--frame-cap",  std::to_string(run.frameCap),
+                                  "--battle-speed", std::to_string(run.battleSpeed),
                                   "--result",     resultPath};
+    if (run.logMemory) args.emplace_back("--log-memory");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -173,6 +175,8 @@ int RunSimCommand(const std::vector<std::string>& args) {
     int jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     bool inProcess = false;
     long long frameCap = 0;
+    int battleSpeed = 1;
+    bool logMemory = false;
     app.add_option("--levels", levelsText, "Levels to report, A..B (runs play from level 1)")->required();
     app.add_option("--runs", runCount, "Number of runs")->check(CLI::Range(1, 100000));
     app.add_option("--policy", policyText, "frugal (never watches videos) or engaged (watches every offer)");
@@ -181,6 +185,9 @@ int RunSimCommand(const std::vector<std::string>& args) {
     app.add_option("--jobs", jobs, "Worker processes at a time")->check(CLI::Range(1, 1024));
     app.add_option("--frame-cap", frameCap, "Frames per run before it counts as stuck (0: 10 min per level)");
     app.add_flag("--in-process", inProcess, "Play the runs one after another in this process");
+    app.add_option("--battle-speed", battleSpeed, "Time scale of battles (the debug menu's 1, 3 or 5)")
+        ->check(CLI::Range(1, 5));
+    app.add_flag("--log-memory", logMemory, "One line per level on standard error with the resident memory");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -206,6 +213,8 @@ int RunSimCommand(const std::vector<std::string>& args) {
         run.seed = seed + static_cast<unsigned long long>(i);
         run.runIndex = i;
         run.frameCap = frameCap;
+        run.battleSpeed = battleSpeed;
+        run.logMemory = logMemory;
         runs.push_back(run);
     }
     Progress progress(runCount);
@@ -250,6 +259,8 @@ int RunSimWorker(const std::vector<std::string>& args) {
     app.add_option("--seed", run.seed);
     app.add_option("--run-index", run.runIndex);
     app.add_option("--frame-cap", run.frameCap);
+    app.add_option("--battle-speed", run.battleSpeed)->check(CLI::Range(1, 5));
+    app.add_flag("--log-memory", run.logMemory);
     app.add_option("--result", resultPath)->required();
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -2,6 +2,7 @@
 // `kestrel sim`: balance runs of the real game, played headless by the auto-player.
 //
 //   kestrel sim --levels 1..10 --runs 4 --policy frugal --seed 1 [--out DIR] [--jobs J]
+//               [--battle-speed 1|3|5] [--log-memory]
 //
 // Run i plays from a first start with seed S + i until it passes the last level asked
 // for, in its own worker process (the binary again, as `kestrel sim-worker ...`; one

@@ -2,12 +2,16 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/net/network_reachability.h"
+#include "game/common/game_info.h"
 #include "game/game_setup.h"
 
 namespace Puzzle::Sim {
@@ -36,6 +40,14 @@ private:
     std::string path_;
 };
 
+// VmRSS of this process in kB; 0 where /proc is missing.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
 }  // namespace
 
 RunResult RunOne(const RunOptions& options) {
@@ -58,10 +70,17 @@ RunResult RunOne(const RunOptions& options) {
         engineOptions.dataDir = dir.path();
         engine::Engine eng(engineOptions);
         RegisterGameScenes();
+        GameInfo::SetSpeed(options.battleSpeed);
         engine::SceneManager::LoadScene(FirstSceneName());
 
         AutoPlayer player(options.policy);
+        int loggedLevel = 0;
         while (player.frames() < cap) {
+            if (options.logMemory && AutoPlayer::PlayingLevel() != loggedLevel) {
+                loggedLevel = AutoPlayer::PlayingLevel();
+                std::fprintf(stderr, "sim: run %d level %d frame %lld rss_kb %ld\n", options.runIndex, loggedLevel,
+                             player.frames(), ResidentKb());
+            }
             if (AutoPlayer::PlayingLevel() > options.lastLevel) break;
             if (engine::SceneManager::GetActiveScene().name() == "LevelComingSoon") break;
             player.Step();

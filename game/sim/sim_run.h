@@ -18,6 +18,10 @@ struct RunOptions {
     uint64_t seed = 1;      // the engine's seed for this run
     int runIndex = 0;
     long long frameCap = 0;  // 0: 10 minutes of play per level
+    int battleSpeed = 1;     // time scale of battles, as the debug menu sets it (1, 3 or 5)
+    // Soak runs: one line on standard error per level entered, with the process's
+    // resident memory ("sim: run R level L frame F rss_kb K").
+    bool logMemory = false;
 };
 
 RunResult RunOne(const RunOptions& options);

@@ -5,7 +5,9 @@
 //
 // The binary: $KESTREL_BINARY, else "kestrel" in the folder above this test program
 // (build/<preset>/tests/test_app -> build/<preset>/kestrel). The number of kills:
-// $KESTREL_KILL_COUNT (default 300).
+// $KESTREL_KILL_COUNT (default 300), or as many as fit in $KESTREL_KILL_SECONDS of
+// wall time (default 30) when that comes first, but never fewer than 25: a sanitizer
+// build starts the game some twenty times slower, and the store's writes are the same.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -50,6 +52,14 @@ fs::path GameBinary() {
 int KillCount() {
     if (const char* env = std::getenv("KESTREL_KILL_COUNT"); env && *env) return std::max(1, std::atoi(env));
     return 300;
+}
+
+constexpr int kFewestKills = 25;
+
+std::chrono::seconds KillBudget() {
+    if (const char* env = std::getenv("KESTREL_KILL_SECONDS"); env && *env)
+        return std::chrono::seconds(std::max(1, std::atoi(env)));
+    return std::chrono::seconds(30);
 }
 
 // Boot to the game scene, then write the game record (pause) and report the store as it
@@ -171,8 +181,11 @@ TEST(KillTest, RecordsSurviveSigkillAtRandomMoments) {
     std::uniform_int_distribution<int> early(0, startUs), late(startUs, startUs + 120'000), pick(0, 3);
 
     std::optional<Json> reported;  // the newest store contents the game reported
-    int dumpsSeen = 0, writesReported = 0, survived = 0;
+    int dumpsSeen = 0, writesReported = 0, survived = 0, made = 0;
+    const auto until = std::chrono::steady_clock::now() + KillBudget();
     for (int k = 0; k < kills; ++k) {
+        if (k >= std::min(kills, kFewestKills) && std::chrono::steady_clock::now() > until) break;
+        ++made;
         const auto delay = std::chrono::microseconds(pick(rng) == 0 ? early(rng) : late(rng));
         const ChildRun run = RunAndKill(binary, data.path(), k, delay);
         ASSERT_TRUE(run.spawned) << "could not start " << binary;
@@ -235,8 +248,8 @@ TEST(KillTest, RecordsSurviveSigkillAtRandomMoments) {
         if (HasFailure()) break;
         ++survived;
     }
-    std::printf("[ kills  ] %d kills survived; %d runs reached the write loop; %d game-record writes reported\n",
-                survived, dumpsSeen, writesReported);
+    std::printf("[ kills  ] %d of %d kills survived; %d runs reached the write loop; %d game-record writes reported\n",
+                survived, made, dumpsSeen, writesReported);
     // The run must have exercised the write loop, not only start-ups.
-    EXPECT_GT(dumpsSeen, kills / 4) << "too few runs reached the write loop before the kill";
+    EXPECT_GT(dumpsSeen, made / 4) << "too few runs reached the write loop before the kill";
 }

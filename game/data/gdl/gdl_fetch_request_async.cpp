@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/net/web_requests.h"
+#include "game/data/gdl/gdl_request_address.h"
 
 namespace Lib::Gridlo {
 namespace {
@@ -42,7 +43,7 @@ bool GDLFetchRequestAsync::FetchSheet(engine::Component* caller, const std::stri
         engine::Debug::LogError("[GDLFetchRequestAsync] FetchSheet : No active caller component to run the request on");
         return false;
     }
-    engine::Debug::Log("[GDLFetchRequestAsync] FetchSheet : '" + url + "' ...");
+    engine::Debug::Log("[GDLFetchRequestAsync] FetchSheet : '" + GDLRequestAddress::ForLog(url) + "' ...");
     auto op = engine::WebRequests::Send(engine::WebRequest::Get(url, kTimeoutMs));
     return static_cast<bool>(caller->StartCoroutine(WaitForResponse(op, std::move(onCompleted))));
 }

@@ -19,6 +19,10 @@ public:
     static std::string RequestData(const std::vector<GDLSheetDesc>& sheets);
     static std::string Build(std::string_view serverURL, std::string_view spreadsheetId,
                              const std::vector<GDLSheetDesc>& sheets);
+    // The address as the fetches log it: without a user and password in front of the
+    // host. The rest (server, spreadsheet id, sheets) is authored in the asset for all
+    // to read; credentials a designer put in the server address are not.
+    static std::string ForLog(std::string_view url);
 };
 
 }  // namespace Lib::Gridlo

@@ -16,6 +16,9 @@ using Json = nlohmann::ordered_json;
 constexpr int kGridCells = 15;
 // Each race has levels 0 .. CONST::MAX_UNIT_LEVEL - 1.
 constexpr int kHighestUnitLevel = 10;
+// Counters and level indexes the game only ever raises from 0. A stored one above this
+// is damage; the cap also keeps every "+ 1" the game makes on them inside an int.
+constexpr int kHighestCount = 1'000'000'000;
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -52,7 +55,19 @@ public:
         int level = 0;
         if (!Int(name, level)) return false;
         if (level < 0) return Drop(name, "a level cannot be negative, found " + std::to_string(level));
+        if (level > kHighestCount) return Drop(name, "a level is at most " + std::to_string(kHighestCount) +
+                                                         ", found " + std::to_string(level));
         out = level;
+        return true;
+    }
+
+    // A counter: a whole number from 0 to kHighestCount.
+    bool Count(const char* name, int& out) const {
+        int count = 0;
+        if (!Int(name, count)) return false;
+        if (count < 0 || count > kHighestCount)
+            return Drop(name, "a count is 0 to " + std::to_string(kHighestCount) + ", found " + std::to_string(count));
+        out = count;
         return true;
     }
 
@@ -74,8 +89,8 @@ public:
         return true;
     }
 
-    // `levels`: the elements are unit levels, and negative ones are dropped.
-    bool List(const char* name, std::vector<int>& out, bool levels = false) const {
+    // Elements outside [lowest, highest] are dropped with a warning.
+    bool List(const char* name, std::vector<int>& out, int lowest, int highest) const {
         const Json* value = Find(name);
         if (!value) return false;
         if (!value->is_array()) return Drop(name, "expected a list of integers, found " + Dump(*value));
@@ -85,9 +100,9 @@ public:
             if (!ToInt64(element, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
                 Warn(std::string("dropped an element of \"") + name + "\": expected a 32-bit integer, found " +
                      Dump(element));
-            else if (levels && v < 0)
-                Warn(std::string("dropped an element of \"") + name + "\": a level cannot be negative, found " +
-                     std::to_string(v));
+            else if (v < lowest || v > highest)
+                Warn(std::string("dropped an element of \"") + name + "\": " + std::to_string(v) + " is outside " +
+                     std::to_string(lowest) + " to " + std::to_string(highest));
             else
                 out.push_back(static_cast<int>(v));
         }
@@ -251,7 +266,7 @@ engine::Result<UserData> RecordJson::ReadUserData(std::string_view text) {
     // Through the setters, as a stored record is applied; OnValueChanged is still empty.
     if (int v = 0; in.Level("CurrentLevel", v)) r.SetCurrentLevel(v);
     if (int64_t v = 0; in.Long("Gem", v)) r.SetGem(v);
-    if (int v = 0; in.Int("Key", v)) r.SetKey(v);
+    if (int v = 0; in.Count("Key", v)) r.SetKey(v);
     if (bool v = false; in.Bool("IsFirstOpen", v)) r.SetIsFirstOpen(v);
     if (bool v = false; in.Bool("ReceiveFirstOpenGem", v)) r.SetReceiveFirstOpenGem(v);
     if (bool v = false; in.Bool("IsFirstTimePlaying", v)) r.SetIsFirstTimePlaying(v);
@@ -280,26 +295,26 @@ engine::Result<SaveGameData> RecordJson::ReadSaveGameData(std::string_view text)
     if (!parsed) return engine::Error{parsed.error()};
     const MemberReader in(*parsed, "SaveGameData");
     SaveGameData r;
-    in.Int("NumLevelCompleted", r.NumLevelCompleted);
-    in.Int("NumVideoAdView", r.NumVideoAdView);
-    in.Int("NumInterAdView", r.NumInterAdView);
-    in.Int("UserActiveSession", r.UserActiveSession);
-    in.Int("UserActiveDay", r.UserActiveDay);
+    in.Count("NumLevelCompleted", r.NumLevelCompleted);
+    in.Count("NumVideoAdView", r.NumVideoAdView);
+    in.Count("NumInterAdView", r.NumInterAdView);
+    in.Count("UserActiveSession", r.UserActiveSession);
+    in.Count("UserActiveDay", r.UserActiveDay);
     in.Date("LastActiveDateTime", r.LastActiveDateTime);
     in.Date("LastOfflineDateTime", r.LastOfflineDateTime);
-    in.List("tutorialComplete", r.tutorialComplete);
+    in.List("tutorialComplete", r.tutorialComplete, 0, kHighestCount);
     in.Bool("justDefeated", r.justDefeated);
-    in.Int("humanOwned", r.humanOwned);
-    in.Int("beastOwned", r.beastOwned);
-    in.Int("lastFreeUnitLevel", r.lastFreeUnitLevel);
-    in.Int("defeatTimes", r.defeatTimes);
+    in.Count("humanOwned", r.humanOwned);
+    in.Count("beastOwned", r.beastOwned);
+    in.Level("lastFreeUnitLevel", r.lastFreeUnitLevel);
+    in.Count("defeatTimes", r.defeatTimes);
     in.Bool("receiveFreeSpin", r.receiveFreeSpin);
     in.Bool("showDelete", r.showDelete);
     in.Bool("showFormat", r.showFormat);
-    in.Int("formatFreeCount", r.formatFreeCount);
-    in.List("humanUnlocked", r.humanUnlocked, true);
-    in.List("beastUnlocked", r.beastUnlocked, true);
-    in.List("bossPopupClosed", r.bossPopupClosed);
+    in.Count("formatFreeCount", r.formatFreeCount);
+    in.List("humanUnlocked", r.humanUnlocked, 0, kHighestUnitLevel);
+    in.List("beastUnlocked", r.beastUnlocked, 0, kHighestUnitLevel);
+    in.List("bossPopupClosed", r.bossPopupClosed, 0, kHighestCount);
     in.Units("Units", r.Units);
     return r;
 }

@@ -46,9 +46,47 @@ std::vector<std::string> SheetNames(const ojson& manifest) {
     return names;
 }
 
+// The line holding the first byte that is not part of UTF-8 text (overlong forms and
+// surrogates included); 0 when the text is UTF-8 throughout.
+int FirstLineNotUtf8(std::string_view text) {
+    int line = 1;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+        const unsigned char lead = byte(i);
+        if (lead < 0x80) {
+            line += lead == '\n';
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return line;
+        }
+        if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return line;
+        for (size_t k = 2; k < length; ++k)
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return line;
+        i += length;
+    }
+    return 0;
+}
+
 engine::Result<ojson> BuildSheet(const fs::path& csvFile) {
     const auto text = ReadFile(csvFile);
     if (!text) return engine::Error{text.error()};
+    // The built asset is JSON: a byte it cannot hold would be replaced without a word.
+    if (const int line = FirstLineNotUtf8(*text))
+        return engine::Error{csvFile.string() + ": line " + std::to_string(line) + " is not UTF-8 text"};
     const auto lines = SheetCsv::Parse(*text);
     if (!lines) return engine::Error{csvFile.string() + ": " + lines.error()};
     if (lines->empty()) return engine::Error{csvFile.string() + ": no header line"};

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/net/network_reachability.h"
 #include "game/services/ads/ads_kit.h"
 #include "game/services/ads/advertisements.h"
 #include "game/services/ads/custom_ads_unit.h"
@@ -103,6 +104,25 @@ bool CustomAdsBase::IsRewardVideoAvailable() { return sdk_ && sdk_->HasLoadedAd(
 void CustomAdsBase::Update() {
     if (reloadLock_ && AdsKit::IsInternetAvailability()) {
         reloadLock_ = false;
+        if (!IsRewardVideoAvailable()) LoadRewardedVideo();
+    }
+    ReloadWhenTheNetworkReturns();
+}
+
+void CustomAdsBase::ReloadWhenTheNetworkReturns() {
+    if (!waterfall_.GaveUp() || waterfall_.unitIds.empty()) {
+        offlineSinceGaveUp_ = false;
+        return;
+    }
+    // Reading the interfaces costs a system call: once a second is plenty.
+    const double now = Now();
+    if (now < nextNetworkLook_) return;
+    nextNetworkLook_ = now + 1;
+    const bool reachable = engine::Reachability::internetReachability() != engine::NetworkReachability::NotReachable;
+    if (!reachable) {
+        offlineSinceGaveUp_ = true;
+    } else if (offlineSinceGaveUp_) {
+        offlineSinceGaveUp_ = false;
         if (!IsRewardVideoAvailable()) LoadRewardedVideo();
     }
 }

@@ -34,7 +34,9 @@ public:
 
     // A video is loaded and the SDK can show it.
     bool IsRewardVideoAvailable() override;
-    // Per frame: the first frame online after a locked load loads again.
+    // Per frame: the first frame online after a locked load loads again, and so does a
+    // waterfall that gave up while the device had no network, once it has one again
+    // (when the kit does not watch the network, failed loads are all it sees).
     void Update() override;
     // Focus regained (the engine reports it as the end of a pause).
     void OnApplicationPause(bool paused) override;
@@ -79,7 +81,10 @@ protected:
 
 private:
     engine::Routine LoadAfterRoutine(float seconds);
+    void ReloadWhenTheNetworkReturns();
     int advertiser_;
+    bool offlineSinceGaveUp_ = false;
+    double nextNetworkLook_ = 0;
 };
 
 // The first settings entry of the platform this build serves. The game ships on

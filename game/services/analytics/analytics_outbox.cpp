@@ -37,8 +37,13 @@ std::string NewRunId() {
     return fmt::format("{:016x}", (high << 32) ^ low);
 }
 
+// Only an answer about the batch itself (malformed, too large, of a kind the collector
+// does not take) is final. Everything else says the collector cannot take anything now
+// (down, busy, throttling, a key that expired, a route being redeployed): dropping the
+// batch then would lose it for good.
 bool Retriable(long status, bool connectionError) {
-    return connectionError || status == 408 || status == 429 || status >= 500;
+    if (connectionError) return true;
+    return status != 400 && status != 413 && status != 415 && status != 422;
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 // time; lines left when the run ends go with the next run. Nothing here blocks a frame.
 //
 // POST body: {"app": ..., "version": ..., "stream": "events"|"attribution", "events": [lines]}
-// A 2xx answer accepts the batch; connection errors, 408, 429 and 5xx are retried; any
-// other refusal skips the batch (it stays in the local file) with a warning.
+// A 2xx answer accepts the batch; a refusal of the batch itself (400, 413, 415, 422)
+// skips it (it stays in the local file) with a warning; everything else (connection
+// errors, 401, 403, 404, 408, 429, 5xx, ...) keeps it and tries again.
 //
 // One per engine (Engine::Service), created on first use.
 #include <array>

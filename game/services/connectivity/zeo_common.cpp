@@ -98,8 +98,13 @@ void ZeoCommon::HandleCheckInternet() {
         HandleConnectionResult(ConnectionResult::NetworkCardDisabled);
         return;
     }
-    // Without a check address there is nothing to probe: the reachability answer stands.
-    if (!ZeoConfig::EnableInternetConnection() || ZeoConfig::DomainsCheckInternet().empty()) return;
+    // Without a probe (switched off, or no check address) the reachability answer is all
+    // there is, both ways: a device whose network is back counts as working again, or one
+    // network blip would keep the ads from loading for the rest of the run.
+    if (!ZeoConfig::EnableInternetConnection() || ZeoConfig::DomainsCheckInternet().empty()) {
+        if (connectionResult != ConnectionResult::Working) HandleConnectionResult(ConnectionResult::Working);
+        return;
+    }
     const float minimum = ZeoConfig::MinIntervalCheckInternetConnection();
     const float interval = connectionResult != ConnectionResult::Working
                                ? minimum

@@ -6,7 +6,8 @@
 // The answer comes from two tests: the device's network reachability, checked once a
 // second of game time, and a web probe of the check addresses (ConnectionManager),
 // repeated every 5 s while offline and every max(IntervalCheckInternetConnection, 5) s
-// while online. A stopped game clock (time scale 0) stops the checks.
+// while online. Without a probe (switched off, or no check address) the reachability
+// answer stands both ways. A stopped game clock (time scale 0) stops the checks.
 //
 //   ZeoCommon::Initialize();                       // settings, once
 //   if (ZeoCommon::Instance().IsInternetAvailability()) ...

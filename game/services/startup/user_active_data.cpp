@@ -34,8 +34,12 @@ std::optional<UserActiveData> UserActiveData::FromJson(std::string_view text) {
     auto int32 = [&json](const char* key) -> std::optional<int32_t> {
         const auto it = json.find(key);
         if (it == json.end() || !it->is_number_integer()) return std::nullopt;
-        const int64_t v = it->get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        // Counts the kit only ever raises from 0; one beyond kHighestCount is damage (and
+        // the next session's "+ 1" would leave the type).
+        const int64_t v = it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(kHighestCount)
+                              ? -1
+                              : it->get<int64_t>();
+        if (v < 0 || v > kHighestCount) return std::nullopt;
         return static_cast<int32_t>(v);
     };
     const auto session = int32("UserActiveSession");

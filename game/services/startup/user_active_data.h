@@ -19,7 +19,10 @@ struct UserActiveData {
 
     bool HasLastActive() const;
     std::string ToJson() const;
-    // None unless the text is an object with the three members of the right kinds.
+    static constexpr int32_t kHighestCount = 1'000'000'000;
+
+    // None unless the text is an object with the three members of the right kinds, the
+    // two counts from 0 to kHighestCount.
     static std::optional<UserActiveData> FromJson(std::string_view text);
     static std::string FormatDate(const Puzzle::DateTime& date);
 };

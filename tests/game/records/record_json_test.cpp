@@ -75,15 +75,15 @@ TEST(RecordJsonTest, RecordsOfAnotherBuildLoadAndWriteBackUnchanged) {
 
 TEST(RecordJsonTest, AFilledGameRecordSurvivesARoundTrip) {
     SaveGameData r;
-    r.NumLevelCompleted = -3;
-    r.UserActiveSession = 2147483647;
+    r.NumLevelCompleted = 3;
+    r.UserActiveSession = 1'000'000'000;  // the highest count a record keeps
     r.LastActiveDateTime = DateTime::FromParts(2024, 1, 1, 0, 0, 0, 0, DateTime::Kind::Local, -600).value();
     r.LastOfflineDateTime = DateTime::FromParts(2024, 12, 31, 23, 59, 59, 1, DateTime::Kind::Utc).value();
     r.tutorialComplete = {3, 1};
-    r.formatFreeCount = -1;
+    r.formatFreeCount = 1;
     r.humanUnlocked = {};
     r.beastUnlocked = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    r.bossPopupClosed = {-7};
+    r.bossPopupClosed = {7};
     r.Units = {{0, {0, Race::Ranger}}, {14, {10, Race::Melee}}, {7, {5, Race::Ranger}}};
     const std::string text = RecordJson::Write(r);
     const auto back = RecordJson::ReadSaveGameData(text);

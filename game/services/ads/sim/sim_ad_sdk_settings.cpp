@@ -17,6 +17,7 @@ SimAdSdkSettings SimAdSdkSettings::FromJson(const engine::Json& json) {
         n.fillRate = FloatField(j, "fillRate", n.fillRate);
         n.errorCode = IntField(j, "errorCode", n.errorCode);
         if (auto msg = StringField(j, "errorMessage"); !msg.empty()) n.errorMessage = msg;
+        n.offlineErrorCode = IntField(j, "offlineErrorCode", n.offlineErrorCode);
         n.videoLength = FloatField(j, "videoLength", n.videoLength);
         n.backgroundNotices = BoolField(j, "backgroundNotices", n.backgroundNotices);
         if (auto src = StringField(j, "adSource"); !src.empty()) n.adSource = src;

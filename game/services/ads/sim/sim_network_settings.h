@@ -12,6 +12,9 @@ struct SimNetworkSettings {
     float fillRate = 1;         // chance that a load fills, 0..1
     int errorCode = 3;          // code of a load that does not fill
     std::string errorMessage = "No fill.";
+    // A load that comes due while the device has no network fails with this code, as a
+    // real network's does ("There was an error loading data from the network").
+    int offlineErrorCode = 2;
     float videoLength = 15;     // seconds of countdown before the reward
     bool backgroundNotices = false;  // opened, reward and closed from an SDK thread
     std::string adSource = "SimulatedSource";

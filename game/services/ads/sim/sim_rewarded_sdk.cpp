@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/net/network_reachability.h"
 #include "game/services/ads/sim/sim_ad_networks.h"
 #include "game/services/ads/sim/sim_ad_sdk_settings.h"
 #include "game/services/ads/sim/sim_video_overlay.h"
@@ -153,7 +154,16 @@ void SimRewardedSdk::Step(float dt) {
             ++it;
         }
     }
+    // Whatever was asked for, nothing arrives without a network.
+    const bool offline = !due.empty() &&
+                         engine::Reachability::internetReachability() == engine::NetworkReachability::NotReachable;
     for (auto& load : due) {
+        if (offline) {
+            const SdkError error{settings_.offlineErrorCode, kDomain, "No network connection.",
+                                 "{\"unit\":\"requested\",\"network\":false}"};
+            if (listener_.onFailedToLoad) listener_.onFailedToLoad(error);
+            continue;
+        }
         if (load.outcome.fill) {
             loaded_ = true;
             if (listener_.onLoaded) listener_.onLoaded(settings_.adSource);

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated ad network SDK. It behaves as its settings say ("SimAdSdkSettingsData",
 // or a script): a load answers after `loadDelay` seconds of real time, filled with
-// probability `fillRate`, else failed with `errorCode`; Show puts up a full-screen
+// probability `fillRate`, else failed with `errorCode` (with `offlineErrorCode` when the
+// device has no network at that moment, whatever the script says); Show puts up a full-screen
 // "video" (SimVideoOverlay) that counts `videoLength` seconds down, earns the reward
 // only when the countdown ends, and closes when the viewer presses its close button.
 // Every ad plays once.

@@ -23,20 +23,25 @@ TEST_F(ConnectionCheckTest, LosingTheNetworkIsSeenWithinASecond) {
     EXPECT_EQ(server.requestCount("/ok"), 0u);
 }
 
-TEST_F(ConnectionCheckTest, OnlyAProbeBringsTheAnswerBackAfterTheNetworkReturns) {
+TEST_F(ConnectionCheckTest, AProbeBringsTheAnswerBackAfterTheNetworkReturnsOrTheReachabilityWhenItIsOff) {
     Reachability::SetOverride(NetworkReachability::NotReachable);
     RunFrames(Seconds(1.5f));
     ASSERT_EQ(common.connectionResult, ConnectionResult::NetworkCardDisabled);
 
-    ZeoConfig::SetEnableInternetConnection(false);
-    Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-    RunFrames(Seconds(10));
-    EXPECT_EQ(common.connectionResult, ConnectionResult::NetworkCardDisabled) << "the probe is switched off";
-
-    ZeoConfig::SetEnableInternetConnection(true);
     // Not working: the probe runs at the shortest interval (5 s since the last start).
-    ASSERT_TRUE(PumpUntil([&] { return common.connectionResult == ConnectionResult::Working; }, Seconds(2)));
+    Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    ASSERT_TRUE(PumpUntil([&] { return common.connectionResult == ConnectionResult::Working; }, Seconds(7)));
     EXPECT_TRUE(common.IsInternetAvailability());
+    EXPECT_EQ(server.requestCount("/ok"), 1u);
+
+    // With the probe switched off the reachability answer stands both ways.
+    ZeoConfig::SetEnableInternetConnection(false);
+    Reachability::SetOverride(NetworkReachability::NotReachable);
+    RunFrames(Seconds(1.05f));
+    ASSERT_EQ(common.connectionResult, ConnectionResult::NetworkCardDisabled);
+    Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    RunFrames(Seconds(1.05f));
+    EXPECT_EQ(common.connectionResult, ConnectionResult::Working);
     EXPECT_EQ(server.requestCount("/ok"), 1u);
 }
 
