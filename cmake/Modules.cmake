@@ -26,6 +26,8 @@ set(KESTREL_UNITY_SOLO
   tests/engine/ai/event_test.cpp
   tests/engine/render/camera_test.cpp
   tests/game/battlefield/map_environment_test.cpp
+  tests/game/faults/damaged_tables_test.cpp
+  tests/game/faults/remote_config_faults_test.cpp
   tests/game/services/startup/user_activity_test.cpp)
 
 function(kestrel_unity target)
