@@ -149,6 +149,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_engine = std::make_unique<engine::Engine>();
     Puzzle::Data::TableRows::Register();
     g_root = MakeRoot();
+    // libFuzzer ends a bounded run through exit(); the folder goes with it.
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_root, ec);
+    });
     return 0;
 }
 
