@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +40,13 @@ void Reset() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kestrel::fuzz::QuietLog();
+    // libFuzzer ends a bounded run through exit(); the folder goes with it. (Folder()'s
+    // path is made first, so that it outlives the handler.)
+    (void)Folder();
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(Folder(), ec);
+    });
     return 0;
 }
 

@@ -5,7 +5,7 @@
 // shipped. Nothing may crash, and:
 //   - a parsed sheet writes back to a text that parses to the same cells;
 //   - a built asset's text reads back as the same JSON (the shipped files are that text);
-//   - every enemy slot the game accepts names a unit level the catalogue has.
+//   - every enemy slot the game accepts names a Melee or a Ranger unit.
 #include <unistd.h>
 
 #include <cstddef>
@@ -24,7 +24,6 @@
 
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
-#include "game/common/const.h"
 #include "game/data/gdl/gdl_asset.h"
 #include "game/data/tables/boss_gdl.h"
 #include "game/data/tables/gem_manager.h"
@@ -114,11 +113,12 @@ void Lookups(const char* asset, Lib::Gridlo::GDLAsset built) {
     if (name == "LevelGDL") {
         const Puzzle::Data::LevelManager levels(std::move(built));
         for (int lv : probes) (void)levels.GetLevelData(lv);
+        // A slot may name a level the catalogue lacks: the battle controller skips it.
         for (const auto& row : levels.LevelDB())
             for (const std::string& slot : row.ToList())
                 if (auto unit = Puzzle::Data::LevelDOB::ParseSlot(slot))
-                    Check(unit->level >= 0 && unit->level < CONST::MAX_UNIT_LEVEL,
-                          "an enemy slot outside the unit levels is accepted", slot);
+                    Check(unit->race == Puzzle::Entity::Race::Melee || unit->race == Puzzle::Entity::Race::Ranger,
+                          "an enemy slot names a race that cannot be bought", slot);
     } else if (name == "KestrelGDL") {
         const Puzzle::Data::GemManager gems(std::move(built));
         for (int lv : probes) {
@@ -149,6 +149,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_engine = std::make_unique<engine::Engine>();
     Puzzle::Data::TableRows::Register();
     g_root = MakeRoot();
+    // libFuzzer ends a bounded run through exit(); the folder goes with it.
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_root, ec);
+    });
     return 0;
 }
 

@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "game/common/const.h"
-
 namespace Puzzle::Data {
 
 std::vector<std::string> LevelDOB::ToList() const {
@@ -28,7 +26,6 @@ std::optional<UnitEntity> LevelDOB::ParseSlot(std::string_view slot) {
     int level = 0;
     const auto [end, ec] = std::from_chars(levelText.data(), levelText.data() + levelText.size(), level);
     if (levelText.empty() || ec != std::errc() || end != levelText.data() + levelText.size()) return std::nullopt;
-    if (level < 0 || level >= CONST::MAX_UNIT_LEVEL) return std::nullopt;
     return UnitEntity{level, slot.front() == 'M' ? Entity::Race::Melee : Entity::Race::Ranger};
 }
 

@@ -22,8 +22,7 @@ struct LevelDOB {
     std::string ToString() const;
 
     // The unit a slot text places; none for an empty slot or a level that is not a
-    // decimal integer from 0 to CONST::MAX_UNIT_LEVEL - 1 (a replacement table from
-    // the remote configuration is not checked by the designers' tools).
+    // decimal integer.
     static std::optional<UnitEntity> ParseSlot(std::string_view slot);
 
     friend bool operator==(const LevelDOB&, const LevelDOB&) = default;

@@ -67,7 +67,9 @@ std::string SheetCsv::Write(const std::vector<Line>& lines) {
         for (size_t i = 0; i < line.size(); ++i) {
             if (i) out += ',';
             const std::string& cell = line[i];
-            if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+            // A byte order mark opening the text would be taken for the file's own.
+            const bool opensWithMark = out.empty() && cell.starts_with("\xEF\xBB\xBF");
+            if (!opensWithMark && cell.find_first_of(",\"\r\n") == std::string::npos) {
                 out += cell;
                 continue;
             }

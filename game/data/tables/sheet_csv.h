@@ -18,7 +18,8 @@ public:
     // Every line's cells, blank lines included as one empty cell. An unclosed quote
     // is an error.
     static engine::Result<std::vector<Line>> Parse(std::string_view text);
-    // Lines joined with "\n", each ending in "\n"; only cells that need it are quoted.
+    // Lines joined with "\n", each ending in "\n"; only cells that need it are quoted
+    // (a comma, a quote or a line break in it, or a byte order mark opening the text).
     static std::string Write(const std::vector<Line>& lines);
 };
 

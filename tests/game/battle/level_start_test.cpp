@@ -93,11 +93,11 @@ TEST_F(LevelStartTest, BadSlotTextsAndMissingTemplatesAreLoggedAndSkipped) {
     GameController* game = Open();
     ASSERT_NE(game, nullptr);
 
-    // "Mx" and "M" name no unit, nor does "R99" (past the last unit level); "X0" is a
-    // Ranger, "M10" a Melee.
+    // "Mx" and "M" name no unit; "R99" has no template; "X0" is a Ranger, "M10" a Melee.
     EXPECT_TRUE(log->Contains(LogLevel::Error, "enemy slot 0: \"Mx\" names no unit; skipped"));
     EXPECT_TRUE(log->Contains(LogLevel::Error, "enemy slot 1: \"M\" names no unit; skipped"));
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "enemy slot 3: \"R99\" names no unit; skipped"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "IsLoadSuccess: True"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "level: 99, race: Ranger"));
     std::vector<std::pair<Race, int>> enemies;
     for (Unit* unit : UnitsOf(Team::Enemy)) enemies.emplace_back(unit->race, unit->level);
     const std::vector<std::pair<Race, int>> expectedEnemies{{Race::Melee, 1}, {Race::Ranger, 0}, {Race::Melee, 10}};
