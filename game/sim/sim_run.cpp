@@ -47,7 +47,6 @@ RunResult RunOne(const RunOptions& options) {
         result.error = "cannot create a temporary data folder";
         return result;
     }
-    const long long cap = options.frameCap > 0 ? options.frameCap : kFramesPerLevel * options.lastLevel;
 
     const auto reachability = engine::Reachability::Override();
     // A player with a network: the ads load, and no alert covers the game.
@@ -61,18 +60,26 @@ RunResult RunOne(const RunOptions& options) {
         engine::SceneManager::LoadScene(FirstSceneName());
 
         AutoPlayer player(options.policy);
-        while (player.frames() < cap) {
+        int level = AutoPlayer::PlayingLevel();
+        long long levelStart = 0;
+        bool stuck = false;
+        while (!stuck) {
             if (AutoPlayer::PlayingLevel() > options.lastLevel) break;
             if (engine::SceneManager::GetActiveScene().name() == "LevelComingSoon") break;
             player.Step();
             player.Frame();
+            if (AutoPlayer::PlayingLevel() != level) {
+                level = AutoPlayer::PlayingLevel();
+                levelStart = player.frames();
+            }
+            stuck = options.frameCap > 0 ? player.frames() >= options.frameCap
+                                         : player.frames() - levelStart >= kFramesPerLevel;
         }
         result.frames = player.frames();
         result.levels = player.levels();
-        const int reached = AutoPlayer::PlayingLevel();
-        if (reached <= options.lastLevel && player.frames() >= cap) {
+        if (stuck && AutoPlayer::PlayingLevel() <= options.lastLevel) {
             result.stuck = true;
-            result.stuckAtLevel = reached;
+            result.stuckAtLevel = AutoPlayer::PlayingLevel();
         }
         // Levels past the last one asked for were only entered, never played.
         result.levels.erase(result.levels.upper_bound(options.lastLevel), result.levels.end());
