@@ -12,7 +12,10 @@
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/boss_gdl.h"
 #include "game/data/tables/gem_manager.h"
+#include "game/rewards/popup_boss.h"
 #include "game/rewards/popup_defeat.h"
+#include "game/rewards/popup_free_unit.h"
+#include "game/rewards/popup_offer.h"
 #include "game/rewards/popup_victory.h"
 #include "game/services/ads/advertisements.h"
 #include "game/services/ads/sim/sim_video_overlay.h"
@@ -161,26 +164,33 @@ bool AutoPlayer::Tap(std::string_view name) {
 bool AutoPlayer::VideoReady() const { return videoReady_(); }
 
 AutoPlayer::Action AutoPlayer::Step() {
-    // A video is watched to its end, then closed; loading covers and presentations pass.
-    if (Visible(ZeoMobileAds::Sim::SimVideoOverlay::OBJECT_NAME)) {
+    // A video is watched to its end, then closed. Only the engaged player starts them.
+    if (policy_ == Policy::Engaged && Visible(ZeoMobileAds::Sim::SimVideoOverlay::OBJECT_NAME)) {
         auto countdown = engine::ui::UiLocator::Find("SimRewardedVideo/countdown");
         if (countdown && countdown->text == "Reward earned" && Tap("SimRewardedVideo/closeButton"))
             return Action::Dismiss;
         return Action::Wait;
     }
+    GameController* game = Game();
+    // Nothing asks for a decision while a battle runs (and looking costs: every look at
+    // the screen walks the whole interface).
+    if (game && game->IsPlaying()) return Action::Wait;
     if (CollectResult()) return Action::Collect;
     Controllers::PopupVictory* victory = Victory();
     Controllers::PopupDefeat* defeat = Defeat();
     if ((victory && victory->IsShowing()) || (defeat && defeat->IsShowing())) return Action::Wait;
-    if (AcceptBoss()) return Action::Boss;
-    if (ClaimFreeUnit()) return Action::Claim;
-    if (AnswerOffer() || DismissPopups()) return Action::Dismiss;
+    // Before the level scenes (the consent form) and whenever a popup is open.
+    if (!game || (Popups() && Popups()->IsPopupShowing())) {
+        if (AcceptBoss()) return Action::Boss;
+        if (ClaimFreeUnit()) return Action::Claim;
+        if (AnswerOffer() || DismissPopups()) return Action::Dismiss;
+    }
 
-    GameController* game = Game();
     Controllers::UIGameController* hud = Main() ? Main()->UIGame.get() : nullptr;
-    if (!game || !game->isReady() || game->isSettled() || game->IsPlaying() || game->isShowingNewUnit())
-        return Action::Wait;
+    if (!game || !game->isReady() || game->isSettled() || game->isShowingNewUnit()) return Action::Wait;
     if (hud && hud->FakeLoading && hud->FakeLoading->activeSelf()) return Action::Wait;
+    // An introduction may leave delete mode on; the player ends it.
+    if (game->field && game->field->isDeleteMode && Tap("btnStopDeleteMode")) return Action::Dismiss;
     // The level's fade-in or a closing popup still lies over the buttons: a player waits.
     for (const char* name : {"fightButton", "buyBeastGemButton", "buyHumanGemButton"})
         if (Covered(name)) return Action::Wait;
@@ -210,20 +220,23 @@ bool AutoPlayer::CollectResult() {
 }
 
 bool AutoPlayer::AcceptBoss() {
-    if (!Visible("btnPlay")) return false;
+    Controllers::PopupBoss* popup = Popups() ? Popups()->PopupBoss.get() : nullptr;
+    if (!popup || !popup->IsShowing()) return false;
     Tap("btnPlay");  // while the popup still opens the tap waits for the next step
     return true;
 }
 
 bool AutoPlayer::ClaimFreeUnit() {
-    if (!Visible("claimButton")) return false;
+    Controllers::PopupFreeUnit* popup = Popups() ? Popups()->PopupFreeUnit.get() : nullptr;
+    if (!popup || !popup->IsShowing()) return false;
     const bool melee = CountOf(Race::Melee) <= CountOf(Race::Ranger);
     if (Tap(melee ? "meleeUnit" : "rangerUnit")) Tap("claimButton");
     return true;
 }
 
 bool AutoPlayer::AnswerOffer() {
-    if (!Visible("adsButton")) return false;
+    Controllers::PopupOffer* popup = Popups() ? Popups()->PopupOffer.get() : nullptr;
+    if (!popup || !popup->IsShowing()) return false;
     if (policy_ == Policy::Engaged && VideoReady() && Tap("adsButton")) return true;
     Tap("PopupOffer/MainObj/BtnClose");
     return true;
@@ -242,8 +255,7 @@ bool AutoPlayer::DismissPopups() {
         for (const auto& element : engine::ui::UiLocator::Describe())
             if (element.value("name", "") == name && Tap(element.value("path", ""))) return true;
     }
-    // An introduction may leave delete mode on; the player ends it.
-    return Tap("btnStopDeleteMode");
+    return false;
 }
 
 bool AutoPlayer::Buy() {
@@ -310,9 +322,9 @@ bool AutoPlayer::Merge(GameController& game) {
 bool AutoPlayer::MakeRoom(GameController& game) {
     if (static_cast<int>(Units().size()) < kCells || !Pressable("btnDeleteMode")) return false;
     // A full grid with nothing to merge. When the next purchase's race holds levels
-    // 0..L-1, one more unit carries up into a unit of level L and frees L cells: a
-    // unit outside that chain gives its cell for it, if it is worth at most half the
-    // gain, little against the army, or less than the wallet buys.
+    // 0..L-1, one more unit carries up into a unit of level L and frees L - 1 cells: a
+    // unit outside that chain gives its cell for it, if it is worth at most the gain,
+    // little against the army, or less than the wallet buys.
     const Race buying = PreferredRace();
     if (!Affordable(buying)) return false;
     int chain = 0;
@@ -320,7 +332,7 @@ bool AutoPlayer::MakeRoom(GameController& game) {
     // A unit the wallet can buy back at once is never a loss.
     const int64_t buyable = Records().UserData.Gem() / std::max<int64_t>(*Price(buying), 1);
     const int allowance = static_cast<int>(std::max<int64_t>(
-        {kSacrificeWorth, ArmyWorth() / kSacrificeShare, chain > 0 ? (1 << chain) / 2 : 0, buyable / 2}));
+        {kSacrificeWorth, ArmyWorth() / kSacrificeShare, chain >= 2 ? 1 << chain : 0, buyable / 2}));
     std::optional<std::pair<int, UnitEntity>> victim;
     for (const auto& [cell, unit] : Units()) {
         if (Worth(unit) > allowance || (unit.race == buying && unit.level < chain) || Refused(game, cell, -1)) continue;
@@ -416,7 +428,7 @@ void AutoPlayer::Observe() {
     if (gems < lastGems_) record.gemsSpent += lastGems_ - gems;
     lastGems_ = gems;
 
-    const bool video = Visible(ZeoMobileAds::Sim::SimVideoOverlay::OBJECT_NAME);
+    const bool video = policy_ == Policy::Engaged && Visible(ZeoMobileAds::Sim::SimVideoOverlay::OBJECT_NAME);
     if (video && !lastVideo_) ++record.videosWatched;
     lastVideo_ = video;
 

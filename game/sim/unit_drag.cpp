@@ -14,8 +14,10 @@
 namespace Puzzle::Sim {
 namespace {
 
-constexpr int kMoveFrames = 6;
-constexpr int kHoldFrames = 3;
+// A quick finger: the grid picks its target from the last position, so two steps of
+// movement and one held frame are enough.
+constexpr int kMoveFrames = 2;
+constexpr int kHoldFrames = 1;
 // Well below Field::_viewportDeleteThreshold.
 constexpr float kDeleteZoneViewportY = 0.08f;
 
