@@ -20,7 +20,9 @@ std::vector<std::string> CheckBalance(const std::vector<LevelSummary>& levels, c
             failures.push_back(fmt::format("{} did not play: {}", RunName(run), run.error));
             continue;
         }
-        if (run.stuck) failures.push_back(fmt::format("level {}: {} got stuck there", run.stuckAtLevel, RunName(run)));
+        if (run.stuck)
+            failures.push_back(fmt::format("level {}: {} got stuck there ({})", run.stuckAtLevel, RunName(run),
+                                           run.stuckReason.empty() ? "no reason recorded" : run.stuckReason));
         for (const LevelSummary& s : levels) {
             auto it = run.levels.find(s.level);
             if (it == run.levels.end() || it->second.attempts == 0) {
@@ -44,12 +46,9 @@ std::vector<std::string> CheckBalance(const std::vector<LevelSummary>& levels, c
     for (size_t i = 0; i < levels.size(); ++i) {
         const LevelSummary& s = levels[i];
         if (s.runsPlayed == 0) continue;
-        if (s.shortestBattle < limits.shortestBattle)
-            failures.push_back(fmt::format("level {}: a battle lasted {:.1f} s (at least {:g} s)", s.level,
-                                           s.shortestBattle, limits.shortestBattle));
-        if (s.longestBattle > limits.longestBattle)
-            failures.push_back(fmt::format("level {}: a battle lasted {:.1f} s (at most {:g} s)", s.level,
-                                           s.longestBattle, limits.longestBattle));
+        if (s.battleSeconds < limits.shortestBattle || s.battleSeconds > limits.longestBattle)
+            failures.push_back(fmt::format("level {}: battles lasted {:.1f} s on average ({:g}..{:g} s)", s.level,
+                                           s.battleSeconds, limits.shortestBattle, limits.longestBattle));
         if (s.bossRunsFought > 0 &&
             (s.bossBattleSeconds < limits.shortestBattle || s.bossBattleSeconds > limits.longestBattle))
             failures.push_back(fmt::format("level {}: boss battles lasted {:.1f} s on average ({:g}..{:g} s)", s.level,

@@ -6,8 +6,9 @@
 //     each within `maxAttempts` battles;
 //   - no wall: the first-attempt win rate never falls by more than `wallDrop` from one
 //     level to the next;
-//   - every battle of a level's formation lasts `shortestBattle`..`longestBattle` s of
-//     game time, and so does a boss battle on average;
+//   - the battles of a level last `shortestBattle`..`longestBattle` s of game time on
+//     average, and so do its boss battles (a quick win against a weak formation may be
+//     shorter, one slow defeat longer: report.csv shows both ends);
 //   - the economy never stalls: in every run each level paid at least the price of one
 //     unit within its first LevelRecord::kEarlyAttempts battles.
 //

@@ -8,7 +8,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/net/network_reachability.h"
+#include "game/battle/game_controller.h"
 #include "game/game_setup.h"
+#include "game/shell/main_controller.h"
 
 namespace Puzzle::Sim {
 namespace {
@@ -80,6 +82,10 @@ RunResult RunOne(const RunOptions& options) {
         if (stuck && AutoPlayer::PlayingLevel() <= options.lastLevel) {
             result.stuck = true;
             result.stuckAtLevel = AutoPlayer::PlayingLevel();
+            // A battle has no time limit: one whose sides cannot finish each other runs on.
+            const auto* main = Controllers::MainController::Instance();
+            const GameController* game = main ? main->Game.get() : nullptr;
+            result.stuckReason = game && game->IsPlaying() ? "a battle that never ended" : "no way forward";
         }
         // Levels past the last one asked for were only entered, never played.
         result.levels.erase(result.levels.upper_bound(options.lastLevel), result.levels.end());

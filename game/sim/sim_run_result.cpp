@@ -28,7 +28,8 @@ nlohmann::json ToJson(const RunResult& run) {
                           {"bossArmyStrength", l.bossArmyStrength}});
     }
     return {{"runIndex", run.runIndex}, {"seed", run.seed},   {"frames", run.frames},
-            {"stuck", run.stuck},       {"stuckAtLevel", run.stuckAtLevel}, {"error", run.error},
+            {"stuck", run.stuck},       {"stuckAtLevel", run.stuckAtLevel}, {"stuckReason", run.stuckReason},
+            {"error", run.error},
             {"levels", levels}};
 }
 
@@ -40,6 +41,7 @@ std::optional<RunResult> RunResultFromJson(const nlohmann::json& json) {
         run.frames = json.at("frames").get<long long>();
         run.stuck = json.at("stuck").get<bool>();
         run.stuckAtLevel = json.at("stuckAtLevel").get<int>();
+        run.stuckReason = json.at("stuckReason").get<std::string>();
         run.error = json.at("error").get<std::string>();
         for (const auto& l : json.at("levels")) {
             LevelRecord r;

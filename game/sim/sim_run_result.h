@@ -53,6 +53,7 @@ struct RunResult {
     // last level asked for.
     bool stuck = false;
     int stuckAtLevel = 0;
+    std::string stuckReason;  // what the run was doing when the cap stopped it
     std::string error;  // start-up failures; empty when the run played
     std::map<int, LevelRecord> levels;
     friend bool operator==(const RunResult&, const RunResult&) = default;

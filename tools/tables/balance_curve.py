@@ -4,6 +4,8 @@
     python3 tools/tables/balance_curve.py [CONTENT_DIR]
     build/default/kestrel data build          # CSV sheets -> content/*GDL.json
     build/default/kestrel sim --check         # the balance gate
+    python3 tools/tables/balance_curve.py --army-from sim-out/report.csv
+                                              # prints MEASURED_ARMY from a report
 
 The sheets are the source of the tables; this script is how the shipped curve was
 made, and running it again overwrites hand edits of the sheets. The unit stats
@@ -65,7 +67,7 @@ def difficulty(level):
     if step == 9:
         return 0.85
     late = 0.1 * max(0, level - 90) / 10  # the grid holds little more from here on
-    return 0.8 + 0.0275 * step - late
+    return 0.8 + 0.02 * step - late
 
 
 # Economy.
@@ -76,7 +78,7 @@ DELETE_MARGIN = 1.15       # purchases that end up deleted to make room
 WIN_SPREAD = 1.25          # WinMax / WinMin
 LOSE_SHARE = 0.4
 MIN_WIN_UNITS = 1.5
-FIRST_WIN_UNITS = 3
+FIRST_WIN_UNITS = 2
 FIRST_WIN_MULTIPLIER = 5
 BOSS_WIN_LEVELS = 3.0      # a boss victory pays this many normal victories
 BOSS_LOSE_SHARE = 0.5
@@ -85,8 +87,12 @@ BOSS_LOSE_SHARE = 0.5
 BOSS_SECONDS = 30.0
 # Boss strength by boss level: sized against the model army, then set by hand from
 # `kestrel sim` so that about half the first fights are won and most within the retries.
-BOSS_STRENGTH = {10: 1.1, 20: 1.05, 30: 1.0, 40: 1.0, 50: 1.2, 60: 0.95, 70: 0.95, 80: 0.95, 90: 0.8, 100: 1.1}
+BOSS_STRENGTH = {10: 1.1, 20: 1.0, 30: 1.0, 40: 1.0, 50: 1.0, 60: 0.95, 70: 0.95, 80: 0.95, 90: 0.85, 100: 0.9}
 BOSS_ARMY_GAIN = 1.05
+# Levels whose fight has two bosses, each with half the health and damage. None for
+# now: two bosses can block each other for good (each waits for the other, a team mate,
+# to step out of its way) and a battle has no time limit.
+TWO_BOSS_LEVELS = ()
 BOSS_ATTACK_RATE = 1
 
 
@@ -150,21 +156,21 @@ def unit_count(level):
 
 
 # The army frugal runs of `kestrel sim` had at the first Fight of each level with this
-# economy (four runs, means): the enemy is sized against it. The jumps follow the boss
-# rewards. From level 93 on the army stands near what a grid can hold: it takes eleven
-# free cells to carry a level-10 unit up from level 0, so five of them and a chain of
-# levels 0..9 (6143) is the most a player builds from purchases.
+# economy (four runs, means; --army-from): the enemy is sized against it. The jumps
+# follow the boss rewards. From level 90 on the army grows slowly: it takes eleven free
+# cells to carry a level-10 unit up from level 0, so five of them and a chain of levels
+# 0..9 (6143) is the most a player builds from purchases.
 MEASURED_ARMY = [
-    2, 5, 8, 11, 13, 17, 20, 23, 26, 34,
-    37, 39, 41, 43, 45, 49, 52, 55, 57, 71,
-    76, 80, 84, 88, 92, 98, 103, 108, 114, 142,
-    150, 157, 164, 171, 178, 188, 197, 207, 216, 263,
-    276, 287, 300, 313, 329, 345, 362, 380, 400, 489,
-    510, 530, 553, 577, 603, 633, 665, 699, 734, 892,
-    931, 971, 1014, 1061, 1116, 1166, 1221, 1286, 1350, 1679,
-    1741, 1805, 1880, 1967, 2064, 2167, 2265, 2373, 2488, 3043,
-    3172, 3330, 3494, 3663, 3821, 4000, 4187, 4369, 4555, 5347,
-    5556, 5700, 5700, 5700, 5700, 5700, 5700, 5700, 5700, 5700,
+    2, 4, 7, 9, 12, 16, 19, 22, 25, 36,
+    39, 41, 43, 45, 48, 51, 54, 57, 60, 74,
+    78, 82, 85, 90, 94, 100, 105, 110, 116, 146,
+    154, 160, 167, 174, 182, 192, 200, 210, 220, 271,
+    284, 295, 308, 322, 336, 353, 371, 389, 408, 506,
+    527, 548, 571, 596, 621, 652, 684, 714, 748, 914,
+    950, 989, 1030, 1074, 1121, 1172, 1226, 1282, 1346, 1632,
+    1701, 1764, 1842, 1929, 2020, 2122, 2229, 2338, 2444, 2923,
+    3043, 3186, 3317, 3448, 3573, 3680, 3733, 3829, 4020, 4581,
+    4650, 4680, 4723, 4806, 4850, 4886, 4918, 4958, 4980, 5144,
 ]
 
 
@@ -176,9 +182,10 @@ def enemy_worth(level):
     return max(2.0, measured_army(level) * difficulty(level))
 
 
-# Formations set by hand where the rule's steps are too coarse: level 8 sits between
-# the rule's 20 and 24 with a fourth, smaller unit.
-HAND_MADE = {8: ["M3", "R3", "M2", "R1"]}
+# Formations set by hand. Levels 2 to 4 are the tutorial's: a new player who follows
+# the hand has bought one Melee (and merges it on level 4), and wins them all. Level 8
+# sits between the rule's 20 and 24 with a fourth, smaller unit.
+HAND_MADE = {2: ["M0", "R0"], 3: ["M0", "R0"], 4: ["M1", "R0"], 8: ["M3", "R3", "M2", "R1"]}
 
 
 def formation(level):
@@ -231,7 +238,7 @@ def army_figures(worth, melee, ranger):
 
 def boss_row(level, melee, ranger):
     n = level // BOSS_EVERY
-    two = level in (50, 100)
+    two = level in TWO_BOSS_LEVELS
     # The fight comes before the level's own: the army of the level before, and what
     # its victory bought.
     health, dps = army_figures(measured_army(level - 1) * BOSS_ARMY_GAIN, melee, ranger)
@@ -257,7 +264,21 @@ def write(path, header, rows):
             w.writerow([row[h] for h in header])
 
 
+def print_measured_army(report):
+    """MEASURED_ARMY from a report.csv of `kestrel sim` (levels 1..LEVELS)."""
+    with open(report) as f:
+        army_by_level = {int(r["level"]): float(r["army_strength"]) for r in csv.DictReader(f)}
+    values = [int(round(army_by_level.get(lv, 0))) for lv in range(1, LEVELS + 1)]
+    print("MEASURED_ARMY = [")
+    for i in range(0, len(values), 10):
+        print("    " + ", ".join(str(v) for v in values[i:i + 10]) + ",")
+    print("]")
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--army-from":
+        print_measured_army(sys.argv[2])
+        return
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     sheets = os.path.join(content, "sheets")
     melee, ranger = load_stats(content)

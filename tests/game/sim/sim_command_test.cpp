@@ -126,6 +126,7 @@ TEST(SimReportTest, ARunResultSurvivesItsTripThroughJson) {
     run.frames = 12345;
     run.stuck = true;
     run.stuckAtLevel = 4;
+    run.stuckReason = "a battle that never ended";
     run.levels[4] = Puzzle::Sim::LevelRecord{.attempts = 2, .battleSeconds = 33.5, .shortestBattle = 10.5,
                                              .longestBattle = 23, .gemsEarned = 70, .gemsSpent = 300,
                                              .gemsEarnedEarly = 60, .unitPrice = 45, .armyStrength = 12,
