@@ -269,9 +269,13 @@ bool AutoPlayer::Buy() {
     for (Race race : {first, second}) {
         if (Tap(race == Race::Melee ? "buyBeastGemButton" : "buyHumanGemButton") && changed()) return true;
     }
-    if (policy_ != Policy::Engaged || !VideoReady()) return false;
+    if (policy_ != Policy::Engaged || !VideoReady() || videoBuyFailedFor_.get() == Game()) return false;
     for (Race race : {first, second}) {
-        if (!Affordable(race) && Tap(race == Race::Melee ? "buyMeleeAd" : "buyRangerAd")) return true;
+        if (Affordable(race) || !Tap(race == Race::Melee ? "buyMeleeAd" : "buyRangerAd")) continue;
+        // A service that says a video is ready may still show none: no more tries here.
+        if (!Visible(ZeoMobileAds::Sim::SimVideoOverlay::OBJECT_NAME))
+            videoBuyFailedFor_ = engine::Ref<GameController>(Game());
+        return true;
     }
     return false;
 }

@@ -111,6 +111,8 @@ private:
     bool awaitingOutcome_ = false;
     // The battle controller whose formation was used (one use per battle).
     engine::Ref<GameController> formationUsedFor_;
+    // The battle controller where a tap on a video purchase started no video.
+    engine::Ref<GameController> videoBuyFailedFor_;
     // Drags that the grid refused, so the same drag is not tried again on this grid.
     engine::Ref<GameController> refusedFor_;
     std::map<std::pair<int, int>, bool> refused_;
