@@ -63,6 +63,8 @@ public:
     // Levels met so far, from 1.
     const std::map<int, LevelRecord>& levels() const { return levels_; }
     long long frames() const { return frames_; }
+    // Seconds of play since the running battle started; 0 outside a battle.
+    double battleSeconds() const { return lastPlaying_ ? static_cast<double>(frames_ - battleStartFrame_) / 60.0 : 0; }
     // The name of the element tapped last ("" before the first tap).
     const std::string& lastTap() const { return lastTap_; }
     // The 1-based level being played now (the saved current level + 1).

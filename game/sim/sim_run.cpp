@@ -5,17 +5,19 @@
 #include <filesystem>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/net/network_reachability.h"
-#include "game/battle/game_controller.h"
 #include "game/game_setup.h"
-#include "game/shell/main_controller.h"
 
 namespace Puzzle::Sim {
 namespace {
 
 constexpr long long kFramesPerLevel = 60LL * 60 * 10;
+// Far beyond any battle of the curve (the gate allows 60 s on average).
+constexpr double kEndlessBattleSeconds = 180;
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class ScratchDir {
@@ -83,9 +85,15 @@ RunResult RunOne(const RunOptions& options) {
             result.stuck = true;
             result.stuckAtLevel = AutoPlayer::PlayingLevel();
             // A battle has no time limit: one whose sides cannot finish each other runs on.
-            const auto* main = Controllers::MainController::Instance();
-            const GameController* game = main ? main->Game.get() : nullptr;
-            result.stuckReason = game && game->IsPlaying() ? "a battle that never ended" : "no way forward";
+            const int level = result.stuckAtLevel;
+            const auto it = result.levels.find(level);
+            const int battles = it == result.levels.end() ? 0 : it->second.attempts + it->second.bossAttempts;
+            if (player.battleSeconds() > kEndlessBattleSeconds)
+                result.stuckReason = fmt::format("a battle ran {:.0f} s without an end", player.battleSeconds());
+            else if (battles > 1)
+                result.stuckReason = fmt::format("{} battles fought there", battles);
+            else
+                result.stuckReason = "no way forward";
         }
         // Levels past the last one asked for were only entered, never played.
         result.levels.erase(result.levels.upper_bound(options.lastLevel), result.levels.end());
