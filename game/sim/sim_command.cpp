@@ -1,6 +1,5 @@
 #include "game/sim/sim_command.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -19,12 +18,18 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/log.h"
+#include "game/sim/balance_check.h"
 #include "game/sim/sim_report.h"
 #include "game/sim/sim_run.h"
 
 extern char** environ;
 
 namespace {
+
+// The gate plays this many runs over the whole table: enough that one unlucky battle
+// does not decide a level's win rate, few enough for continuous integration.
+constexpr int kCheckRuns = 4;
+constexpr int kCheckLastLevel = 100;
 
 using Puzzle::Sim::Policy;
 using Puzzle::Sim::RunOptions;
@@ -143,26 +148,6 @@ std::vector<RunResult> RunWorkers(const std::vector<RunOptions>& runs, int jobs,
     return results;
 }
 
-// ImageMagick, when present, turns the plot into a PNG; no tool, no PNG.
-void TryRenderPng(const std::filesystem::path& dir) {
-    const std::string svg = "svg:" + (dir / "report.svg").string();
-    const std::string png = "png:" + (dir / "report.png").string();
-    std::vector<std::string> args{"convert", svg, png};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "convert", &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-}
-
 }  // namespace
 
 int RunSimCommand(const std::vector<std::string>& args) {
@@ -177,13 +162,17 @@ int RunSimCommand(const std::vector<std::string>& args) {
     long long frameCap = 0;
     int battleSpeed = 1;
     bool logMemory = false;
-    app.add_option("--levels", levelsText, "Levels to report, A..B (runs play from level 1)")->required();
+    bool check = false;
+    app.add_option("--levels", levelsText, "Levels to report, A..B (runs play from level 1)");
     app.add_option("--runs", runCount, "Number of runs")->check(CLI::Range(1, 100000));
+    app.add_flag("--check", check,
+                 "The balance gate: frugal runs over levels 1..100 (or --levels); prints every rule the curve "
+                 "breaks and fails when there is one");
     app.add_option("--policy", policyText, "frugal (never watches videos) or engaged (watches every offer)");
     app.add_option("--seed", seed, "Seed of run 0; run i uses seed + i");
     app.add_option("--out", out, "Folder of the report")->capture_default_str();
     app.add_option("--jobs", jobs, "Worker processes at a time")->check(CLI::Range(1, 1024));
-    app.add_option("--frame-cap", frameCap, "Frames per run before it counts as stuck (0: 10 min per level)");
+    app.add_option("--frame-cap", frameCap, "Frames per run before it counts as stuck (0: 10 min of play on any one level)");
     app.add_flag("--in-process", inProcess, "Play the runs one after another in this process");
     app.add_option("--battle-speed", battleSpeed, "Time scale of battles (the debug menu's 1, 3 or 5)")
         ->check(CLI::Range(1, 5));
@@ -193,6 +182,14 @@ int RunSimCommand(const std::vector<std::string>& args) {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    if (check) {
+        if (levelsText.empty()) levelsText = "1.." + std::to_string(kCheckLastLevel);
+        if (app.count("--runs") == 0) runCount = kCheckRuns;
+        if (policyText != "frugal") {
+            std::cerr << "kestrel sim: --check plays the frugal policy\n";
+            return 1;
+        }
     }
     const auto levels = ParseLevels(levelsText);
     if (!levels) {
@@ -235,7 +232,6 @@ int RunSimCommand(const std::vector<std::string>& args) {
         std::cerr << "kestrel sim: " << error << "\n";
         return 1;
     }
-    TryRenderPng(out);
     int failed = 0, stuck = 0;
     for (const RunResult& r : results) {
         if (!r.error.empty()) {
@@ -246,7 +242,14 @@ int RunSimCommand(const std::vector<std::string>& args) {
     }
     std::cerr << "kestrel sim: " << runCount << " runs, " << stuck << " stuck, " << failed << " failed; report in "
               << out << "\n";
-    return failed > 0 ? 1 : 0;
+    if (!check) return failed > 0 ? 1 : 0;
+    const auto summary = Puzzle::Sim::Summarize(results, levels->first, levels->second);
+    const auto failures = Puzzle::Sim::CheckBalance(summary, results);
+    for (const std::string& line : failures) std::cout << "FAIL " << line << "\n";
+    std::cout << "kestrel sim --check: levels " << levels->first << ".." << levels->second << ", " << runCount
+              << " frugal runs: " << (failures.empty() ? "passed" : std::to_string(failures.size()) + " problems")
+              << "\n";
+    return failures.empty() ? 0 : 1;
 }
 
 int RunSimWorker(const std::vector<std::string>& args) {

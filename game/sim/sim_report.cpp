@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "game/sim/report_png.h"
+
 namespace Puzzle::Sim {
 namespace {
 
@@ -51,14 +53,19 @@ std::string Panel(const std::string& title, const std::vector<LevelSummary>& lev
     const double bar = slot * 0.8 / static_cast<double>(std::max<size_t>(series.size(), 1));
     for (size_t i = 0; i < levels.size(); ++i) {
         const double x0 = kLeft + slot * static_cast<double>(i) + slot * 0.1;
+        // Boss levels stand on a shaded band, their number in red.
+        if (levels[i].boss)
+            svg += fmt::format("<rect x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"#fbdede\"/>\n",
+                               x0 - slot * 0.1, kTop, slot, plotH);
         for (size_t k = 0; k < series.size(); ++k) {
             const double v = i < series[k].values.size() ? series[k].values[i] : 0;
             const double h = plotH * v / most;
             svg += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\"/>\n",
                                x0 + bar * static_cast<double>(k), kTop + plotH - h, bar, h, series[k].colour);
         }
-        svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" font-size=\"11\" text-anchor=\"middle\">{}</text>\n",
-                           x0 + slot * 0.4, kTop + plotH + 15, levels[i].level);
+        svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" font-size=\"11\" text-anchor=\"middle\"{}>{}</text>\n",
+                           x0 + slot * 0.4, kTop + plotH + 15,
+                           levels[i].boss ? " fill=\"#961826\" font-weight=\"bold\"" : "", levels[i].level);
     }
     for (size_t k = 0; k < series.size(); ++k) {
         const double lx = kWidth - 200 + 100 * static_cast<double>(k);
@@ -80,11 +87,25 @@ std::vector<LevelSummary> Summarize(const std::vector<RunResult>& runs, int firs
         s.level = level;
         double firstWins = 0, attemptsPassed = 0, seconds = 0;
         int battles = 0;
+        double bossWins = 0, bossFirstWins = 0, bossSeconds = 0;
+        int bossBattles = 0;
         for (const RunResult& run : runs) {
             if (run.stuck && run.stuckAtLevel == level) ++s.stuckRuns;
             auto it = run.levels.find(level);
-            if (it == run.levels.end() || it->second.attempts == 0) continue;
+            if (it == run.levels.end()) continue;
             const LevelRecord& r = it->second;
+            s.boss = s.boss || r.boss;
+            if (r.bossAttempts > 0) {
+                ++s.bossRunsFought;
+                if (r.bossWon) ++bossWins;
+                if (r.bossFirstAttemptWon) ++bossFirstWins;
+                s.bossAttempts += r.bossAttempts;
+                bossBattles += r.bossAttempts;
+                bossSeconds += r.bossBattleSeconds;
+                s.bossGemsEarned += static_cast<double>(r.bossGemsEarned);
+                s.bossArmyStrength += r.bossArmyStrength;
+            }
+            if (r.attempts == 0) continue;
             ++s.runsPlayed;
             if (r.firstAttemptWon) ++firstWins;
             if (r.passed) {
@@ -94,8 +115,11 @@ std::vector<LevelSummary> Summarize(const std::vector<RunResult>& runs, int firs
             s.mostAttempts = std::max(s.mostAttempts, r.attempts);
             seconds += r.battleSeconds;
             battles += r.attempts;
+            s.shortestBattle = s.runsPlayed == 1 ? r.shortestBattle : std::min(s.shortestBattle, r.shortestBattle);
+            s.longestBattle = std::max(s.longestBattle, r.longestBattle);
             s.gemsEarned += static_cast<double>(r.gemsEarned);
             s.gemsSpent += static_cast<double>(r.gemsSpent);
+            s.unitPrice += static_cast<double>(r.unitPrice);
             s.armyStrength += r.armyStrength;
             s.highestUnitLevel += r.highestUnitLevel;
             s.videosWatched += r.videosWatched;
@@ -105,9 +129,16 @@ std::vector<LevelSummary> Summarize(const std::vector<RunResult>& runs, int firs
         s.battleSeconds = Ratio(seconds, battles);
         s.gemsEarned = Ratio(s.gemsEarned, s.runsPlayed);
         s.gemsSpent = Ratio(s.gemsSpent, s.runsPlayed);
+        s.unitPrice = Ratio(s.unitPrice, s.runsPlayed);
         s.armyStrength = Ratio(s.armyStrength, s.runsPlayed);
         s.highestUnitLevel = Ratio(s.highestUnitLevel, s.runsPlayed);
         s.videosWatched = Ratio(s.videosWatched, s.runsPlayed);
+        s.bossWinRate = Ratio(bossWins, s.bossRunsFought);
+        s.bossFirstAttemptWinRate = Ratio(bossFirstWins, s.bossRunsFought);
+        s.bossAttempts = Ratio(s.bossAttempts, s.bossRunsFought);
+        s.bossBattleSeconds = Ratio(bossSeconds, bossBattles);
+        s.bossGemsEarned = Ratio(s.bossGemsEarned, s.bossRunsFought);
+        s.bossArmyStrength = Ratio(s.bossArmyStrength, s.bossRunsFought);
         out.push_back(s);
     }
     return out;
@@ -116,12 +147,18 @@ std::vector<LevelSummary> Summarize(const std::vector<RunResult>& runs, int firs
 std::string ReportCsv(const std::vector<LevelSummary>& levels) {
     std::string csv =
         "level,runs_played,runs_passed,first_attempt_win_rate,attempts_to_pass,most_attempts,battle_seconds,"
-        "gems_earned,gems_spent,army_strength,highest_unit_level,videos_watched,stuck_runs\n";
+        "shortest_battle,longest_battle,gems_earned,gems_spent,unit_price,army_strength,highest_unit_level,"
+        "videos_watched,stuck_runs,boss,boss_runs_fought,boss_win_rate,boss_first_attempt_win_rate,boss_attempts,"
+        "boss_battle_seconds,boss_gems_earned,boss_army_strength\n";
     for (const LevelSummary& s : levels) {
-        csv += fmt::format("{},{},{},{:.3f},{:.2f},{},{:.2f},{:.1f},{:.1f},{:.2f},{:.2f},{:.2f},{}\n", s.level,
-                           s.runsPlayed, s.runsPassed, s.firstAttemptWinRate, s.attemptsToPass, s.mostAttempts,
-                           s.battleSeconds, s.gemsEarned, s.gemsSpent, s.armyStrength, s.highestUnitLevel,
-                           s.videosWatched, s.stuckRuns);
+        csv += fmt::format("{},{},{},{:.3f},{:.2f},{},{:.2f},{:.2f},{:.2f},{:.1f},{:.1f},{:.1f},{:.1f},{:.2f},{:.2f},{},",
+                           s.level, s.runsPlayed, s.runsPassed, s.firstAttemptWinRate, s.attemptsToPass,
+                           s.mostAttempts, s.battleSeconds, s.shortestBattle, s.longestBattle, s.gemsEarned,
+                           s.gemsSpent, s.unitPrice, s.armyStrength, s.highestUnitLevel, s.videosWatched,
+                           s.stuckRuns);
+        csv += fmt::format("{},{},{:.3f},{:.3f},{:.2f},{:.2f},{:.1f},{:.1f}\n", s.boss ? 1 : 0, s.bossRunsFought,
+                           s.bossWinRate, s.bossFirstAttemptWinRate, s.bossAttempts, s.bossBattleSeconds,
+                           s.bossGemsEarned, s.bossArmyStrength);
     }
     return csv;
 }
@@ -130,20 +167,37 @@ nlohmann::json ReportJson(const SimSettings& settings, const std::vector<LevelSu
                           const std::vector<RunResult>& runs) {
     nlohmann::json perLevel = nlohmann::json::array();
     for (const LevelSummary& s : levels) {
-        perLevel.push_back({{"level", s.level},
-                            {"runsPlayed", s.runsPlayed},
-                            {"runsPassed", s.runsPassed},
-                            {"firstAttemptWinRate", s.firstAttemptWinRate},
-                            {"attemptsToPass", s.attemptsToPass},
-                            {"mostAttempts", s.mostAttempts},
-                            {"battleSeconds", s.battleSeconds},
-                            {"gemsEarned", s.gemsEarned},
-                            {"gemsSpent", s.gemsSpent},
-                            {"armyStrength", s.armyStrength},
-                            {"highestUnitLevel", s.highestUnitLevel},
-                            {"videosWatched", s.videosWatched},
-                            {"stuckRuns", s.stuckRuns}});
+        nlohmann::json level = {{"level", s.level},
+                                {"runsPlayed", s.runsPlayed},
+                                {"runsPassed", s.runsPassed},
+                                {"firstAttemptWinRate", s.firstAttemptWinRate},
+                                {"attemptsToPass", s.attemptsToPass},
+                                {"mostAttempts", s.mostAttempts},
+                                {"battleSeconds", s.battleSeconds},
+                                {"shortestBattle", s.shortestBattle},
+                                {"longestBattle", s.longestBattle},
+                                {"gemsEarned", s.gemsEarned},
+                                {"gemsSpent", s.gemsSpent},
+                                {"unitPrice", s.unitPrice},
+                                {"armyStrength", s.armyStrength},
+                                {"highestUnitLevel", s.highestUnitLevel},
+                                {"videosWatched", s.videosWatched},
+                                {"stuckRuns", s.stuckRuns},
+                                {"boss", s.boss}};
+        if (s.boss) {
+            level["bossFight"] = {{"runsFought", s.bossRunsFought},
+                                  {"winRate", s.bossWinRate},
+                                  {"firstAttemptWinRate", s.bossFirstAttemptWinRate},
+                                  {"attempts", s.bossAttempts},
+                                  {"battleSeconds", s.bossBattleSeconds},
+                                  {"gemsEarned", s.bossGemsEarned},
+                                  {"armyStrength", s.bossArmyStrength}};
+        }
+        perLevel.push_back(level);
     }
+    nlohmann::json bossLevels = nlohmann::json::array();
+    for (const LevelSummary& s : levels)
+        if (s.boss) bossLevels.push_back(s.level);
     nlohmann::json all = nlohmann::json::array();
     int stuck = 0, failed = 0;
     for (const RunResult& run : runs) {
@@ -157,6 +211,7 @@ nlohmann::json ReportJson(const SimSettings& settings, const std::vector<LevelSu
             {"seed", settings.seed},
             {"stuckRuns", stuck},
             {"failedRuns", failed},
+            {"bossLevels", bossLevels},
             {"perLevel", perLevel},
             {"runResults", all}};
 }
@@ -184,7 +239,8 @@ std::string WriteReport(const std::string& dir, const SimSettings& settings, con
     const auto levels = Summarize(runs, settings.firstLevel, settings.lastLevel);
     const std::filesystem::path root(dir);
     if (!WriteFile(root / "report.json", ReportJson(settings, levels, runs).dump(2) + "\n") ||
-        !WriteFile(root / "report.csv", ReportCsv(levels)) || !WriteFile(root / "report.svg", ReportSvg(levels)))
+        !WriteFile(root / "report.csv", ReportCsv(levels)) || !WriteFile(root / "report.svg", ReportSvg(levels)) ||
+        !WriteReportPng((root / "report.png").string(), settings, levels))
         return "cannot write the report into " + dir;
     return {};
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Figures per level over many runs, and the files a balance run leaves: report.json
-// (the summary and every run), report.csv (one row per level) and report.svg (two
-// plots: attempts to pass per level; gems earned and spent per level).
+// (the summary and every run), report.csv (one row per level), and report.svg and
+// report.png (two plots against the level: difficulty, as attempts to pass and the
+// first-attempt win rate; economy, as gems earned and spent and the unit price). Boss
+// levels are flagged in every file.
 #include <string>
 #include <vector>
 
@@ -19,12 +21,25 @@ struct LevelSummary {
     double attemptsToPass = 0;       // mean over the runs that passed it
     int mostAttempts = 0;
     double battleSeconds = 0;        // mean length of one battle
+    double shortestBattle = 0;       // over every battle of every run
+    double longestBattle = 0;
     double gemsEarned = 0;           // means per run
     double gemsSpent = 0;
-    double armyStrength = 0;
+    double unitPrice = 0;
+    double armyStrength = 0;         // in level-0 units
     double highestUnitLevel = 0;
     double videosWatched = 0;
     int stuckRuns = 0;               // runs the frame cap stopped here
+
+    // Boss fights: the level offers one; figures over the runs that fought it.
+    bool boss = false;
+    int bossRunsFought = 0;
+    double bossWinRate = 0;            // won within the retries
+    double bossFirstAttemptWinRate = 0;
+    double bossAttempts = 0;           // mean per run that fought
+    double bossBattleSeconds = 0;      // mean length of one boss battle
+    double bossGemsEarned = 0;         // mean per run that fought
+    double bossArmyStrength = 0;
 };
 
 struct SimSettings {
@@ -43,7 +58,7 @@ nlohmann::json ReportJson(const SimSettings& settings, const std::vector<LevelSu
                           const std::vector<RunResult>& runs);
 std::string ReportSvg(const std::vector<LevelSummary>& levels);
 
-// Writes the three files into `dir` (made when missing); an error text, or empty.
+// Writes the four files into `dir` (made when missing); an error text, or empty.
 std::string WriteReport(const std::string& dir, const SimSettings& settings, const std::vector<RunResult>& runs);
 
 }  // namespace Puzzle::Sim

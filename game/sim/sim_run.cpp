@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/net/network_reachability.h"
@@ -18,6 +20,8 @@ namespace Puzzle::Sim {
 namespace {
 
 constexpr long long kFramesPerLevel = 60LL * 60 * 10;
+// Far beyond any battle of the curve (the gate allows 60 s on average).
+constexpr double kEndlessBattleSeconds = 180;
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class ScratchDir {
@@ -59,7 +63,6 @@ RunResult RunOne(const RunOptions& options) {
         result.error = "cannot create a temporary data folder";
         return result;
     }
-    const long long cap = options.frameCap > 0 ? options.frameCap : kFramesPerLevel * options.lastLevel;
 
     const auto reachability = engine::Reachability::Override();
     // A player with a network: the ads load, and no alert covers the game.
@@ -74,24 +77,43 @@ RunResult RunOne(const RunOptions& options) {
         engine::SceneManager::LoadScene(FirstSceneName());
 
         AutoPlayer player(options.policy);
+        int level = AutoPlayer::PlayingLevel();
         int loggedLevel = 0;
-        while (player.frames() < cap) {
+        long long levelStart = 0;
+        bool stuck = false;
+        while (!stuck) {
             if (options.logMemory && AutoPlayer::PlayingLevel() != loggedLevel) {
                 loggedLevel = AutoPlayer::PlayingLevel();
-                std::fprintf(stderr, "sim: run %d level %d frame %lld rss_kb %ld\n", options.runIndex, loggedLevel,
+                std::fprintf(stderr, "sim: run %d level %d frame %lld rss_kb %ld
+", options.runIndex, loggedLevel,
                              player.frames(), ResidentKb());
             }
             if (AutoPlayer::PlayingLevel() > options.lastLevel) break;
             if (engine::SceneManager::GetActiveScene().name() == "LevelComingSoon") break;
             player.Step();
             player.Frame();
+            if (AutoPlayer::PlayingLevel() != level) {
+                level = AutoPlayer::PlayingLevel();
+                levelStart = player.frames();
+            }
+            stuck = options.frameCap > 0 ? player.frames() >= options.frameCap
+                                         : player.frames() - levelStart >= kFramesPerLevel;
         }
         result.frames = player.frames();
         result.levels = player.levels();
-        const int reached = AutoPlayer::PlayingLevel();
-        if (reached <= options.lastLevel && player.frames() >= cap) {
+        if (stuck && AutoPlayer::PlayingLevel() <= options.lastLevel) {
             result.stuck = true;
-            result.stuckAtLevel = reached;
+            result.stuckAtLevel = AutoPlayer::PlayingLevel();
+            // A battle has no time limit: one whose sides cannot finish each other runs on.
+            const int level = result.stuckAtLevel;
+            const auto it = result.levels.find(level);
+            const int battles = it == result.levels.end() ? 0 : it->second.attempts + it->second.bossAttempts;
+            if (player.battleSeconds() > kEndlessBattleSeconds)
+                result.stuckReason = fmt::format("a battle ran {:.0f} s without an end", player.battleSeconds());
+            else if (battles > 1)
+                result.stuckReason = fmt::format("{} battles fought there", battles);
+            else
+                result.stuckReason = "no way forward";
         }
         // Levels past the last one asked for were only entered, never played.
         result.levels.erase(result.levels.upper_bound(options.lastLevel), result.levels.end());

@@ -2,8 +2,8 @@
 // One simulated run: a fresh engine on its own temporary data folder, the real game
 // from "Boot" with its service kit and the device online, fixed 1/60 s frames as fast
 // as the machine allows, an auto-player at the controls, until it passes `lastLevel`
-// or the frame cap stops it (then it is reported stuck). Only one engine exists per
-// process: call it with no engine running.
+// or it spends too long on one level (then it is reported stuck there). Only one
+// engine exists per process: call it with no engine running.
 #include <cstdint>
 #include <string>
 
@@ -17,7 +17,7 @@ struct RunOptions {
     Policy policy = Policy::Frugal;
     uint64_t seed = 1;      // the engine's seed for this run
     int runIndex = 0;
-    long long frameCap = 0;  // 0: 10 minutes of play per level
+    long long frameCap = 0;  // frames in all; 0: at most 10 minutes of play on any one level
     int battleSpeed = 1;     // time scale of battles, as the debug menu sets it (1, 3 or 5)
     // Soak runs: one line on standard error per level entered, with the process's
     // resident memory ("sim: run R level L frame F rss_kb K").

@@ -11,7 +11,13 @@ namespace {
 class PurchaseTest : public LevelSceneTest {
 protected:
     // Level index 2 (level 3): Cost 106, 2 more per unit owned; beastOwned starts at 1.
+    // A price table of its own, so the shipped balance can change under it.
     static constexpr int kLevel = 2;
+    PurchaseTest() {
+        Config().customGemConfig =
+            R"({"Cost": [{"Lv": 2, "Cost": 103, "IncPerUnit": 2}, {"Lv": 3, "Cost": 106, "IncPerUnit": 2},
+                         {"Lv": 4, "Cost": 109, "IncPerUnit": 2}]})";
+    }
 
     std::string AlertText() {
         Controllers::MainController* main = Controllers::MainController::Instance();

@@ -7,6 +7,8 @@
 
 #include "engine/core/scene_manager.h"
 #include "game/common/my_func.h"
+#include "game/data/tables/boss_gdl.h"
+#include "game/data/tables/gem_manager.h"
 #include "game/services/ads/button_ad.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "tests/game/shell/e2e_fixture.h"
@@ -33,6 +35,13 @@ protected:
     bool Logged(const std::string& event) const {
         return std::find(kit.events.begin(), kit.events.end(), event) != kit.events.end();
     }
+    // The shipped earn rows (their values are balance, not behaviour).
+    static Puzzle::Data::EarnDOB EarnRow(int level) {
+        return Puzzle::Data::GemManager::Instance().EarnDataByLevel(level).value_or(Puzzle::Data::EarnDOB{});
+    }
+    static Puzzle::Data::EarnDOB BossEarnRow(int level) {
+        return Puzzle::Data::BossGdl::Instance().EarnDataByLevel(level).value_or(Puzzle::Data::EarnDOB{});
+    }
     static bool Contains(const std::vector<int>& list, int value) {
         return std::find(list.begin(), list.end(), value) != list.end();
     }
@@ -45,8 +54,8 @@ TEST_F(ResultPopupTest, TheFirstResultEverOffersOnlyTheFreeMultiplicationAndPays
     popup->Show(false);
     Frames(40);
     const int64_t gem = popup->GemEarn;
-    EXPECT_GE(gem, 153);
-    EXPECT_LT(gem, 192) << "the win row of level 1";
+    EXPECT_GE(gem, EarnRow(1).WinMin);
+    EXPECT_LT(gem, EarnRow(1).WinMax) << "the win row of level 1";
     EXPECT_EQ(TextOf("gemEarnInLevelText"), "+" + MyFunc::FormatMoney(gem));
     EXPECT_FALSE(Visible("skipButton"));
     EXPECT_FALSE(Visible("adIcon"));
@@ -157,8 +166,8 @@ TEST_F(ResultPopupTest, ADefeatPaysTheLoseRewardAndReplaysTheLevelWithoutItsBoss
     EXPECT_FALSE(Visible("retryButton"));
     EXPECT_EQ(popup->GetAdsPosition(), "video_lose_claim");
     const int64_t gem = popup->GemEarn;
-    EXPECT_GE(gem, 49);
-    EXPECT_LT(gem, 63) << "the lose row of level 4";
+    EXPECT_GE(gem, EarnRow(4).LoseMin);
+    EXPECT_LT(gem, EarnRow(4).LoseMax) << "the lose row of level 4";
     Seconds(2.6);
     const int64_t before = Gems();
     ASSERT_TRUE(Tap("skipButton"));
@@ -177,8 +186,8 @@ TEST_F(ResultPopupTest, AfterABossDefeatRetryPaysTheBaseRewardAndLoadsTheBossAga
     Frames(2);
     EXPECT_TRUE(Visible("retryButton"));
     const int64_t gem = popup->GemEarn;
-    EXPECT_GE(gem, 61);
-    EXPECT_LT(gem, 78) << "the boss lose row of level 10";
+    EXPECT_GE(gem, BossEarnRow(10).LoseMin);
+    EXPECT_LT(gem, BossEarnRow(10).LoseMax) << "the boss lose row of level 10";
     const int64_t before = Gems();
     ASSERT_TRUE(Tap("retryButton"));
     EXPECT_FALSE(Visible("retryButton"));
@@ -197,8 +206,8 @@ TEST_F(ResultPopupTest, ABossVictoryPaysTheBossRewardAndReplaysTheLevelWithoutIt
     const engine::Ref<Puzzle::GameController> scene(Game());
     popup->Show(true);
     const int64_t gem = popup->GemEarn;
-    EXPECT_GE(gem, 612);
-    EXPECT_LT(gem, 768) << "the boss win row of level 10";
+    EXPECT_GE(gem, BossEarnRow(10).WinMin);
+    EXPECT_LT(gem, BossEarnRow(10).WinMax) << "the boss win row of level 10";
     Seconds(2.6);
     const int64_t before = Gems();
     ASSERT_TRUE(Tap("skipButton"));

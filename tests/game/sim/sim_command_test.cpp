@@ -32,9 +32,9 @@ TEST(SimCommandTest, TwoRunsOfTheFirstThreeLevelsWriteTheReport) {
     std::istringstream lines(csv);
     std::string header;
     std::getline(lines, header);
-    EXPECT_EQ(header,
-              "level,runs_played,runs_passed,first_attempt_win_rate,attempts_to_pass,most_attempts,battle_seconds,"
-              "gems_earned,gems_spent,army_strength,highest_unit_level,videos_watched,stuck_runs");
+    EXPECT_EQ(header.substr(0, header.find(",battle_seconds")),
+              "level,runs_played,runs_passed,first_attempt_win_rate,attempts_to_pass,most_attempts");
+    EXPECT_NE(header.find(",boss,boss_runs_fought,"), std::string::npos) << header;
     std::vector<std::string> rows;
     for (std::string row; std::getline(lines, row);) rows.push_back(row);
     ASSERT_EQ(rows.size(), 3u);
@@ -55,6 +55,7 @@ TEST(SimCommandTest, TwoRunsOfTheFirstThreeLevelsWriteTheReport) {
         EXPECT_GT(level["battleSeconds"].get<double>(), 0.0);
     }
     EXPECT_NE(Slurp(dir.path() / "report" / "report.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(Slurp(dir.path() / "report" / "report.png").substr(1, 3), "PNG");
 }
 
 TEST(SimCommandTest, ARunStoppedByTheFrameCapIsReportedStuckAtItsLevel) {
@@ -85,9 +86,14 @@ TEST(SimCommandTest, BadArgumentsAreRefused) {
 TEST(SimReportTest, SummaryCountsFirstWinsAttemptsAndMeansOverTheRunsThatPlayed) {
     using Puzzle::Sim::LevelRecord;
     Puzzle::Sim::RunResult a, b;
-    a.levels[1] = LevelRecord{1, true, true, 20, 100, 40, 2, 1, 0};
-    b.levels[1] = LevelRecord{3, true, false, 60, 50, 10, 4, 2, 2};
-    b.levels[2] = LevelRecord{2, false, false, 30, 8, 0, 6, 3, 0};
+    a.levels[1] = LevelRecord{.attempts = 1, .passed = true, .firstAttemptWon = true, .battleSeconds = 20,
+                              .shortestBattle = 20, .longestBattle = 20, .gemsEarned = 100, .gemsSpent = 40};
+    b.levels[1] = LevelRecord{.attempts = 3, .passed = true, .battleSeconds = 60, .shortestBattle = 12,
+                              .longestBattle = 30, .gemsEarned = 50, .gemsSpent = 10, .videosWatched = 2};
+    b.levels[2] = LevelRecord{.attempts = 2, .battleSeconds = 30, .gemsEarned = 8};
+    // A boss level fought by one run: lost once, won on the retry.
+    a.levels[2] = LevelRecord{.boss = true, .bossAttempts = 2, .bossWon = true, .bossBattleSeconds = 50,
+                              .bossGemsEarned = 900};
     b.stuck = true;
     b.stuckAtLevel = 2;
     const auto levels = Puzzle::Sim::Summarize({a, b}, 1, 2);
@@ -96,12 +102,21 @@ TEST(SimReportTest, SummaryCountsFirstWinsAttemptsAndMeansOverTheRunsThatPlayed)
     EXPECT_DOUBLE_EQ(levels[0].attemptsToPass, 2.0);
     EXPECT_EQ(levels[0].mostAttempts, 3);
     EXPECT_DOUBLE_EQ(levels[0].battleSeconds, 20.0) << "80 s over 4 battles";
+    EXPECT_DOUBLE_EQ(levels[0].shortestBattle, 12.0);
+    EXPECT_DOUBLE_EQ(levels[0].longestBattle, 30.0);
+    EXPECT_FALSE(levels[0].boss);
     EXPECT_DOUBLE_EQ(levels[0].gemsEarned, 75.0);
     EXPECT_DOUBLE_EQ(levels[0].videosWatched, 1.0);
     EXPECT_EQ(levels[1].runsPlayed, 1);
     EXPECT_EQ(levels[1].runsPassed, 0);
     EXPECT_DOUBLE_EQ(levels[1].attemptsToPass, 0.0) << "nobody passed";
     EXPECT_EQ(levels[1].stuckRuns, 1);
+    EXPECT_TRUE(levels[1].boss);
+    EXPECT_EQ(levels[1].bossRunsFought, 1);
+    EXPECT_DOUBLE_EQ(levels[1].bossWinRate, 1.0);
+    EXPECT_DOUBLE_EQ(levels[1].bossFirstAttemptWinRate, 0.0);
+    EXPECT_DOUBLE_EQ(levels[1].bossBattleSeconds, 25.0) << "two boss battles";
+    EXPECT_DOUBLE_EQ(levels[1].bossGemsEarned, 900.0);
 }
 
 TEST(SimReportTest, ARunResultSurvivesItsTripThroughJson) {
@@ -111,7 +126,13 @@ TEST(SimReportTest, ARunResultSurvivesItsTripThroughJson) {
     run.frames = 12345;
     run.stuck = true;
     run.stuckAtLevel = 4;
-    run.levels[4] = Puzzle::Sim::LevelRecord{2, false, false, 33.5, 70, 300, 12, 5, 1};
+    run.stuckReason = "a battle that never ended";
+    run.levels[4] = Puzzle::Sim::LevelRecord{.attempts = 2, .battleSeconds = 33.5, .shortestBattle = 10.5,
+                                             .longestBattle = 23, .gemsEarned = 70, .gemsSpent = 300,
+                                             .gemsEarnedEarly = 60, .unitPrice = 45, .armyStrength = 12,
+                                             .highestUnitLevel = 5, .videosWatched = 1, .boss = true,
+                                             .bossAttempts = 3, .bossBattleSeconds = 90, .bossGemsEarned = 20,
+                                             .bossArmyStrength = 11};
     EXPECT_EQ(Puzzle::Sim::RunResultFromJson(Puzzle::Sim::ToJson(run)), run);
     EXPECT_FALSE(Puzzle::Sim::RunResultFromJson(nlohmann::json::parse(R"({"runIndex": 1})")));
 }

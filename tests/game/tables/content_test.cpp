@@ -121,7 +121,12 @@ const BrokenCase kBroken[] = {
      [](const fs::path& r) { ReplaceText(r / "sheets/LevelGDL/Level.csv", "\n1,,,M0", "\n1,,,M11"); },
      "level 1: slot 3 'M11'"},
     {"OfflineRateNotWhole",
-     [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Offline.csv", "\n2,7", "\n2,7.5"); },
+     [](const fs::path& r) {
+         EditLines(r / "sheets/KestrelGDL/Offline.csv", [](auto& lines) {
+             for (auto& line : lines)
+                 if (line.starts_with("2,")) line = "2,7.5";
+         });
+     },
      "GemPerMinute '7.5' is not a whole number"},
     {"RepeatedLevel",
      [](const fs::path& r) { EditLines(r / "sheets/KestrelGDL/Reward.csv", [](auto& l) { l.push_back("1,9"); }); },

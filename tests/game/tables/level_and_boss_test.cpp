@@ -91,9 +91,22 @@ TEST_F(LevelAndBossTest, ShippedFormationsGrowFromTwoBaseUnitsToFullRows) {
     EXPECT_EQ(first[0].level + first[1].level, 0);
     EXPECT_NE(first[0].race, first[1].race);
 
+    // The unit levels are balance; the shape is not: formations never shrink, and the
+    // last one fills all three rows with merged units.
+    size_t previous = 0;
+    for (int level = 1; level <= 100; ++level) {
+        const auto row = levels.GetLevelData(level);
+        ASSERT_TRUE(row) << level;
+        const size_t count = units(*row).size();
+        EXPECT_GE(count, previous) << "level " << level;
+        previous = count;
+    }
     const auto last = units(*levels.GetLevelData(100));
     EXPECT_EQ(last.size(), 15u);
-    for (const UnitEntity& unit : last) EXPECT_EQ(unit.level, CONST::MAX_UNIT_LEVEL - 1);
+    for (const UnitEntity& unit : last) {
+        EXPECT_GT(unit.level, 0);
+        EXPECT_LT(unit.level, CONST::MAX_UNIT_LEVEL);
+    }
 }
 
 TEST_F(LevelAndBossTest, ShippedBossesFightEveryTenthLevel) {
