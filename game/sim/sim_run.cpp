@@ -84,8 +84,7 @@ RunResult RunOne(const RunOptions& options) {
         while (!stuck) {
             if (options.logMemory && AutoPlayer::PlayingLevel() != loggedLevel) {
                 loggedLevel = AutoPlayer::PlayingLevel();
-                std::fprintf(stderr, "sim: run %d level %d frame %lld rss_kb %ld
-", options.runIndex, loggedLevel,
+                std::fprintf(stderr, "sim: run %d level %d frame %lld rss_kb %ld\n", options.runIndex, loggedLevel,
                              player.frames(), ResidentKb());
             }
             if (AutoPlayer::PlayingLevel() > options.lastLevel) break;
