@@ -13,26 +13,37 @@ made, and running it again overwrites hand edits of the sheets. The unit stats
 bosses.
 
 The model. Strength is counted in level-0 units: a unit of level k took 2^k purchases
-to make. ARMY(L) is the army a player who buys with every gem and never watches a
-video has at the first Fight of level L (measured with `kestrel sim`, then smoothed
-into the curve below). The economy pays for it: a victory at level L buys the units
-that ARMY grows by until level L + 1, at the price those purchases will cost then
-(base cost plus the per-unit increase times the units of the race owned by then),
-with a margin for the units a player deletes to make room on the grid. A defeat pays
-LOSE_SHARE of a victory, so a player who keeps losing still buys about a unit every
-battle or two.
+to make. Two curves of the army a player has at the first Fight of level L:
 
-The enemy of level L is worth ARMY(L) times the difficulty DIFFICULTY(L): the first
-levels are easy, levels 8 and 9 are the first real test, and after that each block of
-ten levels climbs from easy to a hard ninth level and a boss level. The formation
-holds 2 units at level 1 and one more every four levels up to 15; their level is the
-one that fills the worth, a few one level higher. Melee units take the front row, the
+  - army(L), the economy's model: two starter units, about two more a level up to
+    level 10, then ARMY_GROWTH a level, bent (paid_army) towards what a grid can hold.
+    A victory at level L pays for the units it grows by until level L + 1, at the price
+    they will cost then (base cost plus the per-unit increase times the units of the
+    race owned by then), with a margin for units deleted to make room. A defeat pays
+    LOSE_SHARE of a victory, so a player who keeps losing still buys a unit every
+    battle or two; a boss victory pays BOSS_WIN_LEVELS victories.
+  - MEASURED_ARMY(L), what frugal `kestrel sim` runs actually had with that economy
+    (boss rewards, free units and lucky rewards included). The enemies are sized
+    against it.
+
+The enemy of level L is worth MEASURED_ARMY(L) times DIFFICULTY(L): quick wins first,
+levels 8 and 9 the first real test, then each block of ten levels climbs from 0.8 to
+0.96 of the army and eases on the boss level; past level 90 the grid holds little
+more, and the enemy grows slower than the army. A formation holds 2 units at level 1
+and one more every four levels up to 15; their level is the one that fills the worth,
+a few one level higher (HAND_MADE rows aside). Melee units take the front row, the
 Rangers the second row, the back row fills last.
 
-A boss fight is offered once on every tenth level. The boss is sized against the army
-of that level: its health lasts BOSS_SECONDS of that army's fire, and its blows take
-the army's health in about the same time, times BOSS_STRENGTH, so a player whose army
-is on the curve wins about half the time and one who bought a little more wins.
+Win chances change steeply near an even fight (a battle is decided by the armies
+alone), so the curve stays a little below the army and the sawtooth climbs in small
+steps: a wall would be one level jump into a lost fight.
+
+A boss fight is offered once on every tenth level, before that level's own battle.
+The boss is sized against the army of the level before (and what its victory bought):
+its health lasts BOSS_SECONDS of that army's fire and its blows take the army's health
+in about the same time, times BOSS_STRENGTH. Set by hand from `kestrel sim`, so that a
+first fight is won now and then and most players win within the retries that the
+defeats' rewards strengthen.
 """
 import csv
 import json
@@ -45,9 +56,7 @@ BOSS_EVERY = 10
 MAX_UNIT_LEVEL = 10
 SLOTS = 15
 
-# The player's army at the first Fight of each level, in level-0 units: from the two
-# starter units, fast at first (a unit or two per level), then growing by ARMY_GROWTH a
-# level up to near the grid's limit of 15 level-10 units (15360).
+# The economy's model army at the first Fight of each level, in level-0 units.
 ARMY_AT_10 = 22.0
 ARMY_GROWTH = 1.066
 

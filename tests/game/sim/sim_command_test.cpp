@@ -72,6 +72,25 @@ TEST(SimCommandTest, ARunStoppedByTheFrameCapIsReportedStuckAtItsLevel) {
     EXPECT_EQ(report["perLevel"][0]["runsPlayed"], 0);
 }
 
+TEST(SimCommandTest, TheCheckPrintsWhatFailedAndExitsNonZero) {
+    TempDir dir;
+    engine::Debug::SetStderrEnabled(false);
+    testing::internal::CaptureStdout();
+    // Thirty frames end the run during boot: stuck at level 1, nothing fought.
+    const int status = RunSimCommand({"--check", "--levels", "1..2", "--runs", "1", "--frame-cap", "30", "--out",
+                                      dir.str(), "--in-process"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    engine::Debug::SetStderrEnabled(true);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("FAIL level 1: run 0 (seed 1) got stuck there"), std::string::npos) << out;
+    EXPECT_NE(out.find("kestrel sim --check: levels 1..2, 1 frugal runs: "), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "report.png")) << "the report is written all the same";
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunSimCommand({"--check", "--policy", "engaged", "--out", dir.str()}), 1) << "the gate plays frugal";
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(SimCommandTest, BadArgumentsAreRefused) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--levels", "3..1"}, {"--levels", "0..2"}, {"--levels", "x"}, {"--levels", "1..2", "--policy", "greedy"}, {}}) {
