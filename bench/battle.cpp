@@ -25,6 +25,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics_world.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/render/health_bar_manager.h"
 #include "game/battlefield/projectile.h"
@@ -109,6 +110,7 @@ void BM_BattleFrame(benchmark::State& state) {
     regroup();
     session.eng->RunFrames(kRegroupFrames);
 
+    bench::TraceAllocationsFromEnv();
     long long frames = 0, allocations = 0, shots = 0, numbers = 0, walking = 0;
     long long samples = 0;
     for (auto _ : state) {
@@ -121,7 +123,7 @@ void BM_BattleFrame(benchmark::State& state) {
         session.eng->Frame(1.0 / 60.0);
         allocations += bench::Allocations() - before;
         ++frames;
-        if (frames % 30 == 0) {
+        if (frames % 150 == 0) {
             state.PauseTiming();
             ++samples;
             shots += ActiveOfType(static_cast<Puzzle::Projectile*>(nullptr));
@@ -134,6 +136,8 @@ void BM_BattleFrame(benchmark::State& state) {
     const double n = static_cast<double>(std::max<long long>(samples, 1));
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["units"] = static_cast<double>(standing.size());
+    state.counters["colliders"] = static_cast<double>(engine::PhysicsWorld::Current().colliderCount());
+    state.counters["objects"] = static_cast<double>(session.eng->world().objectCount());
     state.counters["shots_in_flight"] = static_cast<double>(shots) / n;
     state.counters["numbers_shown"] = static_cast<double>(numbers) / n;
     state.counters["units_walking"] = static_cast<double>(walking) / n;
@@ -149,6 +153,7 @@ void BM_ArrangingFrame(benchmark::State& state) {
     // The rewarded video loads and the lucky reward takes off.
     for (int i = 0; i < 60 * 30 && !LuckyRewardFlying(); ++i) session.eng->Frame(1.0 / 60.0);
     session.eng->RunFrames(120);
+    bench::TraceAllocationsFromEnv();
     long long frames = 0, allocations = 0, flying = 0;
     for (auto _ : state) {
         const long long before = bench::Allocations();

@@ -10,8 +10,11 @@ namespace engine {
 
 void Transform::MarkDirty() {
     // Invariant: a dirty node has only dirty descendants, so we can stop early.
+    // A clean node bumps its version as it turns dirty; one already dirty has a version
+    // no cache has seen yet (caches read the matrix, which cleans the node).
     if (dirty_) return;
     dirty_ = true;
+    ++worldVersion_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

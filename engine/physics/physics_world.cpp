@@ -1,7 +1,6 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "engine/core/game_object.h"
@@ -55,6 +54,7 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.registryIndex_ = static_cast<int>(entries_.size());
     Entry e;
     e.collider = &collider;
+    e.transform = &collider.transform();
     entries_.push_back(e);
 }
 
@@ -88,14 +88,20 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 // --- queries -------------------------------------------------------------------------
 
 void PhysicsWorld::Refresh(Entry& e) {
-    const Matrix4& m = e.collider->transform().localToWorldMatrix();
-    // Bitwise: cheaper than a float compare, and a -0 / +0 change only costs a rebuild.
-    if (e.fresh && e.seenVersion == e.collider->shapeVersion_ && std::memcmp(&m, &e.seenMatrix, sizeof m) == 0) return;
+    if (e.fresh && e.seenTransform == e.transform->worldVersion() && e.seenVersion == e.collider->shapeVersion_) return;
     e.shape = e.collider->WorldShape();
     e.bounds = geometry::BoundsOf(e.shape);
-    e.seenMatrix = m;
+    e.seenTransform = e.transform->worldVersion();
     e.seenVersion = e.collider->shapeVersion_;
     e.fresh = true;
+}
+
+const Rigidbody* PhysicsWorld::BodyOf(Entry& e) {
+    if (!e.bodyKnown) {
+        e.body = e.collider->attachedRigidbody();
+        e.bodyKnown = true;
+    }
+    return e.body;
 }
 
 bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
@@ -194,21 +200,22 @@ void PhysicsWorld::FindContacts() {
         Entry& e = entries_[i];
         if (!e.collider->alive()) continue;
         Refresh(e);
+        e.bodyKnown = false;
         sweep_.push_back({e.bounds.min().x, e.bounds.max().x, static_cast<uint32_t>(i)});
     }
     std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.minX < b.minX; });
 
     contacts_.clear();
     for (size_t i = 0; i < sweep_.size(); ++i) {
-        const Entry& a = entries_[sweep_[i].entry];
+        Entry& a = entries_[sweep_[i].entry];
         for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j) {
-            const Entry& b = entries_[sweep_[j].entry];
+            Entry& b = entries_[sweep_[j].entry];
             if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
             if (a.collider->gameObject() == b.collider->gameObject()) continue;
             if (!a.bounds.Intersects(b.bounds) || !geometry::Overlap(a.shape, b.shape)) continue;
             // Parts of one body do not touch each other.
-            const Rigidbody* body = a.collider->attachedRigidbody();
-            if (body && body == b.collider->attachedRigidbody()) continue;
+            const Rigidbody* body = BodyOf(a);
+            if (body && body == BodyOf(b)) continue;
             const ObjectId ia = a.collider->instanceId();
             const ObjectId ib = b.collider->instanceId();
             contacts_.push_back(ia < ib ? Contact{ia, ib} : Contact{ib, ia});

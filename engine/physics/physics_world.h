@@ -4,7 +4,7 @@
 // first time a collider, a body or a query needs it.
 //
 // Each registered collider keeps a cached world shape, refreshed when its transform's
-// world matrix or its shape parameters change, so queries test cached shapes and
+// world version or its shape parameters change, so queries test cached shapes and
 // allocate nothing. The trigger step sorts bounds along X and sweeps (sort-and-sweep).
 #include <cstdint>
 #include <span>
@@ -55,11 +55,15 @@ public:
 private:
     struct Entry {
         Collider* collider = nullptr;
+        const Transform* transform = nullptr;
         geometry::Shape shape;
         Bounds bounds;
-        Matrix4 seenMatrix{0};
-        uint32_t seenVersion = 0;
+        uint32_t seenTransform = 0;  // Transform::worldVersion when the shape was built
+        uint32_t seenVersion = 0;    // Collider::shapeVersion_ likewise
         bool fresh = false;
+        // The body the collider belongs to, looked up at most once per trigger step.
+        const Rigidbody* body = nullptr;
+        bool bodyKnown = false;
     };
     struct SweepItem {
         float minX;
@@ -76,6 +80,7 @@ private:
     // Usable by a query: alive, on a selected layer, a trigger only when asked for.
     bool Selects(const Entry& e, int layerMask, bool hitTriggers) const;
     void Refresh(Entry& e);
+    static const Rigidbody* BodyOf(Entry& e);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
     void FindContacts();
     void SendEnters();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/component_query.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
@@ -82,8 +83,9 @@ void LayoutGroup::Apply() {
 void LayoutGroup::ApplyAll(GameObject& root) {
     if (!root.alive() || !root.activeInHierarchy()) return;
     for (size_t i = 0; i < root.transform().children().size(); ++i) ApplyAll(*root.transform().children()[i]->gameObject());
-    for (LayoutGroup* g : root.GetComponents<LayoutGroup>())
-        if (g->enabled()) g->Apply();
+    ForEachOn<LayoutGroup>(root, [](LayoutGroup& g) {
+        if (g.enabled()) g.Apply();
+    });
 }
 
 }  // namespace engine::ui

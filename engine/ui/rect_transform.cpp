@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_query.h"
 
 namespace engine::ui {
 
@@ -143,11 +144,15 @@ void RectTransform::MarkSynced() const {
 }
 
 void RectTransform::SyncFromRoot() const {
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->drivenByCanvas_ ? nullptr : r->parentRect()) chain.push_back(r);
-    for (Canvas* canvas : chain.back()->gameObject()->GetComponents<Canvas>())
-        if (canvas->enabled()) canvas->SyncRoot();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+    // The top of the chain first (its canvas fits it to the screen), then each rect down
+    // to this one.
+    if (const RectTransform* up = drivenByCanvas_ ? nullptr : parentRect())
+        up->SyncFromRoot();
+    else
+        ForEachOn<Canvas>(*gameObject(), [](Canvas& canvas) {
+            if (canvas.enabled()) canvas.SyncRoot();
+        });
+    Sync();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_query.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
@@ -36,17 +37,11 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-template <class T>
-T* EnabledOn(const GameObject& go) {
-    for (T* c : go.GetComponents<T>())
-        if (c->enabled()) return c;
-    return nullptr;
-}
-
 void ApplyObject(GameObject& go, UiWalkState& state) {
-    for (CanvasGroup* g : go.GetComponents<CanvasGroup>())
-        if (g->enabled()) state.group.Apply(*g);
-    if (EnabledOn<RectMask>(go))
+    ForEachOn<CanvasGroup>(go, [&](CanvasGroup& g) {
+        if (g.enabled()) state.group.Apply(g);
+    });
+    if (FirstEnabled<RectMask>(go))
         if (auto* rt = go.GetComponent<RectTransform>()) {
             const Rect r = rt->screenRect();
             state.clip = state.clipped ? Intersect(state.clip, r) : r;
@@ -64,7 +59,7 @@ void SyncSubtree(GameObject& go) {
 void WalkSubtree(GameObject& go, UiWalkState state, const Canvas* entry,
                  const std::function<void(GameObject&, const UiWalkState&)>& visit) {
     if (!go.alive() || !go.activeInHierarchy()) return;
-    if (Canvas* c = EnabledOn<Canvas>(go); c && c != entry && c->overrideSorting()) return;  // drawn as its own entry
+    if (Canvas* c = FirstEnabled<Canvas>(go); c && c != entry && c->overrideSorting()) return;  // drawn as its own entry
     ApplyObject(go, state);
     visit(go, state);
     for (size_t i = 0; i < go.transform().children().size(); ++i)
@@ -101,14 +96,19 @@ std::vector<Selectable*> UiRegistry::selectables() const {
     return out;
 }
 
+void UiRegistry::UpdateSelectableTransitions() {
+    for (size_t i = 0; i < selectables_.size(); ++i)
+        if (Selectable* s = selectables_[i].get()) s->UpdateTransition();
+}
+
 void UiRegistry::SetTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
 
 Vector2 UiRegistry::MeasureText(std::string_view text, int fontSize, FontStyle style, float lineSpacing) const {
     return measure_ ? measure_(text, fontSize, style, lineSpacing) : EstimateText(text, fontSize, style, lineSpacing);
 }
 
-std::vector<Canvas*> UiRegistry::SortedCanvases(bool rootsOnly) {
-    std::vector<Canvas*> out;
+void UiRegistry::SortedCanvases(bool rootsOnly, std::vector<Canvas*>& out) {
+    out.clear();
     for (const auto& r : canvases_) {
         Canvas* c = r.get();
         if (!c || !c->isActiveAndEnabled() || c->gameObject()->isTemplate()) continue;
@@ -119,25 +119,34 @@ std::vector<Canvas*> UiRegistry::SortedCanvases(bool rootsOnly) {
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->gameObject()->serial() < b->gameObject()->serial();
     });
-    return out;
 }
 
 void UiRegistry::UpdateCanvases() {
-    for (Canvas* c : SortedCanvases(true)) {
+    // Once a frame at least: the list is kept between calls (a nested call, from code a
+    // layout runs, gets its own).
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& roots = updating_ ? nested : rootScratch_;
+    const bool outermost = !updating_;
+    updating_ = true;
+    SortedCanvases(true, roots);
+    for (Canvas* c : roots) {
         c->SyncRoot();
         LayoutGroup::ApplyAll(*c->gameObject());
         SyncSubtree(*c->gameObject());
     }
+    if (outermost) updating_ = false;
 }
 
 void UiRegistry::Walk(const std::function<void(GameObject&, const UiWalkState&)>& visit) {
-    for (Canvas* c : SortedCanvases(false)) {
+    std::vector<Canvas*> sorted;
+    SortedCanvases(false, sorted);
+    for (Canvas* c : sorted) {
         UiWalkState state;
         state.canvas = c;
         if (const Transform* parent = c->transform().parent()) {
             state.group = GroupState::At(*parent);
             for (const Transform* t = parent; t; t = t->parent()) {
-                if (!EnabledOn<RectMask>(*t->gameObject())) continue;
+                if (!FirstEnabled<RectMask>(*t->gameObject())) continue;
                 if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) {
                     const Rect r = rt->screenRect();
                     state.clip = state.clipped ? Intersect(state.clip, r) : r;

@@ -47,6 +47,8 @@ public:
     void Remove(Selectable& selectable);
     // Enabled selectables, in the order they were enabled.
     std::vector<Selectable*> selectables() const;
+    // Brings every enabled selectable's tint up to date (once a frame).
+    void UpdateSelectableTransitions();
 
     // Measures `text` in canvas units at a font size; replaceable by the renderer.
     using TextMeasure = std::function<Vector2(std::string_view text, int fontSize, FontStyle style, float lineSpacing)>;
@@ -62,9 +64,11 @@ public:
     std::vector<UiDrawItem> CollectDrawList();
 
 private:
-    std::vector<Canvas*> SortedCanvases(bool rootsOnly);
+    void SortedCanvases(bool rootsOnly, std::vector<Canvas*>& out);
 
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> rootScratch_;
+    bool updating_ = false;
     std::vector<Ref<Selectable>> selectables_;
     TextMeasure measure_;
 };
