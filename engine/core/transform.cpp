@@ -10,10 +10,11 @@ namespace engine {
 
 void Transform::MarkDirty() {
     // Invariant: a dirty node has only dirty descendants, so we can stop early.
-    // A clean node bumps its version as it turns dirty; one already dirty has a version
-    // no cache has seen yet (caches read the matrix, which cleans the node).
-    if (dirty_) return;
-    dirty_ = true;
+    // Invariant: a node with every cache stale has only such descendants, so we can stop
+    // early. A node whose matrix turns stale bumps its version; one already stale has a
+    // version no cache has seen yet (caches read the matrix, which cleans the node).
+    if (dirty_ && inverseDirty_ && rotationDirty_) return;
+    dirty_ = inverseDirty_ = rotationDirty_ = true;
     ++worldVersion_;
     for (Transform* c : children_) c->MarkDirty();
 }
@@ -42,7 +43,13 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    if (inverseDirty_) {
+        inverse_ = glm::inverse(localToWorldMatrix());
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
@@ -51,7 +58,11 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (rotationDirty_) {
+        rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -130,6 +141,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
     dirty_ = false;  // force MarkDirty to walk the subtree
+    inverseDirty_ = rotationDirty_ = false;
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(wp);

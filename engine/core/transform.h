@@ -101,8 +101,15 @@ private:
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    // World-space caches, each with its own stale flag: the matrix, its inverse (every
+    // SetPosition of a child inverts the parent's) and the rotation (a product up the
+    // chain). MarkDirty sets all three; a node with all three set has only such below it.
     mutable Matrix4 world_{1};
+    mutable Matrix4 inverse_{1};
+    mutable Quaternion rotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;
     uint32_t worldVersion_ = 0;
 };
 

@@ -58,6 +58,12 @@ void PhysicsWorld::Add(Collider& collider) {
     entries_.push_back(e);
 }
 
+void PhysicsWorld::ShapeChanged(Collider& collider) {
+    const int i = collider.registryIndex_;
+    if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].collider == &collider)
+        entries_[static_cast<size_t>(i)].fresh = false;
+}
+
 void PhysicsWorld::Remove(Collider& collider) {
     const int i = collider.registryIndex_;
     if (i < 0 || static_cast<size_t>(i) >= entries_.size() || entries_[static_cast<size_t>(i)].collider != &collider)
@@ -87,12 +93,13 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 
 // --- queries -------------------------------------------------------------------------
 
+bool PhysicsWorld::IsCurrent(const Entry& e) { return e.fresh && e.seenTransform == e.transform->worldVersion(); }
+
 void PhysicsWorld::Refresh(Entry& e) {
-    if (e.fresh && e.seenTransform == e.transform->worldVersion() && e.seenVersion == e.collider->shapeVersion_) return;
+    if (IsCurrent(e)) return;
     e.shape = e.collider->WorldShape();
     e.bounds = geometry::BoundsOf(e.shape);
     e.seenTransform = e.transform->worldVersion();
-    e.seenVersion = e.collider->shapeVersion_;
     e.fresh = true;
 }
 
@@ -115,6 +122,16 @@ bool PhysicsWorld::Selects(const Entry& e, int layerMask, bool hitTriggers) cons
     return c.alive() && LayerMask::Contains(layerMask, c.gameObject()->layer()) && (hitTriggers || !c.isTrigger());
 }
 
+template <class InBounds>
+bool PhysicsWorld::Candidate(Entry& e, int layerMask, bool hitTriggers, InBounds&& inBounds) {
+    // A current shape outside the query's bounds is out whatever the collider says: most
+    // entries are rejected here, before the collider and its object are read.
+    if (IsCurrent(e)) return inBounds(e.bounds) && Selects(e, layerMask, hitTriggers);
+    if (!Selects(e, layerMask, hitTriggers)) return false;
+    Refresh(e);
+    return inBounds(e.bounds);
+}
+
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) {
     if (ray.direction() == Vector3(0) || !(maxDistance >= 0)) return false;
@@ -124,9 +141,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     Entry* nearest = nullptr;
     Vector3 nearestNormal(0);
     for (Entry& e : entries_) {
-        if (!Selects(e, layerMask, hitTriggers)) continue;
-        Refresh(e);
-        if (!slabs.Reaches(e.bounds, best)) continue;
+        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, best); })) continue;
         float d = 0;
         Vector3 n(0);
         if (geometry::Raycast(e.shape, ray.origin(), ray.direction(), best, d, n) && (!nearest || d < best)) {
@@ -147,9 +162,8 @@ int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
     const RaySlabs slabs(ray);
     size_t count = 0;
     for (Entry& e : entries_) {
-        if (!Selects(e, layerMask, hitTriggers)) continue;
-        Refresh(e);
-        if (!slabs.Reaches(e.bounds, maxDistance)) continue;
+        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, maxDistance); }))
+            continue;
         float d = 0;
         Vector3 n(0);
         if (!geometry::Raycast(e.shape, ray.origin(), ray.direction(), maxDistance, d, n)) continue;
@@ -172,9 +186,9 @@ int PhysicsWorld::Overlap(const geometry::Shape& query, std::span<Collider*> res
     const Bounds queryBounds = geometry::BoundsOf(query);
     size_t count = 0;
     for (Entry& e : entries_) {
-        if (!Selects(e, layerMask, hitTriggers)) continue;
-        Refresh(e);
-        if (!e.bounds.Intersects(queryBounds) || !geometry::Overlap(e.shape, query)) continue;
+        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return b.Intersects(queryBounds); }) ||
+            !geometry::Overlap(e.shape, query))
+            continue;
         results[count++] = e.collider;
         if (count == results.size()) break;
     }

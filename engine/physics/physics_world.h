@@ -33,6 +33,8 @@ public:
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    // A registered collider's shape parameters changed: its cached shape is rebuilt.
+    void ShapeChanged(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
     size_t colliderCount() const { return entries_.size(); }
@@ -53,14 +55,15 @@ public:
     float groundPlaneY = 0;
 
 private:
+    // What a query reads for every collider comes first: whether the cached shape is
+    // current, and its bounds.
     struct Entry {
-        Collider* collider = nullptr;
         const Transform* transform = nullptr;
-        geometry::Shape shape;
-        Bounds bounds;
         uint32_t seenTransform = 0;  // Transform::worldVersion when the shape was built
-        uint32_t seenVersion = 0;    // Collider::shapeVersion_ likewise
-        bool fresh = false;
+        bool fresh = false;          // false: rebuild (new, or its shape parameters changed)
+        Bounds bounds;
+        Collider* collider = nullptr;
+        geometry::Shape shape;
         // The body the collider belongs to, looked up at most once per trigger step.
         const Rigidbody* body = nullptr;
         bool bodyKnown = false;
@@ -79,6 +82,11 @@ private:
 
     // Usable by a query: alive, on a selected layer, a trigger only when asked for.
     bool Selects(const Entry& e, int layerMask, bool hitTriggers) const;
+    static bool IsCurrent(const Entry& e);
+    // Selected by the query's layers and trigger rule, with bounds passing `inBounds`
+    // (the shape refreshed first when needed).
+    template <class InBounds>
+    bool Candidate(Entry& e, int layerMask, bool hitTriggers, InBounds&& inBounds);
     void Refresh(Entry& e);
     static const Rigidbody* BodyOf(Entry& e);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/component_query.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_registry.h"
 
 namespace engine::ui {
 namespace {
@@ -86,6 +87,12 @@ void LayoutGroup::ApplyAll(GameObject& root) {
     ForEachOn<LayoutGroup>(root, [](LayoutGroup& g) {
         if (g.enabled()) g.Apply();
     });
+}
+
+void LayoutGroup::OnEnable() { UiRegistry::Current().Add(*this); }
+
+void LayoutGroup::OnDisable() {
+    if (UiRegistry* registry = UiRegistry::FindCurrent()) registry->Remove(*this);
 }
 
 }  // namespace engine::ui

@@ -89,6 +89,14 @@ void UiRegistry::Remove(Selectable& selectable) {
     std::erase_if(selectables_, [&](const Ref<Selectable>& r) { return !r || r.get() == &selectable; });
 }
 
+void UiRegistry::Add(LayoutGroup& group) {
+    Remove(group);
+    layoutGroups_.emplace_back(&group);
+}
+void UiRegistry::Remove(LayoutGroup& group) {
+    std::erase_if(layoutGroups_, [&](const Ref<LayoutGroup>& r) { return !r || r.get() == &group; });
+}
+
 std::vector<Selectable*> UiRegistry::selectables() const {
     std::vector<Selectable*> out;
     for (const auto& r : selectables_)
@@ -124,17 +132,34 @@ void UiRegistry::SortedCanvases(bool rootsOnly, std::vector<Canvas*>& out) {
 void UiRegistry::UpdateCanvases() {
     // Once a frame at least: the list is kept between calls (a nested call, from code a
     // layout runs, gets its own).
-    std::vector<Canvas*> nested;
-    std::vector<Canvas*>& roots = updating_ ? nested : rootScratch_;
+    std::vector<Canvas*> nestedRoots;
+    std::vector<std::pair<int, LayoutGroup*>> nestedGroups;
+    std::vector<Canvas*>& roots = updating_ ? nestedRoots : rootScratch_;
+    std::vector<std::pair<int, LayoutGroup*>>& groups = updating_ ? nestedGroups : layoutScratch_;
     const bool outermost = !updating_;
     updating_ = true;
     SortedCanvases(true, roots);
     for (Canvas* c : roots) {
         c->SyncRoot();
-        LayoutGroup::ApplyAll(*c->gameObject());
+        ApplyLayoutGroups(*c, groups);
         SyncSubtree(*c->gameObject());
     }
     if (outermost) updating_ = false;
+}
+
+void UiRegistry::ApplyLayoutGroups(const Canvas& root, std::vector<std::pair<int, LayoutGroup*>>& scratch) {
+    scratch.clear();
+    const Transform& top = root.transform();
+    for (const auto& ref : layoutGroups_) {
+        LayoutGroup* g = ref.get();
+        if (!g || !g->isActiveAndEnabled() || !g->transform().IsChildOf(&top)) continue;
+        int depth = 0;
+        for (const Transform* t = &g->transform(); t != &top; t = t->parent()) ++depth;
+        scratch.emplace_back(depth, g);
+    }
+    std::stable_sort(scratch.begin(), scratch.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, g] : scratch)
+        if (g->alive() && g->isActiveAndEnabled()) g->Apply();
 }
 
 void UiRegistry::Walk(const std::function<void(GameObject&, const UiWalkState&)>& visit) {
