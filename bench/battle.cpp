@@ -1,5 +1,5 @@
 // Frames of the real game, headless: the level scene of level 53 (fifteen enemies) under
-// the "Game" scene's HUD, with fifteen player units on the saved grid.
+// the "Game" scene's HUD, with fifteen player units on the saved grid (game_session.h).
 //
 //   BM_BattleFrame     a 15 v 15 battle in full swing: trees ticking, overlap queries,
 //                      melee strikes, rangers' shots in flight, health bars following,
@@ -44,28 +44,7 @@ using Puzzle::UnitEntity;
 using Puzzle::Entity::Race;
 using Puzzle::Entity::Team;
 
-constexpr int kLevelIndex = 52;  // level 53: five melee, five rangers, five mixed
 constexpr int kRegroupFrames = 600;
-
-// Melee in the two front rows (cells 10..14 and 5..9 face the enemy), rangers behind.
-std::map<int, UnitEntity> FullGrid() {
-    std::map<int, UnitEntity> grid;
-    for (int cell = 0; cell < 15; ++cell) {
-        const Race race = cell < 5 ? Race::Ranger : Race::Melee;
-        grid[cell] = UnitEntity{3 + (cell * 7) % 4, race};
-    }
-    return grid;
-}
-
-struct Standing {
-    engine::Ref<Unit> unit;
-    Vector3 position;
-    engine::Quaternion rotation;
-};
-
-std::vector<Unit*> AllUnits(Puzzle::GameController& game) {
-    return game.unitsRoot ? game.unitsRoot->GetComponentsInChildren<Unit>(true) : std::vector<Unit*>{};
-}
 
 int ActiveOfType(auto* tag) {
     using T = std::remove_pointer_t<decltype(tag)>;
@@ -82,32 +61,20 @@ bool LuckyRewardFlying() {
 }
 
 void BM_BattleFrame(benchmark::State& state) {
-    bench::GameSession session(kLevelIndex, FullGrid());
+    bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid());
     if (!session.WaitForArranging()) {
         state.SkipWithError("the level scene never became ready");
         return;
     }
-    Puzzle::GameController* game = bench::GameSession::Game();
-    if (!session.Tap("fightButton") || !game->IsPlaying()) {
+    if (!session.StartEndlessBattle()) {
         state.SkipWithError("Fight did not start the battle");
         return;
     }
-    std::vector<Standing> standing;
-    const engine::Ref<Puzzle::GameController> gameRef(game);
-    for (Unit* unit : AllUnits(*game)) {
-        if (!unit->stat) continue;
-        unit->stat->health = 1'000'000'000;
-        unit->Start();  // takes the new health as its current health
-        standing.push_back({unit, unit->transform().position(), unit->transform().rotation()});
-    }
-    auto regroup = [&] {
-        for (const Standing& s : standing)
-            if (s.unit) s.unit->transform().SetPositionAndRotation(s.position, s.rotation);
-    };
+    const engine::Ref<Puzzle::GameController> game(bench::GameSession::Game());
     // Into full swing, and one regroup cycle outside the timing so that every pool and
     // list has reached its size.
     session.eng->RunFrames(240);
-    regroup();
+    session.Regroup();
     session.eng->RunFrames(kRegroupFrames);
 
     bench::TraceAllocationsFromEnv();
@@ -116,7 +83,7 @@ void BM_BattleFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (frames % kRegroupFrames == 0) {
             state.PauseTiming();
-            regroup();
+            session.Regroup();
             state.ResumeTiming();
         }
         const long long before = bench::Allocations();
@@ -128,14 +95,14 @@ void BM_BattleFrame(benchmark::State& state) {
             ++samples;
             shots += ActiveOfType(static_cast<Puzzle::Projectile*>(nullptr));
             numbers += ActiveOfType(static_cast<Puzzle::FloatGem*>(nullptr));
-            for (const Standing& s : standing) walking += s.unit && s.unit->IsMoving();
+            walking += session.UnitsWalking();
             state.ResumeTiming();
         }
     }
-    if (!gameRef || !gameRef->IsPlaying()) state.SkipWithError("the battle ended during the measurement");
+    if (!game || !game->IsPlaying()) state.SkipWithError("the battle ended during the measurement");
     const double n = static_cast<double>(std::max<long long>(samples, 1));
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["units"] = static_cast<double>(standing.size());
+    state.counters["units"] = session.UnitsFighting();
     state.counters["colliders"] = static_cast<double>(engine::PhysicsWorld::Current().colliderCount());
     state.counters["objects"] = static_cast<double>(session.eng->world().objectCount());
     state.counters["shots_in_flight"] = static_cast<double>(shots) / n;
@@ -145,7 +112,7 @@ void BM_BattleFrame(benchmark::State& state) {
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_ArrangingFrame(benchmark::State& state) {
-    bench::GameSession session(kLevelIndex, FullGrid());
+    bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid());
     if (!session.WaitForArranging()) {
         state.SkipWithError("the level scene never became ready");
         return;
@@ -175,6 +142,11 @@ BENCHMARK(BM_ArrangingFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 // --- the units alone ------------------------------------------------------------------------
 
 struct UnitsOnly {
+    struct Standing {
+        engine::Ref<Unit> unit;
+        Vector3 position;
+        engine::Quaternion rotation;
+    };
     engine::Engine eng;
     std::shared_ptr<Puzzle::UnitList> player = std::make_shared<Puzzle::UnitList>();
     std::shared_ptr<Puzzle::UnitList> enemy = std::make_shared<Puzzle::UnitList>();

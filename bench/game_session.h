@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -22,6 +23,7 @@
 #include "engine/net/network_reachability.h"
 #include "engine/ui/ui_locator.h"
 #include "game/battle/game_controller.h"
+#include "game/battlefield/unit.h"
 #include "game/common/unit_entity.h"
 #include "game/data/records/data_manager.h"
 #include "game/game_setup.h"
@@ -29,6 +31,19 @@
 #include "game/shell/ui_game_controller.h"
 
 namespace bench {
+
+// Level 53, the first with fifteen enemies: five melee, five rangers, five mixed.
+constexpr int kFullBattleLevel = 52;
+
+// Fifteen player units, levels 3 to 6: rangers on cells 0..4, melee on cells 5..14.
+inline std::map<int, Puzzle::UnitEntity> FullGrid() {
+    std::map<int, Puzzle::UnitEntity> grid;
+    for (int cell = 0; cell < 15; ++cell) {
+        const auto race = cell < 5 ? Puzzle::Entity::Race::Ranger : Puzzle::Entity::Race::Melee;
+        grid[cell] = Puzzle::UnitEntity{3 + (cell * 7) % 4, race};
+    }
+    return grid;
+}
 
 class GameSession {
 public:
@@ -91,10 +106,42 @@ public:
         return true;
     }
 
+    // Presses Fight and keeps the battle in full swing from then on: every unit's
+    // health is set out of reach (nobody falls) and Regroup() puts both teams back where
+    // they stood, so they walk and strike again. False when Fight did not start it.
+    bool StartEndlessBattle() {
+        Puzzle::GameController* game = Game();
+        if (!game || !Tap("fightButton") || !game->IsPlaying()) return false;
+        if (!game->unitsRoot) return false;
+        for (Puzzle::Unit* unit : game->unitsRoot->GetComponentsInChildren<Puzzle::Unit>(true)) {
+            if (!unit->stat) continue;
+            unit->stat->health = 1'000'000'000;
+            unit->Start();  // takes the new health as its current health
+            standing_.push_back({unit, unit->transform().position(), unit->transform().rotation()});
+        }
+        return true;
+    }
+    void Regroup() {
+        for (const Standing& s : standing_)
+            if (s.unit) s.unit->transform().SetPositionAndRotation(s.position, s.rotation);
+    }
+    int UnitsFighting() const { return static_cast<int>(standing_.size()); }
+    int UnitsWalking() const {
+        int n = 0;
+        for (const Standing& s : standing_) n += s.unit && s.unit->IsMoving();
+        return n;
+    }
+
     std::optional<engine::Engine> eng;
 
 private:
+    struct Standing {
+        engine::Ref<Puzzle::Unit> unit;
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
     std::string dir_;
+    std::vector<Standing> standing_;
 };
 
 }  // namespace bench

@@ -9,6 +9,18 @@ namespace {
 
 constexpr float kParallelEpsilon = 1e-6f;
 
+using Matrix3Rows = float[3][3];
+
+// Box-box separating-axis test on the cross product of A's axis I and B's axis J.
+template <int I, int J>
+inline bool EdgeAxisSeparates(const Matrix3Rows& R, const Matrix3Rows& AbsR, const float (&t)[3], const float (&ea)[3],
+                              const float (&eb)[3]) {
+    constexpr int i1 = (I + 1) % 3, i2 = (I + 2) % 3, j1 = (J + 1) % 3, j2 = (J + 2) % 3;
+    const float ra = ea[i1] * AbsR[i2][J] + ea[i2] * AbsR[i1][J];
+    const float rb = eb[j1] * AbsR[I][j2] + eb[j2] * AbsR[I][j1];
+    return std::abs(t[i2] * R[i1][J] - t[i1] * R[i2][J]) > ra + rb;
+}
+
 Vector3 ToLocal(const OrientedBox& box, const Vector3& p) {
     const Vector3 d = p - box.center;
     return {glm::dot(d, box.axis[0]), glm::dot(d, box.axis[1]), glm::dot(d, box.axis[2])};
@@ -236,17 +248,25 @@ float SqDistanceSegmentBox(const Vector3& a, const Vector3& b, const OrientedBox
 }
 
 bool OverlapBoxBox(const OrientedBox& a, const OrientedBox& b) {
+    // Plain arrays: glm vectors indexed at run time go through a switch, which made this
+    // test, run for every query against every nearby collider, many times slower. The
+    // arithmetic is glm's, term for term (dot = x*x' + y*y' + z*z', left to right).
+    const auto dot = [](const Vector3& u, const Vector3& v) {
+        const float x = u.x * v.x, y = u.y * v.y, z = u.z * v.z;
+        return x + y + z;
+    };
     float R[3][3];
     float AbsR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            R[i][j] = glm::dot(a.axis[i], b.axis[j]);
+            R[i][j] = dot(a.axis[i], b.axis[j]);
             // The epsilon keeps near-parallel edge pairs from making a zero cross axis.
             AbsR[i][j] = std::abs(R[i][j]) + kParallelEpsilon;
         }
-    const Vector3 t = ToLocal(a, b.center);
-    const Vector3& ea = a.half;
-    const Vector3& eb = b.half;
+    const Vector3 d = b.center - a.center;
+    const float t[3] = {dot(d, a.axis[0]), dot(d, a.axis[1]), dot(d, a.axis[2])};
+    const float ea[3] = {a.half.x, a.half.y, a.half.z};
+    const float eb[3] = {b.half.x, b.half.y, b.half.z};
     float ra, rb;
     for (int i = 0; i < 3; ++i) {
         ra = ea[i];
@@ -258,19 +278,13 @@ bool OverlapBoxBox(const OrientedBox& a, const OrientedBox& b) {
         rb = eb[i];
         if (std::abs(t[0] * R[0][i] + t[1] * R[1][i] + t[2] * R[2][i]) > ra + rb) return false;
     }
-    // The nine edge-edge axes A_i x B_j.
-    for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3;
-        const int i2 = (i + 2) % 3;
-        for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3;
-            const int j2 = (j + 2) % 3;
-            ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
-            rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
-            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
-        }
-    }
-    return true;
+    // The nine edge-edge axes A_i x B_j, in that order, with their indices fixed at
+    // compile time (most pairs a query meets do overlap, so all fifteen axes run).
+    return !(EdgeAxisSeparates<0, 0>(R, AbsR, t, ea, eb) || EdgeAxisSeparates<0, 1>(R, AbsR, t, ea, eb) ||
+             EdgeAxisSeparates<0, 2>(R, AbsR, t, ea, eb) || EdgeAxisSeparates<1, 0>(R, AbsR, t, ea, eb) ||
+             EdgeAxisSeparates<1, 1>(R, AbsR, t, ea, eb) || EdgeAxisSeparates<1, 2>(R, AbsR, t, ea, eb) ||
+             EdgeAxisSeparates<2, 0>(R, AbsR, t, ea, eb) || EdgeAxisSeparates<2, 1>(R, AbsR, t, ea, eb) ||
+             EdgeAxisSeparates<2, 2>(R, AbsR, t, ea, eb));
 }
 
 bool Overlap(const Shape& a, const Shape& b) {

@@ -12,17 +12,28 @@ namespace engine {
 namespace {
 
 // A ray against an axis-aligned box (slab test): cheap enough to run before every exact test.
+// Written out per axis with the comparisons of glm::min / glm::max and std::max / std::min
+// over a list, in their order, so NaNs fall the same way.
 struct RaySlabs {
     Vector3 origin;
     Vector3 inverse;
     explicit RaySlabs(const Ray& ray) : origin(ray.origin()), inverse(1.0f / ray.direction()) {}
+    static float Min(float x, float y) { return (y < x) ? y : x; }
+    static float Max(float x, float y) { return (x < y) ? y : x; }
     bool Reaches(const Bounds& b, float maxDistance) const {
-        const Vector3 t1 = (b.min() - origin) * inverse;
-        const Vector3 t2 = (b.max() - origin) * inverse;
-        const Vector3 lo = glm::min(t1, t2);
-        const Vector3 hi = glm::max(t1, t2);
-        const float enter = std::max({lo.x, lo.y, lo.z, 0.0f});
-        const float leave = std::min({hi.x, hi.y, hi.z, maxDistance});
+        const Vector3& c = b.center();
+        const Vector3& e = b.extents();
+        const float t1x = (c.x - e.x - origin.x) * inverse.x, t2x = (c.x + e.x - origin.x) * inverse.x;
+        const float t1y = (c.y - e.y - origin.y) * inverse.y, t2y = (c.y + e.y - origin.y) * inverse.y;
+        const float t1z = (c.z - e.z - origin.z) * inverse.z, t2z = (c.z + e.z - origin.z) * inverse.z;
+        float enter = Min(t1x, t2x);
+        if (enter < Min(t1y, t2y)) enter = Min(t1y, t2y);
+        if (enter < Min(t1z, t2z)) enter = Min(t1z, t2z);
+        if (enter < 0.0f) enter = 0.0f;
+        float leave = Max(t1x, t2x);
+        if (Max(t1y, t2y) < leave) leave = Max(t1y, t2y);
+        if (Max(t1z, t2z) < leave) leave = Max(t1z, t2z);
+        if (maxDistance < leave) leave = maxDistance;
         // NaN from 0 * inf (a ray in a slab plane) fails both compares: let the exact test decide.
         return !(enter > leave);
     }

@@ -25,7 +25,7 @@ GroupState GroupState::At(const Transform& transform) {
         bool stop = false;
         const auto& components = t->gameObject()->components();
         for (auto it = components.rbegin(); it != components.rend(); ++it) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(it->get());
+            const CanvasGroup* group = detail::ComponentAs<CanvasGroup>(it->get());
             if (!group || !(*it)->alive() || !group->enabled()) continue;
             groups.push_back(group);
             stop = stop || group->ignoreParentGroups();

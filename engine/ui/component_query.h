@@ -9,7 +9,7 @@ namespace engine::ui {
 template <class T>
 T* FirstEnabled(const GameObject& go) {
     for (const auto& c : go.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive() && t->enabled()) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get()); t && c->alive() && t->enabled()) return t;
     return nullptr;
 }
 
@@ -19,7 +19,7 @@ template <class T, class F>
 void ForEachOn(const GameObject& go, F&& f) {
     const auto& components = go.components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (auto* t = dynamic_cast<T*>(components[i].get()); t && components[i]->alive()) f(*t);
+        if (auto* t = detail::ComponentAs<T>(components[i].get()); t && components[i]->alive()) f(*t);
 }
 
 }  // namespace engine::ui
