@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <iterator>
 
 #include "engine/core/game_object.h"
@@ -48,6 +50,8 @@ PhysicsWorld::PhysicsWorld() {
     contacts_.reserve(64);
     lastContacts_.reserve(64);
     enters_.reserve(16);
+    pairTests_.reserve(64);
+    nextPairTests_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -106,10 +110,27 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 
 bool PhysicsWorld::IsCurrent(const Entry& e) { return e.fresh && e.seenTransform == e.transform->worldVersion(); }
 
+namespace {
+bool SameShape(const geometry::Shape& a, const geometry::Shape& b) {
+    using K = geometry::Shape::Kind;
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+        case K::Box: return std::memcmp(&a.box, &b.box, sizeof a.box) == 0;
+        case K::Sphere: return std::memcmp(&a.sphere, &b.sphere, sizeof a.sphere) == 0;
+        case K::Capsule: return std::memcmp(&a.capsule, &b.capsule, sizeof a.capsule) == 0;
+    }
+    return false;
+}
+}  // namespace
+
 void PhysicsWorld::Refresh(Entry& e) {
     if (IsCurrent(e)) return;
-    e.shape = e.collider->WorldShape();
-    e.bounds = geometry::BoundsOf(e.shape);
+    const geometry::Shape shape = e.collider->WorldShape();
+    if (!e.fresh || e.stamp == 0 || !SameShape(shape, e.shape)) {
+        e.shape = shape;
+        e.bounds = geometry::BoundsOf(e.shape);
+        e.stamp = nextStamp_++;
+    }
     e.seenTransform = e.transform->worldVersion();
     e.fresh = true;
 }
@@ -237,7 +258,7 @@ void PhysicsWorld::FindContacts() {
             Entry& b = entries_[sweep_[j].entry];
             if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
             if (a.collider->gameObject() == b.collider->gameObject()) continue;
-            if (!a.bounds.Intersects(b.bounds) || !geometry::Overlap(a.shape, b.shape)) continue;
+            if (!a.bounds.Intersects(b.bounds) || !PairOverlaps(a, b)) continue;
             // Parts of one body do not touch each other.
             const Rigidbody* body = BodyOf(a);
             if (body && body == BodyOf(b)) continue;
@@ -247,10 +268,33 @@ void PhysicsWorld::FindContacts() {
         }
     }
     std::sort(contacts_.begin(), contacts_.end());
+    std::swap(pairTests_, nextPairTests_);
+    nextPairTests_.clear();
+    const auto byPair = [](const PairTest& x, const PairTest& y) {
+        return x.first != y.first ? x.first < y.first : x.second < y.second;
+    };
+    std::sort(pairTests_.begin(), pairTests_.end(), byPair);
     enters_.clear();
     std::set_difference(contacts_.begin(), contacts_.end(), lastContacts_.begin(), lastContacts_.end(),
                         std::back_inserter(enters_));
     std::swap(contacts_, lastContacts_);
+}
+
+bool PhysicsWorld::PairOverlaps(const Entry& a, const Entry& b) {
+    const ObjectId first = a.collider->instanceId();
+    const ObjectId second = b.collider->instanceId();
+    const auto known = std::lower_bound(pairTests_.begin(), pairTests_.end(), std::pair{first, second},
+                                        [](const PairTest& t, const std::pair<ObjectId, ObjectId>& key) {
+                                            return t.first != key.first ? t.first < key.first : t.second < key.second;
+                                        });
+    bool overlap = false;
+    if (known != pairTests_.end() && known->first == first && known->second == second && known->firstStamp == a.stamp &&
+        known->secondStamp == b.stamp)
+        overlap = known->overlap;
+    else
+        overlap = geometry::Overlap(a.shape, b.shape);
+    nextPairTests_.push_back({first, second, a.stamp, b.stamp, overlap});
+    return overlap;
 }
 
 void PhysicsWorld::SendEnters() {

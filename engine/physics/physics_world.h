@@ -64,6 +64,7 @@ private:
         Bounds bounds;
         Collider* collider = nullptr;
         geometry::Shape shape;
+        uint64_t stamp = 0;  // changes whenever the cached shape does
         // The body the collider belongs to, looked up at most once per trigger step.
         const Rigidbody* body = nullptr;
         bool bodyKnown = false;
@@ -79,6 +80,15 @@ private:
         friend bool operator==(const Contact&, const Contact&) = default;
         friend auto operator<=>(const Contact&, const Contact&) = default;
     };
+    // The exact test of a pair of cached shapes in one step: the next step reuses it
+    // while both shapes carry the same stamps (units standing still, cells, walls).
+    struct PairTest {
+        ObjectId first;   // the test's first and second shape, in that order
+        ObjectId second;
+        uint64_t firstStamp;
+        uint64_t secondStamp;
+        bool overlap;
+    };
 
     // Usable by a query: alive, on a selected layer, a trigger only when asked for.
     bool Selects(const Entry& e, int layerMask, bool hitTriggers) const;
@@ -91,6 +101,7 @@ private:
     static const Rigidbody* BodyOf(Entry& e);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
     void FindContacts();
+    bool PairOverlaps(const Entry& a, const Entry& b);
     void SendEnters();
     void Deliver(ObjectId receiverCollider, ObjectId otherCollider);
 
@@ -100,6 +111,9 @@ private:
     std::vector<Contact> contacts_;      // this step's overlapping pairs, sorted
     std::vector<Contact> lastContacts_;  // the previous step's
     std::vector<Contact> enters_;
+    std::vector<PairTest> pairTests_;      // last step's, sorted by (first, second)
+    std::vector<PairTest> nextPairTests_;  // this step's
+    uint64_t nextStamp_ = 1;
     int hookId_ = 0;
 };
 

@@ -22,7 +22,9 @@ Vector2 AlignmentFactor(TextAnchor a) {
 
 void LayoutGroup::Apply() {
     RectTransform* self = RectTransform::Of(gameObject());
-    std::vector<RectTransform*> items;
+    // Kept between calls: the canvas update applies every group every frame.
+    std::vector<RectTransform*>& items = items_;
+    items.clear();
     for (Transform* child : transform().children()) {
         GameObject* go = child->gameObject();
         if (!go->alive() || !go->activeSelf()) continue;
@@ -30,8 +32,10 @@ void LayoutGroup::Apply() {
     }
 
     // Positions of each child's top-left corner from the group's top-left, and the block size.
-    std::vector<Vector2> at(items.size());
-    std::vector<Vector2> sizes(items.size());
+    std::vector<Vector2>& at = at_;
+    std::vector<Vector2>& sizes = sizes_;
+    at.assign(items.size(), Vector2(0));
+    sizes.assign(items.size(), Vector2(0));
     Vector2 block{0, 0};
     const float innerWidth = self->size().x - padding.left - padding.right;
     if (kind == LayoutKind::Grid) {

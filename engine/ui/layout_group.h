@@ -7,11 +7,15 @@
 // The canvas update applies every enabled group once a frame (the groups register with
 // the UI registry while enabled, so the update visits them, not every UI object);
 // `Apply` does it at once.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
 
 namespace engine::ui {
+
+class RectTransform;
 
 enum class LayoutKind { Horizontal, Vertical, Grid };
 
@@ -35,6 +39,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    std::vector<RectTransform*> items_;
+    std::vector<Vector2> at_;
+    std::vector<Vector2> sizes_;
 };
 
 }  // namespace engine::ui

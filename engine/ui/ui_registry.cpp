@@ -49,11 +49,28 @@ void ApplyObject(GameObject& go, UiWalkState& state) {
         }
 }
 
-void SyncSubtree(GameObject& go) {
+// Parents first, each rect given its parent's rect and size: every rect's size is worked
+// out once per walk instead of up the chain from every rect below it.
+void SyncSubtree(GameObject& go, const RectTransform* parent, Vector2 parentSize) {
     if (!go.alive() || !go.activeInHierarchy()) return;
-    if (auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
+    const RectTransform* rt = go.GetComponent<RectTransform>();
+    Vector2 size(0);
+    if (rt) {
+        rt->SyncUnder(parent, parentSize);
+        size = rt->SizeUnder(parent, parentSize);
+    }
     for (size_t i = 0; i < go.transform().children().size(); ++i)
-        SyncSubtree(*go.transform().children()[i]->gameObject());
+        SyncSubtree(*go.transform().children()[i]->gameObject(), rt, size);
+}
+
+void SyncSubtree(GameObject& root) {
+    const RectTransform* rt = root.GetComponent<RectTransform>();
+    const RectTransform* parent = rt ? rt->parentRect() : nullptr;
+    if (!rt) {
+        const Transform* up = root.transform().parent();
+        parent = up ? up->gameObject()->GetComponent<RectTransform>() : nullptr;
+    }
+    SyncSubtree(root, parent, parent ? parent->size() : Vector2(0));
 }
 
 void WalkSubtree(GameObject& go, UiWalkState state, const Canvas* entry,
@@ -123,7 +140,9 @@ void UiRegistry::SortedCanvases(bool rootsOnly, std::vector<Canvas*>& out) {
         const bool root = c->isRootCanvas();
         if (root || (!rootsOnly && c->overrideSorting())) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Serials are unique, so the order is total and std::sort (which, unlike
+    // stable_sort, needs no buffer from the heap) gives the same list.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->gameObject()->serial() < b->gameObject()->serial();
     });
@@ -157,7 +176,14 @@ void UiRegistry::ApplyLayoutGroups(const Canvas& root, std::vector<std::pair<int
         for (const Transform* t = &g->transform(); t != &top; t = t->parent()) ++depth;
         scratch.emplace_back(depth, g);
     }
-    std::stable_sort(scratch.begin(), scratch.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Deepest first; groups of one depth are independent, ordered by object only so the
+    // order is total (std::sort: stable_sort would take a buffer from the heap).
+    std::sort(scratch.begin(), scratch.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return a.second->gameObject()->serial() != b.second->gameObject()->serial()
+                   ? a.second->gameObject()->serial() < b.second->gameObject()->serial()
+                   : a.second->instanceId() < b.second->instanceId();
+    });
     for (const auto& [depth, g] : scratch)
         if (g->alive() && g->isActiveAndEnabled()) g->Apply();
 }
