@@ -1,74 +1,164 @@
-// One frame of a 15 versus 15 battle in full swing: melee units walking into range and
-// striking, rangers shooting pooled shots, health bars following, effects in the pool.
+// Frames of the real game, headless: the level scene of level 53 (fifteen enemies) under
+// the "Game" scene's HUD, with fifteen player units on the saved grid (game_session.h).
 //
-// Reports ns per frame and the heap allocations made during the measured frames
-// (counted by the replaced global operator new below): once the battle runs, a frame
-// should allocate nothing. Every unit has health enough never to die, and every ten
-// seconds (outside the timing) both teams go back to their cells, so the measured frames
-// always hold walking, striking and shots in flight.
+//   BM_BattleFrame     a 15 v 15 battle in full swing: trees ticking, overlap queries,
+//                      melee strikes, rangers' shots in flight, health bars following,
+//                      floating damage numbers from the pool, the camera's zoom tween,
+//                      the HUD. Nobody falls (health set out of reach after Fight), and
+//                      every ten seconds of play (outside the timing) both teams go back
+//                      to where they stood, so walking, striking and shots never stop.
+//   BM_ArrangingFrame  the same level before Fight: grid, purchase buttons, HUD and the
+//                      lucky reward flying.
+//   BM_UnitsOnlyBattleFrame  the 15 v 15 units and their bars alone, no scene around
+//                      them: what the units themselves cost.
+//
+// Every benchmark reports the heap allocations made during its measured frames (the
+// counting operator new of alloc_counter.h): once a battle runs, a frame allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "bench/alloc_counter.h"
+#include "bench/game_session.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics_world.h"
+#include "engine/pool/pool_manager.h"
 #include "engine/render/health_bar_manager.h"
 #include "game/battlefield/projectile.h"
 #include "game/battlefield/unit.h"
 #include "game/battlefield/unit_manager.h"
+#include "game/rewards/float_gem.h"
+#include "game/rewards/lucky_reward.h"
+#include "game/rewards/reward_controller.h"
 #include "game/scenes/unit_templates.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-// g++ pairs new expressions with the built-in allocator and flags free() here, not
-// seeing that operator new above hands out malloc'd memory.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
 using engine::Vector3;
 using Puzzle::Unit;
+using Puzzle::UnitEntity;
 using Puzzle::Entity::Race;
 using Puzzle::Entity::Team;
 
-struct Battle {
-    engine::Engine eng;
-    std::shared_ptr<Puzzle::UnitList> player = std::make_shared<Puzzle::UnitList>();
-    std::shared_ptr<Puzzle::UnitList> enemy = std::make_shared<Puzzle::UnitList>();
-    struct Start {
+constexpr int kRegroupFrames = 600;
+
+int ActiveOfType(auto* tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    int n = 0;
+    for (auto* item : engine::FindObjectsOfType<T>()) n += item->gameObject()->activeInHierarchy();
+    return n;
+}
+
+bool LuckyRewardFlying() {
+    auto* main = bench::GameSession::Main();
+    Puzzle::RewardController* rewards = main ? main->RewardController.get() : nullptr;
+    Puzzle::LuckyReward* reward = rewards ? rewards->reward.get() : nullptr;
+    return reward && reward->gameObject()->activeInHierarchy();
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid());
+    if (!session.WaitForArranging()) {
+        state.SkipWithError("the level scene never became ready");
+        return;
+    }
+    if (!session.StartEndlessBattle()) {
+        state.SkipWithError("Fight did not start the battle");
+        return;
+    }
+    const engine::Ref<Puzzle::GameController> game(bench::GameSession::Game());
+    // Into full swing, and one regroup cycle outside the timing so that every pool and
+    // list has reached its size.
+    session.eng->RunFrames(240);
+    session.Regroup();
+    session.eng->RunFrames(kRegroupFrames);
+
+    bench::TraceAllocationsFromEnv();
+    long long frames = 0, allocations = 0, shots = 0, numbers = 0, walking = 0;
+    long long samples = 0;
+    for (auto _ : state) {
+        if (frames % kRegroupFrames == 0) {
+            state.PauseTiming();
+            session.Regroup();
+            state.ResumeTiming();
+        }
+        const long long before = bench::Allocations();
+        session.eng->Frame(1.0 / 60.0);
+        allocations += bench::Allocations() - before;
+        ++frames;
+        if (frames % 150 == 0) {
+            state.PauseTiming();
+            ++samples;
+            shots += ActiveOfType(static_cast<Puzzle::Projectile*>(nullptr));
+            numbers += ActiveOfType(static_cast<Puzzle::FloatGem*>(nullptr));
+            walking += session.UnitsWalking();
+            state.ResumeTiming();
+        }
+    }
+    if (!game || !game->IsPlaying()) state.SkipWithError("the battle ended during the measurement");
+    const double n = static_cast<double>(std::max<long long>(samples, 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["units"] = session.UnitsFighting();
+    state.counters["colliders"] = static_cast<double>(engine::PhysicsWorld::Current().colliderCount());
+    state.counters["objects"] = static_cast<double>(session.eng->world().objectCount());
+    state.counters["shots_in_flight"] = static_cast<double>(shots) / n;
+    state.counters["numbers_shown"] = static_cast<double>(numbers) / n;
+    state.counters["units_walking"] = static_cast<double>(walking) / n;
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BM_ArrangingFrame(benchmark::State& state) {
+    bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid());
+    if (!session.WaitForArranging()) {
+        state.SkipWithError("the level scene never became ready");
+        return;
+    }
+    // The rewarded video loads and the lucky reward takes off.
+    for (int i = 0; i < 60 * 30 && !LuckyRewardFlying(); ++i) session.eng->Frame(1.0 / 60.0);
+    session.eng->RunFrames(120);
+    bench::TraceAllocationsFromEnv();
+    long long frames = 0, allocations = 0, flying = 0;
+    for (auto _ : state) {
+        const long long before = bench::Allocations();
+        session.eng->Frame(1.0 / 60.0);
+        allocations += bench::Allocations() - before;
+        ++frames;
+        if (frames % 60 == 0) {
+            state.PauseTiming();
+            flying += LuckyRewardFlying();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["lucky_reward_flying"] =
+        static_cast<double>(flying) / static_cast<double>(std::max<long long>(frames / 60, 1));
+}
+BENCHMARK(BM_ArrangingFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+// --- the units alone ------------------------------------------------------------------------
+
+struct UnitsOnly {
+    struct Standing {
         engine::Ref<Unit> unit;
         Vector3 position;
         engine::Quaternion rotation;
     };
-    std::vector<Start> starts;
-    long long hits = 0;
+    engine::Engine eng;
+    std::shared_ptr<Puzzle::UnitList> player = std::make_shared<Puzzle::UnitList>();
+    std::shared_ptr<Puzzle::UnitList> enemy = std::make_shared<Puzzle::UnitList>();
+    std::vector<Standing> standing;
 
-    Battle() {
+    UnitsOnly() {
         engine::Debug::SetStderrEnabled(false);
         engine::Random::InitState(3);
         Scenes::BuildUnitManager();
         while (!Puzzle::UnitManager::Instance()->IsLoadSuccess()) eng.Frame(1.0 / 60.0);
         auto* playerBars = engine::GameObject::Create("PlayerHealthBarManager")->AddComponent<engine::HealthBarManager>();
         auto* enemyBars = engine::GameObject::Create("EnemyHealthBarManager")->AddComponent<engine::HealthBarManager>();
-        // Three rows of five a side: melee in the two front rows, rangers behind.
         for (Team team : {Team::Player, Team::Enemy}) {
             const float side = team == Team::Player ? -1.0f : 1.0f;
             for (int cell = 0; cell < 15; ++cell) {
@@ -82,17 +172,14 @@ struct Battle {
         for (auto* list : {player.get(), enemy.get()})
             for (const auto& ref : *list) {
                 ref->UpdateEnemiesList(ref->team == Team::Player ? enemy : player);
-                ref->OnHit = [this](Unit*, Unit*) { ++hits; };
                 ref->EnableAI();
             }
-        // Into full swing: the front lines meet, the first shots fly.
         eng.RunFrames(240);
     }
 
     void Create(int level, Race race, const Vector3& at, Team team, engine::HealthBarManager* bars) {
         auto* catalogue = Puzzle::UnitManager::Instance();
-        Unit* tpl = catalogue->GetUnit(level, race);
-        engine::GameObject* go = engine::Instantiate(tpl->gameObject());
+        engine::GameObject* go = engine::Instantiate(catalogue->GetUnit(level, race)->gameObject());
         go->SetTag(Puzzle::Entity::TeamTag(team));
         go->transform().SetPosition(at);
         go->transform().SetLocalScale(Vector3(1 + 0.05f * static_cast<float>(level)));
@@ -100,66 +187,36 @@ struct Battle {
         Unit* unit = go->GetComponent<Unit>();
         unit->team = team;
         unit->SetStat(catalogue->GetUnitStat(level, race));
-        unit->stat->health = 1000000000;  // nobody falls: the battle stays in full swing
+        unit->stat->health = 1'000'000'000;
         unit->RequestAHealthbar(bars);
         (team == Team::Player ? player : enemy)->emplace_back(unit);
-        starts.push_back({unit, at, go->transform().rotation()});
+        standing.push_back({unit, at, go->transform().rotation()});
     }
 
-    // Everyone back to their cells; they walk again from the next frame.
     void Regroup() {
-        for (const Start& s : starts)
+        for (const Standing& s : standing)
             if (s.unit) s.unit->transform().SetPositionAndRotation(s.position, s.rotation);
-    }
-
-    int ShotsInFlight() const {
-        int n = 0;
-        for (auto* shot : engine::FindObjectsOfType<Puzzle::Projectile>()) n += shot->gameObject()->activeInHierarchy();
-        return n;
-    }
-    int Walking() const {
-        int n = 0;
-        for (const Start& s : starts) n += s.unit && s.unit->IsMoving();
-        return n;
     }
 };
 
-void BM_BattleFrame(benchmark::State& state) {
-    const long long startAllocations = g_allocations.load();
-    Battle battle;
-    const long long setupAllocations = g_allocations.load() - startAllocations;
-    // One regroup cycle outside the timing, so every pool and list has reached its size.
+void BM_UnitsOnlyBattleFrame(benchmark::State& state) {
+    UnitsOnly battle;
     battle.Regroup();
-    battle.eng.RunFrames(600);
-
-    long long frames = 0, allocations = 0, shots = 0, walking = 0;
-    const long long hitsBefore = battle.hits;
+    battle.eng.RunFrames(kRegroupFrames);
+    long long frames = 0, allocations = 0;
     for (auto _ : state) {
-        if (frames % 600 == 0 && frames > 0) {
+        if (frames % kRegroupFrames == 0) {
             state.PauseTiming();
             battle.Regroup();
             state.ResumeTiming();
         }
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         battle.eng.Frame(1.0 / 60.0);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::Allocations() - before;
         ++frames;
-        if (frames % 30 == 0) {
-            state.PauseTiming();
-            shots += battle.ShotsInFlight();
-            walking += battle.Walking();
-            state.ResumeTiming();
-        }
     }
-    const double samples = static_cast<double>(std::max<long long>(frames / 30, 1));
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["allocs_total"] = static_cast<double>(allocations);
-    // Proof that the counter counts: building the battle allocates plenty.
-    state.counters["allocs_setup"] = static_cast<double>(setupAllocations);
-    state.counters["shots_in_flight"] = static_cast<double>(shots) / samples;
-    state.counters["units_walking"] = static_cast<double>(walking) / samples;
-    state.counters["hits_per_frame"] = static_cast<double>(battle.hits - hitsBefore) / static_cast<double>(frames);
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_UnitsOnlyBattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace

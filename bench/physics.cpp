@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/geometry.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/sphere_collider.h"
@@ -92,5 +93,32 @@ void BM_TriggerStep60(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TriggerStep60);
+
+// The exact box-box test on pairs that overlap (what a melee unit's range box meets):
+// every one of the fifteen axes is tested. The lane form against the one-axis form.
+template <bool kLanes>
+void BM_BoxBoxOverlapping(benchmark::State& state) {
+    std::vector<geometry::OrientedBox> boxes;
+    for (int i = 0; i < 64; ++i) {
+        geometry::OrientedBox b;
+        const Quaternion q = math::Euler(0, static_cast<float>(i) * 37.0f, 0);
+        b.center = {static_cast<float>(i % 4) * 0.3f, 0.5f, static_cast<float>(i / 4 % 4) * 0.3f};
+        for (int k = 0; k < 3; ++k) b.axis[k] = q * Vector3(k == 0, k == 1, k == 2);
+        b.half = {0.5f, 1, 1.5f};
+        boxes.push_back(b);
+    }
+    size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const auto& a = boxes[i % boxes.size()];
+        const auto& b = boxes[(i * 7 + 3) % boxes.size()];
+        hits += kLanes ? geometry::OverlapBoxBox(a, b) : geometry::OverlapBoxBoxScalar(a, b);
+        ++i;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["overlapping"] = static_cast<double>(hits) / static_cast<double>(i);
+}
+BENCHMARK(BM_BoxBoxOverlapping<false>)->Name("BM_BoxBoxOverlappingScalar");
+BENCHMARK(BM_BoxBoxOverlapping<true>)->Name("BM_BoxBoxOverlappingLanes");
 
 }  // namespace

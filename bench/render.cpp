@@ -1,4 +1,5 @@
-// The window renderer on a battle-sized scene, offscreen (SDL_VIDEODRIVER=offscreen):
+// The window renderer offscreen (SDL_VIDEODRIVER=offscreen). BM_RenderRealBattle draws
+// the real game mid-battle; BM_RenderBattleScene a battle-sized scene built here:
 // 30 figures built from 8 primitives each with animator poses, 30 health bars, about
 // 100 particles and a full-screen HUD (panels, buttons, labels, a counter whose text
 // changes every frame), rendered for 600 frames. Reports frames per second (engine frame,
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/game_session.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
@@ -209,5 +211,50 @@ void BM_RenderBattleScene(benchmark::State& state) {
 }
 // The argument is the multisampling of the window: none, and the game window's 4x.
 BENCHMARK(BM_RenderBattleScene)->Arg(0)->Arg(4)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The real game mid-battle: the level scene of level 53 under the "Game" HUD, fifteen
+// against fifteen in full swing (bench/game_session.h), each frame stepped and drawn.
+void BM_RenderRealBattle(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    sdl::GlWindow window;
+    const int samples = static_cast<int>(state.range(0));
+    if (std::string error = window.Open({kWidth, kHeight, "bench", true, false, samples}); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid());
+    Screen::SetSize(kWidth, kHeight);
+    sdl::WindowRenderer renderer;
+    if (!session.WaitForArranging() || !session.StartEndlessBattle()) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
+    session.eng->RunFrames(240);
+    long long drawCalls = 0, frames = 0, instances = 0, billboards = 0, uiQuads = 0, sprites = 0;
+    for (auto _ : state) {
+        if (frames % 600 == 599) session.Regroup();
+        session.eng->Frame(1.0 / 60.0);
+        renderer.Render(kWidth, kHeight);
+        sdl::GlWindow::Finish();
+        drawCalls += renderer.lastFrame().drawCalls;
+        instances += renderer.lastFrame().meshInstances;
+        billboards += renderer.lastFrame().billboards;
+        uiQuads += renderer.lastFrame().uiQuads;
+        sprites += renderer.lastFrame().spriteVertices;
+        ++frames;
+    }
+    const double n = static_cast<double>(frames);
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+    state.counters["mesh_instances"] = static_cast<double>(instances) / n;
+    state.counters["billboards"] = static_cast<double>(billboards) / n;
+    state.counters["ui_quads"] = static_cast<double>(uiQuads) / n;
+    state.counters["sprite_vertices"] = static_cast<double>(sprites) / n;
+    state.SetLabel(sdl::GlWindow::Describe());
+    if (const char* shot = std::getenv("KESTREL_BENCH_SHOT"))
+        if (std::string error = sdl::FrameImage::Capture(kWidth, kHeight).WritePng(shot); !error.empty())
+            state.SkipWithError(error.c_str());
+}
+BENCHMARK(BM_RenderRealBattle)->Arg(0)->Arg(4)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

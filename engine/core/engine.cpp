@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/log.h"
@@ -35,7 +36,13 @@ Engine::~Engine() {
     routines_->StopAll();
     world_->DestroyAll();
     routines_->StopAll();  // routines started by OnDestroy
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty()) {
+        // Out of the look-up before its destructor runs, which may look others up.
+        std::unique_ptr<EngineService> last = std::move(services_.back());
+        services_.pop_back();
+        std::replace(serviceBySlot_.begin(), serviceBySlot_.end(), last.get(), static_cast<EngineService*>(nullptr));
+        last.reset();
+    }
     world_.reset();
     scenes_.reset();
     routines_.reset();
@@ -52,23 +59,43 @@ void Engine::SetPlatform(std::unique_ptr<PlatformServices> platform) {
     if (platform) platform_ = std::move(platform);
 }
 
+size_t Engine::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Engine::AddService(size_t slot, std::unique_ptr<EngineService> service) {
+    if (slot >= serviceBySlot_.size()) serviceBySlot_.resize(slot + 1, nullptr);
+    serviceBySlot_[slot] = service.get();
+    services_.push_back(std::move(service));
+}
+
 int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(hook)}));
     return id;
 }
 
 void Engine::RemovePhaseHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    if (hooksRunning_ > 0) {
+        for (auto& h : hooks_)
+            if (h->id == id) h->removed = hooksRemoved_ = true;
+        return;
+    }
+    std::erase_if(hooks_, [id](const std::unique_ptr<Hook>& h) { return h->id == id; });
 }
 
 void Engine::RunHooks(FramePhase phase) {
     // Hooks may register others; index by position and re-read the size.
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) {
-            auto fn = hooks_[i].fn;
-            fn();
-        }
+    ++hooksRunning_;
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        Hook& h = *hooks_[i];
+        if (h.phase == phase && !h.removed) h.fn();
+    }
+    if (--hooksRunning_ == 0 && hooksRemoved_) {
+        hooksRemoved_ = false;
+        std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    }
 }
 
 void Engine::Frame(double realDelta) {

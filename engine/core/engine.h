@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -78,20 +77,17 @@ public:
 
     template <class T>
     T& Service() {
-        const std::type_index key(typeid(T));
-        for (auto& [k, s] : services_)
-            if (k == key) return static_cast<T&>(*s);
+        const size_t slot = ServiceSlot<T>();
+        if (slot < serviceBySlot_.size() && serviceBySlot_[slot]) return static_cast<T&>(*serviceBySlot_[slot]);
         auto owned = std::make_unique<T>();
         T& ref = *owned;
-        services_.emplace_back(key, std::move(owned));
+        AddService(slot, std::move(owned));
         return ref;
     }
     template <class T>
     T* FindService() {
-        const std::type_index key(typeid(T));
-        for (auto& [k, s] : services_)
-            if (k == key) return static_cast<T*>(s.get());
-        return nullptr;
+        const size_t slot = ServiceSlot<T>();
+        return slot < serviceBySlot_.size() ? static_cast<T*>(serviceBySlot_[slot]) : nullptr;
     }
 
     PlatformServices& platform() { return *platform_; }
@@ -103,6 +99,16 @@ public:
 
 private:
     void RunHooks(FramePhase phase);
+    void AddService(size_t slot, std::unique_ptr<EngineService> service);
+
+    // One small number per service type, the same in every engine: a look-up is an
+    // index, not a walk comparing type names.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
 
     static inline Engine* current_ = nullptr;
     EngineOptions options_;
@@ -113,13 +119,20 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    // In creation order (destroyed in reverse), and by slot.
+    std::vector<std::unique_ptr<EngineService>> services_;
+    std::vector<EngineService*> serviceBySlot_;
     struct Hook {
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    // Held by pointer so a hook that adds or removes hooks while it runs is not moved
+    // or destroyed under itself; removals made during a run are swept after it.
+    std::vector<std::unique_ptr<Hook>> hooks_;
+    int hooksRunning_ = 0;
+    bool hooksRemoved_ = false;
     int nextHookId_ = 1;
     std::unique_ptr<PlatformServices> platform_;
 };

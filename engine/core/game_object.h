@@ -1,9 +1,12 @@
 #pragma once
 // A named object in a scene: a Transform, a tag, a layer, an active flag and components.
 // The world owns every GameObject; everything else holds a Ref.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,6 +16,33 @@
 namespace engine {
 
 class Component;
+
+namespace detail {
+// Whether `type` is exactly T. Equal type_info objects are the same type; different ones
+// may still name the same type (libstdc++ then compares the names, a strcmp per miss), so
+// each T remembers other types it has been asked about and found different (a small
+// table by address; a collision only costs the name comparison again).
+template <class T>
+bool IsExactly(const std::type_info& type) {
+    if (&type == &typeid(T)) return true;
+    thread_local const std::type_info* knownOthers[64] = {};
+    const std::type_info*& slot = knownOthers[(reinterpret_cast<uintptr_t>(&type) >> 4) & 63];
+    if (slot == &type) return false;
+    if (type == typeid(T)) return true;
+    slot = &type;
+    return false;
+}
+
+// The component as a T, or none. For a final T the exact type decides, which skips the
+// base-class search of dynamic_cast: most components a look-up passes are not a T.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        return IsExactly<std::remove_const_t<T>>(typeid(*c)) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -58,14 +88,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && c->alive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && c->alive()) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth-first.

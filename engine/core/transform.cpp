@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -10,22 +11,39 @@ namespace engine {
 
 void Transform::MarkDirty() {
     // Invariant: a dirty node has only dirty descendants, so we can stop early.
-    if (dirty_) return;
-    dirty_ = true;
+    // Invariant: a node with every cache stale has only such descendants, so we can stop
+    // early. A node whose matrix turns stale bumps its version; one already stale has a
+    // version no cache has seen yet (caches read the matrix, which cleans the node).
+    if (dirty_ && inverseDirty_ && rotationDirty_) return;
+    dirty_ = inverseDirty_ = rotationDirty_ = true;
+    ++worldVersion_;
     for (Transform* c : children_) c->MarkDirty();
 }
 
+namespace {
+// Bit for bit: a value written again unchanged keeps every cache below it (a unit facing
+// its target every frame, a bar following a unit that stands still). +0 and -0 differ.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (SameBits(localPosition_, p)) return;
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (SameBits(localRotation_, n)) return;
+    localRotation_ = n;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    if (SameBits(localScale_, s)) return;
     localScale_ = s;
     MarkDirty();
 }
@@ -39,7 +57,13 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    if (inverseDirty_) {
+        inverse_ = glm::inverse(localToWorldMatrix());
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
@@ -48,7 +72,11 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (rotationDirty_) {
+        rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -127,6 +155,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
     dirty_ = false;  // force MarkDirty to walk the subtree
+    inverseDirty_ = rotationDirty_ = false;
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(wp);

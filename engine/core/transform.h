@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject, and its place in the hierarchy.
 // Local values are stored; world values are derived (the world matrix is cached and
 // invalidated down the subtree when anything above it moves).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     void SetForward(const Vector3& f) { SetRotation(math::LookRotation(f)); }
 
     const Matrix4& localToWorldMatrix() const;
+    // Changes whenever the world matrix may have changed (this transform or one above it
+    // moved, or the parent changed): caches of world-space data compare it instead of
+    // the matrix.
+    uint32_t worldVersion() const { return worldVersion_; }
     Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -96,8 +101,16 @@ private:
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    // World-space caches, each with its own stale flag: the matrix, its inverse (every
+    // SetPosition of a child inverts the parent's) and the rotation (a product up the
+    // chain). MarkDirty sets all three; a node with all three set has only such below it.
     mutable Matrix4 world_{1};
+    mutable Matrix4 inverse_{1};
+    mutable Quaternion rotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;
+    uint32_t worldVersion_ = 0;
 };
 
 }  // namespace engine

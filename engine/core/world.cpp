@@ -62,6 +62,8 @@ void World::SetActive(GameObject& go, bool active) {
 
 void World::RegisterComponent(Component& c) {
     behaviours_.push_back(&c);
+    if (c.wantsUpdate_) updaters_.push_back(&c);
+    if (c.wantsLateUpdate_) lateUpdaters_.push_back(&c);
     if (building()) {
         buildPending_.emplace_back(c.owner_);
         return;
@@ -166,7 +168,10 @@ void World::Teardown(GameObject& go) {
 }
 
 void World::FreeMarked() {
-    std::erase_if(behaviours_, [](Component* c) { return c->torn_; });
+    const auto torn = [](Component* c) { return c->torn_; };
+    std::erase_if(behaviours_, torn);
+    std::erase_if(updaters_, torn);
+    std::erase_if(lateUpdaters_, torn);
     for (auto& go : objects_) {
         if (go->torn_) continue;
         std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->torn_; });
@@ -219,6 +224,8 @@ void World::DestroyAll() {
     FreeMarked();
     objects_.clear();
     behaviours_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     startQueue_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
@@ -242,18 +249,18 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
-        if (c->wantsUpdate_ && c->started_ && c->enabledCalled_ && c->alive()) c->Update();
+    const size_t n = updaters_.size();
+    for (size_t i = 0; i < n && i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->enabledCalled_ && c->alive()) c->Update();
     }
 }
 
 void World::RunLateUpdates() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
-        if (c->wantsLateUpdate_ && c->started_ && c->enabledCalled_ && c->alive()) c->LateUpdate();
+    const size_t n = lateUpdaters_.size();
+    for (size_t i = 0; i < n && i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && c->enabledCalled_ && c->alive()) c->LateUpdate();
     }
 }
 

@@ -14,12 +14,6 @@ bool Bounds::Contains(const Vector3& p) const {
     return d.x <= extents_.x && d.y <= extents_.y && d.z <= extents_.z;
 }
 
-bool Bounds::Intersects(const Bounds& o) const {
-    const Vector3 d = glm::abs(o.center_ - center_);
-    const Vector3 r = extents_ + o.extents_;
-    return d.x <= r.x && d.y <= r.y && d.z <= r.z;
-}
-
 void Bounds::Encapsulate(const Vector3& p) { SetMinMax(glm::min(min(), p), glm::max(max(), p)); }
 
 void Bounds::Encapsulate(const Bounds& o) { SetMinMax(glm::min(min(), o.min()), glm::max(max(), o.max())); }

@@ -1,5 +1,7 @@
 #pragma once
 // An axis-aligned box in world space, kept as centre and extents (half the size).
+#include <cmath>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -20,8 +22,13 @@ public:
     void SetMinMax(const Vector3& min, const Vector3& max);
 
     bool Contains(const Vector3& point) const;
-    // Touching counts as intersecting.
-    bool Intersects(const Bounds& other) const;
+    // Touching counts as intersecting. Inline and branch-free: every query tests it
+    // against every collider.
+    bool Intersects(const Bounds& o) const {
+        const Vector3 r = extents_ + o.extents_;
+        return std::fabs(o.center_.x - center_.x) <= r.x && std::fabs(o.center_.y - center_.y) <= r.y &&
+               std::fabs(o.center_.z - center_.z) <= r.z;
+    }
     void Encapsulate(const Vector3& point);
     void Encapsulate(const Bounds& other);
     Vector3 ClosestPoint(const Vector3& point) const;

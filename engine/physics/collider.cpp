@@ -24,6 +24,12 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     return true;
 }
 
+void Collider::ShapeChanged() {
+    // Registered colliders only: an unregistered one gets a fresh cache when it joins.
+    if (registryIndex_ < 0) return;
+    if (auto* world = Engine::Current().FindService<PhysicsWorld>()) world->ShapeChanged(*this);
+}
+
 void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }
 
 void Collider::OnDisable() {

@@ -45,13 +45,12 @@ public:
 
 protected:
     // Subclasses call this when a shape parameter changes, so cached shapes refresh.
-    void ShapeChanged() { ++shapeVersion_; }
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     int registryIndex_ = -1;
-    uint32_t shapeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,28 @@ namespace {
 
 constexpr float kParallelEpsilon = 1e-6f;
 
+// Four floats as one value (GCC and Clang vector extensions: SSE on x86, NEON on ARM).
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+
+// |v| per lane, as std::abs does it: the sign bit cleared (vector casts keep the bits).
+inline Lanes LaneAbs(Lanes v) {
+    const LaneMask noSign{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    return (Lanes)((LaneMask)v & noSign);
+}
+
+using Matrix3Rows = float[3][3];
+
+// Box-box separating-axis test on the cross product of A's axis I and B's axis J.
+template <int I, int J>
+inline bool EdgeAxisSeparates(const Matrix3Rows& R, const Matrix3Rows& AbsR, const float (&t)[3], const float (&ea)[3],
+                              const float (&eb)[3]) {
+    constexpr int i1 = (I + 1) % 3, i2 = (I + 2) % 3, j1 = (J + 1) % 3, j2 = (J + 2) % 3;
+    const float ra = ea[i1] * AbsR[i2][J] + ea[i2] * AbsR[i1][J];
+    const float rb = eb[j1] * AbsR[I][j2] + eb[j2] * AbsR[I][j1];
+    return std::abs(t[i2] * R[i1][J] - t[i1] * R[i2][J]) > ra + rb;
+}
+
 Vector3 ToLocal(const OrientedBox& box, const Vector3& p) {
     const Vector3 d = p - box.center;
     return {glm::dot(d, box.axis[0]), glm::dot(d, box.axis[1]), glm::dot(d, box.axis[2])};
@@ -235,18 +257,25 @@ float SqDistanceSegmentBox(const Vector3& a, const Vector3& b, const OrientedBox
     return best;
 }
 
-bool OverlapBoxBox(const OrientedBox& a, const OrientedBox& b) {
+bool OverlapBoxBoxScalar(const OrientedBox& a, const OrientedBox& b) {
+    // Plain arrays: glm vectors indexed at run time go through a switch. The arithmetic
+    // is glm's, term for term (dot = x*x' + y*y' + z*z', left to right).
+    const auto dot = [](const Vector3& u, const Vector3& v) {
+        const float x = u.x * v.x, y = u.y * v.y, z = u.z * v.z;
+        return x + y + z;
+    };
     float R[3][3];
     float AbsR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            R[i][j] = glm::dot(a.axis[i], b.axis[j]);
+            R[i][j] = dot(a.axis[i], b.axis[j]);
             // The epsilon keeps near-parallel edge pairs from making a zero cross axis.
             AbsR[i][j] = std::abs(R[i][j]) + kParallelEpsilon;
         }
-    const Vector3 t = ToLocal(a, b.center);
-    const Vector3& ea = a.half;
-    const Vector3& eb = b.half;
+    const Vector3 d = b.center - a.center;
+    const float t[3] = {dot(d, a.axis[0]), dot(d, a.axis[1]), dot(d, a.axis[2])};
+    const float ea[3] = {a.half.x, a.half.y, a.half.z};
+    const float eb[3] = {b.half.x, b.half.y, b.half.z};
     float ra, rb;
     for (int i = 0; i < 3; ++i) {
         ra = ea[i];
@@ -258,19 +287,61 @@ bool OverlapBoxBox(const OrientedBox& a, const OrientedBox& b) {
         rb = eb[i];
         if (std::abs(t[0] * R[0][i] + t[1] * R[1][i] + t[2] * R[2][i]) > ra + rb) return false;
     }
-    // The nine edge-edge axes A_i x B_j.
+    // The nine edge-edge axes A_i x B_j, in that order, with their indices fixed at
+    // compile time (most pairs a query meets do overlap, so all fifteen axes run).
+    return !(EdgeAxisSeparates<0, 0>(R, AbsR, t, ea, eb) || EdgeAxisSeparates<0, 1>(R, AbsR, t, ea, eb) ||
+             EdgeAxisSeparates<0, 2>(R, AbsR, t, ea, eb) || EdgeAxisSeparates<1, 0>(R, AbsR, t, ea, eb) ||
+             EdgeAxisSeparates<1, 1>(R, AbsR, t, ea, eb) || EdgeAxisSeparates<1, 2>(R, AbsR, t, ea, eb) ||
+             EdgeAxisSeparates<2, 0>(R, AbsR, t, ea, eb) || EdgeAxisSeparates<2, 1>(R, AbsR, t, ea, eb) ||
+             EdgeAxisSeparates<2, 2>(R, AbsR, t, ea, eb));
+}
+
+bool OverlapBoxBox(const OrientedBox& a, const OrientedBox& b) {
+    // The scalar test above, four lanes at a time: each lane holds exactly what the
+    // scalar code computes for that index (same products, same order of additions; the
+    // lanes are only moved between vectors, never recombined), so the answer is the same
+    // bit for bit; lane 3 is zero and never separates. Every query runs this against
+    // every nearby collider, and most of those pairs do overlap, so all fifteen axes run.
+    using V = Lanes;
+    const V ax{a.axis[0].x, a.axis[1].x, a.axis[2].x, 0}, ay{a.axis[0].y, a.axis[1].y, a.axis[2].y, 0},
+        az{a.axis[0].z, a.axis[1].z, a.axis[2].z, 0};
+    const V bx{b.axis[0].x, b.axis[1].x, b.axis[2].x, 0}, by{b.axis[0].y, b.axis[1].y, b.axis[2].y, 0},
+        bz{b.axis[0].z, b.axis[1].z, b.axis[2].z, 0};
+    const V eps{kParallelEpsilon, kParallelEpsilon, kParallelEpsilon, kParallelEpsilon};
+
+    // Rows of R (lane j: R[i][j]) and of AbsR.
+    V r[3], ar[3];
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3;
-        const int i2 = (i + 2) % 3;
-        for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3;
-            const int j2 = (j + 2) % 3;
-            ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
-            rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
-            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
-        }
+        r[i] = (a.axis[i].x * bx + a.axis[i].y * by) + a.axis[i].z * bz;
+        ar[i] = LaneAbs(r[i]) + eps;
     }
-    return true;
+    // Columns of AbsR (lane i: AbsR[i][j]), and its rows turned by one and two places
+    // (lane j: AbsR[i][(j+1)%3], AbsR[i][(j+2)%3]).
+    V ac[3], ar1[3], ar2[3];
+    for (int j = 0; j < 3; ++j) ac[j] = V{ar[0][j], ar[1][j], ar[2][j], 0};
+    for (int i = 0; i < 3; ++i) {
+        ar1[i] = V{ar[i][1], ar[i][2], ar[i][0], 0};
+        ar2[i] = V{ar[i][2], ar[i][0], ar[i][1], 0};
+    }
+    const Vector3 d = b.center - a.center;
+    const V t = (d.x * ax + d.y * ay) + d.z * az;
+    const float ts[3] = {t[0], t[1], t[2]};
+    const float ea[3] = {a.half.x, a.half.y, a.half.z};
+    const float eb[3] = {b.half.x, b.half.y, b.half.z};
+    const V va{ea[0], ea[1], ea[2], 0}, vb{eb[0], eb[1], eb[2], 0};
+    const V vb1{eb[1], eb[2], eb[0], 0}, vb2{eb[2], eb[0], eb[1], 0};
+
+    // A's faces (lane i), then B's faces (lane j), then edge axes A_i x B_j (lane j).
+    LaneMask separated = LaneAbs(t) > va + ((eb[0] * ac[0] + eb[1] * ac[1]) + eb[2] * ac[2]);
+    separated |= LaneAbs((ts[0] * r[0] + ts[1] * r[1]) + ts[2] * r[2]) >
+                 ((ea[0] * ar[0] + ea[1] * ar[1]) + ea[2] * ar[2]) + vb;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        const V ra = ea[i1] * ar[i2] + ea[i2] * ar[i1];
+        const V rb = vb1 * ar2[i] + vb2 * ar1[i];
+        separated |= LaneAbs(ts[i2] * r[i1] - ts[i1] * r[i2]) > ra + rb;
+    }
+    return !(separated[0] | separated[1] | separated[2] | separated[3]);
 }
 
 bool Overlap(const Shape& a, const Shape& b) {

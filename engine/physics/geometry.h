@@ -50,6 +50,9 @@ bool Raycast(const Shape& shape, const Vector3& origin, const Vector3& direction
 
 // Building blocks, exposed for tests.
 bool OverlapBoxBox(const OrientedBox& a, const OrientedBox& b);
+// The same test one axis at a time, the plain form OverlapBoxBox computes four lanes at
+// a time; the two agree bit for bit (tests hold them to it).
+bool OverlapBoxBoxScalar(const OrientedBox& a, const OrientedBox& b);
 float SqDistancePointBox(const Vector3& p, const OrientedBox& box);
 float SqDistancePointSegment(const Vector3& p, const Vector3& a, const Vector3& b);
 float SqDistanceSegmentSegment(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2);

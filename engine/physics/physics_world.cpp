@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <iterator>
 
 #include "engine/core/game_object.h"
@@ -13,17 +14,28 @@ namespace engine {
 namespace {
 
 // A ray against an axis-aligned box (slab test): cheap enough to run before every exact test.
+// Written out per axis with the comparisons of glm::min / glm::max and std::max / std::min
+// over a list, in their order, so NaNs fall the same way.
 struct RaySlabs {
     Vector3 origin;
     Vector3 inverse;
     explicit RaySlabs(const Ray& ray) : origin(ray.origin()), inverse(1.0f / ray.direction()) {}
+    static float Min(float x, float y) { return (y < x) ? y : x; }
+    static float Max(float x, float y) { return (x < y) ? y : x; }
     bool Reaches(const Bounds& b, float maxDistance) const {
-        const Vector3 t1 = (b.min() - origin) * inverse;
-        const Vector3 t2 = (b.max() - origin) * inverse;
-        const Vector3 lo = glm::min(t1, t2);
-        const Vector3 hi = glm::max(t1, t2);
-        const float enter = std::max({lo.x, lo.y, lo.z, 0.0f});
-        const float leave = std::min({hi.x, hi.y, hi.z, maxDistance});
+        const Vector3& c = b.center();
+        const Vector3& e = b.extents();
+        const float t1x = (c.x - e.x - origin.x) * inverse.x, t2x = (c.x + e.x - origin.x) * inverse.x;
+        const float t1y = (c.y - e.y - origin.y) * inverse.y, t2y = (c.y + e.y - origin.y) * inverse.y;
+        const float t1z = (c.z - e.z - origin.z) * inverse.z, t2z = (c.z + e.z - origin.z) * inverse.z;
+        float enter = Min(t1x, t2x);
+        if (enter < Min(t1y, t2y)) enter = Min(t1y, t2y);
+        if (enter < Min(t1z, t2z)) enter = Min(t1z, t2z);
+        if (enter < 0.0f) enter = 0.0f;
+        float leave = Max(t1x, t2x);
+        if (Max(t1y, t2y) < leave) leave = Max(t1y, t2y);
+        if (Max(t1z, t2z) < leave) leave = Max(t1z, t2z);
+        if (maxDistance < leave) leave = maxDistance;
         // NaN from 0 * inf (a ray in a slab plane) fails both compares: let the exact test decide.
         return !(enter > leave);
     }
@@ -38,6 +50,8 @@ PhysicsWorld::PhysicsWorld() {
     contacts_.reserve(64);
     lastContacts_.reserve(64);
     enters_.reserve(16);
+    pairTests_.reserve(64);
+    nextPairTests_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -55,7 +69,14 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.registryIndex_ = static_cast<int>(entries_.size());
     Entry e;
     e.collider = &collider;
+    e.transform = &collider.transform();
     entries_.push_back(e);
+}
+
+void PhysicsWorld::ShapeChanged(Collider& collider) {
+    const int i = collider.registryIndex_;
+    if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].collider == &collider)
+        entries_[static_cast<size_t>(i)].fresh = false;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -87,15 +108,39 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 
 // --- queries -------------------------------------------------------------------------
 
+bool PhysicsWorld::IsCurrent(const Entry& e) { return e.fresh && e.seenTransform == e.transform->worldVersion(); }
+
+namespace {
+bool SameShape(const geometry::Shape& a, const geometry::Shape& b) {
+    using K = geometry::Shape::Kind;
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+        case K::Box: return std::memcmp(&a.box, &b.box, sizeof a.box) == 0;
+        case K::Sphere: return std::memcmp(&a.sphere, &b.sphere, sizeof a.sphere) == 0;
+        case K::Capsule: return std::memcmp(&a.capsule, &b.capsule, sizeof a.capsule) == 0;
+    }
+    return false;
+}
+}  // namespace
+
 void PhysicsWorld::Refresh(Entry& e) {
-    const Matrix4& m = e.collider->transform().localToWorldMatrix();
-    // Bitwise: cheaper than a float compare, and a -0 / +0 change only costs a rebuild.
-    if (e.fresh && e.seenVersion == e.collider->shapeVersion_ && std::memcmp(&m, &e.seenMatrix, sizeof m) == 0) return;
-    e.shape = e.collider->WorldShape();
-    e.bounds = geometry::BoundsOf(e.shape);
-    e.seenMatrix = m;
-    e.seenVersion = e.collider->shapeVersion_;
+    if (IsCurrent(e)) return;
+    const geometry::Shape shape = e.collider->WorldShape();
+    if (!e.fresh || e.stamp == 0 || !SameShape(shape, e.shape)) {
+        e.shape = shape;
+        e.bounds = geometry::BoundsOf(e.shape);
+        e.stamp = nextStamp_++;
+    }
+    e.seenTransform = e.transform->worldVersion();
     e.fresh = true;
+}
+
+const Rigidbody* PhysicsWorld::BodyOf(Entry& e) {
+    if (!e.bodyKnown) {
+        e.body = e.collider->attachedRigidbody();
+        e.bodyKnown = true;
+    }
+    return e.body;
 }
 
 bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
@@ -109,6 +154,16 @@ bool PhysicsWorld::Selects(const Entry& e, int layerMask, bool hitTriggers) cons
     return c.alive() && LayerMask::Contains(layerMask, c.gameObject()->layer()) && (hitTriggers || !c.isTrigger());
 }
 
+template <class InBounds>
+bool PhysicsWorld::Candidate(Entry& e, int layerMask, bool hitTriggers, InBounds&& inBounds) {
+    // A current shape outside the query's bounds is out whatever the collider says: most
+    // entries are rejected here, before the collider and its object are read.
+    if (IsCurrent(e)) return inBounds(e.bounds) && Selects(e, layerMask, hitTriggers);
+    if (!Selects(e, layerMask, hitTriggers)) return false;
+    Refresh(e);
+    return inBounds(e.bounds);
+}
+
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) {
     if (ray.direction() == Vector3(0) || !(maxDistance >= 0)) return false;
@@ -118,9 +173,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     Entry* nearest = nullptr;
     Vector3 nearestNormal(0);
     for (Entry& e : entries_) {
-        if (!Selects(e, layerMask, hitTriggers)) continue;
-        Refresh(e);
-        if (!slabs.Reaches(e.bounds, best)) continue;
+        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, best); })) continue;
         float d = 0;
         Vector3 n(0);
         if (geometry::Raycast(e.shape, ray.origin(), ray.direction(), best, d, n) && (!nearest || d < best)) {
@@ -141,9 +194,8 @@ int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
     const RaySlabs slabs(ray);
     size_t count = 0;
     for (Entry& e : entries_) {
-        if (!Selects(e, layerMask, hitTriggers)) continue;
-        Refresh(e);
-        if (!slabs.Reaches(e.bounds, maxDistance)) continue;
+        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, maxDistance); }))
+            continue;
         float d = 0;
         Vector3 n(0);
         if (!geometry::Raycast(e.shape, ray.origin(), ray.direction(), maxDistance, d, n)) continue;
@@ -166,9 +218,9 @@ int PhysicsWorld::Overlap(const geometry::Shape& query, std::span<Collider*> res
     const Bounds queryBounds = geometry::BoundsOf(query);
     size_t count = 0;
     for (Entry& e : entries_) {
-        if (!Selects(e, layerMask, hitTriggers)) continue;
-        Refresh(e);
-        if (!e.bounds.Intersects(queryBounds) || !geometry::Overlap(e.shape, query)) continue;
+        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return b.Intersects(queryBounds); }) ||
+            !geometry::Overlap(e.shape, query))
+            continue;
         results[count++] = e.collider;
         if (count == results.size()) break;
     }
@@ -194,31 +246,55 @@ void PhysicsWorld::FindContacts() {
         Entry& e = entries_[i];
         if (!e.collider->alive()) continue;
         Refresh(e);
+        e.bodyKnown = false;
         sweep_.push_back({e.bounds.min().x, e.bounds.max().x, static_cast<uint32_t>(i)});
     }
     std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.minX < b.minX; });
 
     contacts_.clear();
     for (size_t i = 0; i < sweep_.size(); ++i) {
-        const Entry& a = entries_[sweep_[i].entry];
+        Entry& a = entries_[sweep_[i].entry];
         for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j) {
-            const Entry& b = entries_[sweep_[j].entry];
+            Entry& b = entries_[sweep_[j].entry];
             if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
             if (a.collider->gameObject() == b.collider->gameObject()) continue;
-            if (!a.bounds.Intersects(b.bounds) || !geometry::Overlap(a.shape, b.shape)) continue;
+            if (!a.bounds.Intersects(b.bounds) || !PairOverlaps(a, b)) continue;
             // Parts of one body do not touch each other.
-            const Rigidbody* body = a.collider->attachedRigidbody();
-            if (body && body == b.collider->attachedRigidbody()) continue;
+            const Rigidbody* body = BodyOf(a);
+            if (body && body == BodyOf(b)) continue;
             const ObjectId ia = a.collider->instanceId();
             const ObjectId ib = b.collider->instanceId();
             contacts_.push_back(ia < ib ? Contact{ia, ib} : Contact{ib, ia});
         }
     }
     std::sort(contacts_.begin(), contacts_.end());
+    std::swap(pairTests_, nextPairTests_);
+    nextPairTests_.clear();
+    const auto byPair = [](const PairTest& x, const PairTest& y) {
+        return x.first != y.first ? x.first < y.first : x.second < y.second;
+    };
+    std::sort(pairTests_.begin(), pairTests_.end(), byPair);
     enters_.clear();
     std::set_difference(contacts_.begin(), contacts_.end(), lastContacts_.begin(), lastContacts_.end(),
                         std::back_inserter(enters_));
     std::swap(contacts_, lastContacts_);
+}
+
+bool PhysicsWorld::PairOverlaps(const Entry& a, const Entry& b) {
+    const ObjectId first = a.collider->instanceId();
+    const ObjectId second = b.collider->instanceId();
+    const auto known = std::lower_bound(pairTests_.begin(), pairTests_.end(), std::pair{first, second},
+                                        [](const PairTest& t, const std::pair<ObjectId, ObjectId>& key) {
+                                            return t.first != key.first ? t.first < key.first : t.second < key.second;
+                                        });
+    bool overlap = false;
+    if (known != pairTests_.end() && known->first == first && known->second == second && known->firstStamp == a.stamp &&
+        known->secondStamp == b.stamp)
+        overlap = known->overlap;
+    else
+        overlap = geometry::Overlap(a.shape, b.shape);
+    nextPairTests_.push_back({first, second, a.stamp, b.stamp, overlap});
+    return overlap;
 }
 
 void PhysicsWorld::SendEnters() {

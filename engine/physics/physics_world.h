@@ -4,7 +4,7 @@
 // first time a collider, a body or a query needs it.
 //
 // Each registered collider keeps a cached world shape, refreshed when its transform's
-// world matrix or its shape parameters change, so queries test cached shapes and
+// world version or its shape parameters change, so queries test cached shapes and
 // allocate nothing. The trigger step sorts bounds along X and sweeps (sort-and-sweep).
 #include <cstdint>
 #include <span>
@@ -33,6 +33,8 @@ public:
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    // A registered collider's shape parameters changed: its cached shape is rebuilt.
+    void ShapeChanged(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
     size_t colliderCount() const { return entries_.size(); }
@@ -53,13 +55,19 @@ public:
     float groundPlaneY = 0;
 
 private:
+    // What a query reads for every collider comes first: whether the cached shape is
+    // current, and its bounds.
     struct Entry {
+        const Transform* transform = nullptr;
+        uint32_t seenTransform = 0;  // Transform::worldVersion when the shape was built
+        bool fresh = false;          // false: rebuild (new, or its shape parameters changed)
+        Bounds bounds;
         Collider* collider = nullptr;
         geometry::Shape shape;
-        Bounds bounds;
-        Matrix4 seenMatrix{0};
-        uint32_t seenVersion = 0;
-        bool fresh = false;
+        uint64_t stamp = 0;  // changes whenever the cached shape does
+        // The body the collider belongs to, looked up at most once per trigger step.
+        const Rigidbody* body = nullptr;
+        bool bodyKnown = false;
     };
     struct SweepItem {
         float minX;
@@ -72,12 +80,28 @@ private:
         friend bool operator==(const Contact&, const Contact&) = default;
         friend auto operator<=>(const Contact&, const Contact&) = default;
     };
+    // The exact test of a pair of cached shapes in one step: the next step reuses it
+    // while both shapes carry the same stamps (units standing still, cells, walls).
+    struct PairTest {
+        ObjectId first;   // the test's first and second shape, in that order
+        ObjectId second;
+        uint64_t firstStamp;
+        uint64_t secondStamp;
+        bool overlap;
+    };
 
     // Usable by a query: alive, on a selected layer, a trigger only when asked for.
     bool Selects(const Entry& e, int layerMask, bool hitTriggers) const;
+    static bool IsCurrent(const Entry& e);
+    // Selected by the query's layers and trigger rule, with bounds passing `inBounds`
+    // (the shape refreshed first when needed).
+    template <class InBounds>
+    bool Candidate(Entry& e, int layerMask, bool hitTriggers, InBounds&& inBounds);
     void Refresh(Entry& e);
+    static const Rigidbody* BodyOf(Entry& e);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
     void FindContacts();
+    bool PairOverlaps(const Entry& a, const Entry& b);
     void SendEnters();
     void Deliver(ObjectId receiverCollider, ObjectId otherCollider);
 
@@ -87,6 +111,9 @@ private:
     std::vector<Contact> contacts_;      // this step's overlapping pairs, sorted
     std::vector<Contact> lastContacts_;  // the previous step's
     std::vector<Contact> enters_;
+    std::vector<PairTest> pairTests_;      // last step's, sorted by (first, second)
+    std::vector<PairTest> nextPairTests_;  // this step's
+    uint64_t nextStamp_ = 1;
     int hookId_ = 0;
 };
 

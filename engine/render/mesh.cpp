@@ -7,8 +7,14 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 16;     // pole to pole on spheres
+// Around the Y axis and pole to pole on spheres; the coarse forms (for things drawn small)
+// have half of each.
+struct Detail {
+    int segments;
+    int rings;
+};
+constexpr Detail kFine{24, 16};
+constexpr Detail kCoarse{12, 8};
 
 uint32_t AddVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
     m.positions.push_back(p);
@@ -50,18 +56,18 @@ struct ProfilePoint {
 };
 
 // Revolves a profile (listed top to bottom) about the Y axis.
-void AddLathe(Mesh& m, const std::vector<ProfilePoint>& profile) {
+void AddLathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
     const uint32_t base = static_cast<uint32_t>(m.positions.size());
-    const uint32_t cols = kSegments + 1;  // the seam column is doubled for the texture
+    const uint32_t cols = segments + 1;  // the seam column is doubled for the texture
     for (const ProfilePoint& p : profile)
-        for (int j = 0; j <= kSegments; ++j) {
-            const float theta = 2 * kPi * static_cast<float>(j) / kSegments;
+        for (int j = 0; j <= segments; ++j) {
+            const float theta = 2 * kPi * static_cast<float>(j) / segments;
             const float c = std::cos(theta), s = std::sin(theta);
             AddVertex(m, {p.radius * c, p.y, p.radius * s}, {p.normal.x * c, p.normal.y, p.normal.x * s},
-                      {static_cast<float>(j) / kSegments, p.v});
+                      {static_cast<float>(j) / segments, p.v});
         }
     for (uint32_t i = 0; i + 1 < profile.size(); ++i)
-        for (uint32_t j = 0; j < static_cast<uint32_t>(kSegments); ++j) {
+        for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
             const uint32_t a = base + i * cols + j, b = a + 1, c = a + cols, d = c + 1;
             // A ring of radius 0 is a pole: its half of the quad has no area.
             if (profile[i].radius > 0) AddTriangle(m, a, b, c);
@@ -69,15 +75,15 @@ void AddLathe(Mesh& m, const std::vector<ProfilePoint>& profile) {
         }
 }
 
-void AddDisc(Mesh& m, float radius, float y, bool facingUp) {
+void AddDisc(Mesh& m, float radius, float y, bool facingUp, int segments) {
     const Vector3 n(0, facingUp ? 1 : -1, 0);
     const uint32_t centre = AddVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
-    for (int j = 0; j <= kSegments; ++j) {
-        const float theta = 2 * kPi * static_cast<float>(j) / kSegments;
+    for (int j = 0; j <= segments; ++j) {
+        const float theta = 2 * kPi * static_cast<float>(j) / segments;
         const float c = std::cos(theta), s = std::sin(theta);
         AddVertex(m, {radius * c, y, radius * s}, n, {0.5f + 0.5f * c, 0.5f + (facingUp ? 0.5f : -0.5f) * s});
     }
-    for (uint32_t j = 0; j < static_cast<uint32_t>(kSegments); ++j) {
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
         const uint32_t p = centre + 1 + j, q = p + 1;
         if (facingUp) AddTriangle(m, centre, q, p);
         else AddTriangle(m, centre, p, q);
@@ -103,38 +109,38 @@ Mesh BuildBox() {
     return m;
 }
 
-Mesh BuildSphere() {
+Mesh BuildSphere(Detail d) {
     Mesh m;
     std::vector<ProfilePoint> profile;
-    AppendSphereRings(profile, 0.5f, 0, kPi, kRings, 0, 1, 0);
-    AddLathe(m, profile);
+    AppendSphereRings(profile, 0.5f, 0, kPi, d.rings, 0, 1, 0);
+    AddLathe(m, profile, d.segments);
     return m;
 }
 
-Mesh BuildCapsule() {
+Mesh BuildCapsule(Detail d) {
     Mesh m;
     std::vector<ProfilePoint> profile;
     // Top hemisphere, then the bottom one; the straight part joins their equators.
-    AppendSphereRings(profile, 0.5f, 0, kPi / 2, kRings / 2, 0.5f, 1, 0.75f);
-    AppendSphereRings(profile, 0.5f, kPi / 2, kPi, kRings / 2, -0.5f, 0.25f, 0);
-    AddLathe(m, profile);
+    AppendSphereRings(profile, 0.5f, 0, kPi / 2, d.rings / 2, 0.5f, 1, 0.75f);
+    AppendSphereRings(profile, 0.5f, kPi / 2, kPi, d.rings / 2, -0.5f, 0.25f, 0);
+    AddLathe(m, profile, d.segments);
     return m;
 }
 
-Mesh BuildCylinder() {
+Mesh BuildCylinder(Detail d) {
     Mesh m;
-    AddLathe(m, {{0.5f, 1, {1, 0}, 1}, {0.5f, -1, {1, 0}, 0}});
-    AddDisc(m, 0.5f, 1, true);
-    AddDisc(m, 0.5f, -1, false);
+    AddLathe(m, {{0.5f, 1, {1, 0}, 1}, {0.5f, -1, {1, 0}, 0}}, d.segments);
+    AddDisc(m, 0.5f, 1, true, d.segments);
+    AddDisc(m, 0.5f, -1, false, d.segments);
     return m;
 }
 
-Mesh BuildCone() {
+Mesh BuildCone(Detail d) {
     Mesh m;
     const float radius = 0.5f, height = 1;
     const Vector2 n = glm::normalize(Vector2(height, radius));
-    AddLathe(m, {{0, 0.5f, n, 1}, {radius, -0.5f, n, 0}});
-    AddDisc(m, radius, -0.5f, false);
+    AddLathe(m, {{0, 0.5f, n, 1}, {radius, -0.5f, n, 0}}, d.segments);
+    AddDisc(m, radius, -0.5f, false, d.segments);
     return m;
 }
 
@@ -165,26 +171,41 @@ std::string_view ToString(PrimitiveType type) {
     return "Box";
 }
 
-Mesh Mesh::Build(PrimitiveType type) {
+namespace {
+Mesh BuildWith(PrimitiveType type, Detail d) {
     Mesh m;
     switch (type) {
         case PrimitiveType::Box: m = BuildBox(); break;
-        case PrimitiveType::Sphere: m = BuildSphere(); break;
-        case PrimitiveType::Capsule: m = BuildCapsule(); break;
-        case PrimitiveType::Cylinder: m = BuildCylinder(); break;
-        case PrimitiveType::Cone: m = BuildCone(); break;
+        case PrimitiveType::Sphere: m = BuildSphere(d); break;
+        case PrimitiveType::Capsule: m = BuildCapsule(d); break;
+        case PrimitiveType::Cylinder: m = BuildCylinder(d); break;
+        case PrimitiveType::Cone: m = BuildCone(d); break;
         case PrimitiveType::Plane: m = BuildPlane(); break;
         case PrimitiveType::Quad: m = BuildQuad(); break;
     }
     m.name = std::string(ToString(type));
     return m;
 }
+}  // namespace
+
+Mesh Mesh::Build(PrimitiveType type) { return BuildWith(type, kFine); }
+
+Mesh Mesh::BuildCoarse(PrimitiveType type) { return BuildWith(type, kCoarse); }
 
 const Mesh& Mesh::Primitive(PrimitiveType type) {
     // Immutable once built; the function-local static makes the first build thread-safe.
     static const std::array<Mesh, 7> cache = [] {
         std::array<Mesh, 7> all;
         for (int i = 0; i < 7; ++i) all[static_cast<size_t>(i)] = Build(static_cast<PrimitiveType>(i));
+        return all;
+    }();
+    return cache[static_cast<size_t>(type)];
+}
+
+const Mesh& Mesh::CoarsePrimitive(PrimitiveType type) {
+    static const std::array<Mesh, 7> cache = [] {
+        std::array<Mesh, 7> all;
+        for (int i = 0; i < 7; ++i) all[static_cast<size_t>(i)] = BuildCoarse(static_cast<PrimitiveType>(i));
         return all;
     }();
     return cache[static_cast<size_t>(type)];

@@ -31,8 +31,12 @@ std::string_view ToString(PrimitiveType type);
 class Mesh {
 public:
     static const Mesh& Primitive(PrimitiveType type);
-    // Builds a fresh copy (the cache uses it; tools may too).
+    // The same shape with half the segments and rings (round shapes only; the others are
+    // the same), for the renderer to draw things that are small on screen.
+    static const Mesh& CoarsePrimitive(PrimitiveType type);
+    // Builds a fresh copy (the caches use them; tools may too).
     static Mesh Build(PrimitiveType type);
+    static Mesh BuildCoarse(PrimitiveType type);
 
     std::string name;
     std::vector<Vector3> positions;

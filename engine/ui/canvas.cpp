@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/component_query.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_registry.h"
@@ -10,16 +11,14 @@ namespace engine::ui {
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform().parent(); t; t = t->parent())
-        for (const Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return false;
+        if (FirstEnabled<Canvas>(*t->gameObject())) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (const Transform* t = transform().parent(); t; t = t->parent())
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) root = c;
+        if (Canvas* c = FirstEnabled<Canvas>(*t->gameObject())) root = c;
     return root;
 }
 

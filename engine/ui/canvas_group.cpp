@@ -17,15 +17,18 @@ void GroupState::Apply(const CanvasGroup& group) {
 }
 
 GroupState GroupState::At(const Transform& transform) {
-    // Groups apply from the top down, so collect the chain first.
-    std::vector<const CanvasGroup*> groups;
+    // Groups apply from the top down, so collect the chain first. Every selectable asks
+    // this every frame: the list is kept between calls (nothing here calls out).
+    thread_local std::vector<const CanvasGroup*> groups;
+    groups.clear();
     for (const Transform* t = &transform; t; t = t->parent()) {
         bool stop = false;
-        const auto onObject = t->gameObject()->GetComponents<CanvasGroup>();
-        for (auto it = onObject.rbegin(); it != onObject.rend(); ++it) {
-            if (!(*it)->enabled()) continue;
-            groups.push_back(*it);
-            stop = stop || (*it)->ignoreParentGroups();
+        const auto& components = t->gameObject()->components();
+        for (auto it = components.rbegin(); it != components.rend(); ++it) {
+            const CanvasGroup* group = detail::ComponentAs<CanvasGroup>(it->get());
+            if (!group || !(*it)->alive() || !group->enabled()) continue;
+            groups.push_back(group);
+            stop = stop || group->ignoreParentGroups();
         }
         if (stop) break;
     }

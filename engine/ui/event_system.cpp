@@ -178,9 +178,7 @@ void EventSystem::EnterExit(GameObject* over) {
 }
 
 void EventSystem::RefreshSelectables() {
-    UiRegistry* registry = UiRegistry::FindCurrent();
-    if (!registry) return;
-    for (Selectable* s : registry->selectables()) s->UpdateTransition();
+    if (UiRegistry* registry = UiRegistry::FindCurrent()) registry->UpdateSelectableTransitions();
 }
 
 void EventSystem::PressWorld() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_query.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
@@ -10,8 +11,7 @@ RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObj
 
 Canvas* Graphic::canvas() const {
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return c;
+        if (Canvas* c = FirstEnabled<Canvas>(*t->gameObject())) return c;
     return nullptr;
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/component_query.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_registry.h"
 
 namespace engine::ui {
 namespace {
@@ -20,7 +22,9 @@ Vector2 AlignmentFactor(TextAnchor a) {
 
 void LayoutGroup::Apply() {
     RectTransform* self = RectTransform::Of(gameObject());
-    std::vector<RectTransform*> items;
+    // Kept between calls: the canvas update applies every group every frame.
+    std::vector<RectTransform*>& items = items_;
+    items.clear();
     for (Transform* child : transform().children()) {
         GameObject* go = child->gameObject();
         if (!go->alive() || !go->activeSelf()) continue;
@@ -28,8 +32,10 @@ void LayoutGroup::Apply() {
     }
 
     // Positions of each child's top-left corner from the group's top-left, and the block size.
-    std::vector<Vector2> at(items.size());
-    std::vector<Vector2> sizes(items.size());
+    std::vector<Vector2>& at = at_;
+    std::vector<Vector2>& sizes = sizes_;
+    at.assign(items.size(), Vector2(0));
+    sizes.assign(items.size(), Vector2(0));
     Vector2 block{0, 0};
     const float innerWidth = self->size().x - padding.left - padding.right;
     if (kind == LayoutKind::Grid) {
@@ -82,8 +88,15 @@ void LayoutGroup::Apply() {
 void LayoutGroup::ApplyAll(GameObject& root) {
     if (!root.alive() || !root.activeInHierarchy()) return;
     for (size_t i = 0; i < root.transform().children().size(); ++i) ApplyAll(*root.transform().children()[i]->gameObject());
-    for (LayoutGroup* g : root.GetComponents<LayoutGroup>())
-        if (g->enabled()) g->Apply();
+    ForEachOn<LayoutGroup>(root, [](LayoutGroup& g) {
+        if (g.enabled()) g.Apply();
+    });
+}
+
+void LayoutGroup::OnEnable() { UiRegistry::Current().Add(*this); }
+
+void LayoutGroup::OnDisable() {
+    if (UiRegistry* registry = UiRegistry::FindCurrent()) registry->Remove(*this);
 }
 
 }  // namespace engine::ui

@@ -4,12 +4,18 @@
 // Children are anchored to the top-left; a grid also sizes them to `cellSize`. With
 // `fitContent` the group's own rect grows to hold them (height for columns and grids,
 // width for rows), which is what a scroll view's content needs.
-// The canvas update applies every group once a frame; `Apply` does it at once.
+// The canvas update applies every enabled group once a frame (the groups register with
+// the UI registry while enabled, so the update visits them, not every UI object);
+// `Apply` does it at once.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/text.h"
 
 namespace engine::ui {
+
+class RectTransform;
 
 enum class LayoutKind { Horizontal, Vertical, Grid };
 
@@ -30,6 +36,14 @@ public:
     void Apply();
     // Applies every enabled group in the active subtree of `root`, innermost first.
     static void ApplyAll(GameObject& root);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<RectTransform*> items_;
+    std::vector<Vector2> at_;
+    std::vector<Vector2> sizes_;
 };
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_query.h"
 
 namespace engine::ui {
 
@@ -106,21 +107,39 @@ Rect RectTransform::rect() const {
     return Rect{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
+Vector2 RectTransform::SizeUnder(const RectTransform* parent, Vector2 parentSize) const {
+    const Vector2 size = !drivenByCanvas_ && parent ? parentSize : Vector2(0);
+    return size * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
 Vector2 RectTransform::AnchorReference() const {
     const RectTransform* parent = parentRect();
+    return AnchorReferenceUnder(parent, parent ? parent->size() : Vector2(0));
+}
+
+Vector2 RectTransform::AnchorReferenceUnder(const RectTransform* parent, Vector2 parentSize) const {
     if (!parent) return {0, 0};
-    const Rect pr = parent->rect();
+    const Vector2 s = parentSize;
+    const Rect pr{-parent->pivot_.x * s.x, -parent->pivot_.y * s.y, s.x, s.y};  // parent->rect()
     const Vector2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
     return Vector2(pr.x, pr.y) + Vector2(pr.width, pr.height) * anchor;
 }
 
 void RectTransform::Sync() const {
     if (drivenByCanvas_) return;
+    SyncTo(AnchorReference());
+}
+
+void RectTransform::SyncUnder(const RectTransform* parent, Vector2 parentSize) const {
+    if (drivenByCanvas_) return;
+    SyncTo(AnchorReferenceUnder(parent, parentSize));
+}
+
+void RectTransform::SyncTo(Vector2 ref) const {
     Transform& t = transform();
     const Vector3 current = t.localPosition();
     const Vector2 currentXY(current);
     const ObjectId parentId = t.parent() ? t.parent()->instanceId() : kNoObject;
-    const Vector2 ref = AnchorReference();
     if (synced_ && currentXY != syncedLocal_) {
         // Someone moved the Transform itself: keep that move. After a reparent the
         // new local position already reflects the new parent.
@@ -143,11 +162,15 @@ void RectTransform::MarkSynced() const {
 }
 
 void RectTransform::SyncFromRoot() const {
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->drivenByCanvas_ ? nullptr : r->parentRect()) chain.push_back(r);
-    for (Canvas* canvas : chain.back()->gameObject()->GetComponents<Canvas>())
-        if (canvas->enabled()) canvas->SyncRoot();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+    // The top of the chain first (its canvas fits it to the screen), then each rect down
+    // to this one.
+    if (const RectTransform* up = drivenByCanvas_ ? nullptr : parentRect())
+        up->SyncFromRoot();
+    else
+        ForEachOn<Canvas>(*gameObject(), [](Canvas& canvas) {
+            if (canvas.enabled()) canvas.SyncRoot();
+        });
+    Sync();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

@@ -74,6 +74,10 @@ public:
     // the caller's job), or the whole chain from the root canvas down.
     void Sync() const;
     void SyncFromRoot() const;
+    // The same as size() and Sync() for a walk down the tree that already knows the
+    // parent rect (parentRect()) and its size, so it is not worked out again up the chain.
+    Vector2 SizeUnder(const RectTransform* parent, Vector2 parentSize) const;
+    void SyncUnder(const RectTransform* parent, Vector2 parentSize) const;
 
     // Canvas-owned root: size, pivot and transform are set by the canvas.
     void SetDrivenByCanvas(bool driven) { drivenByCanvas_ = driven; }
@@ -83,6 +87,8 @@ public:
 
 private:
     Vector2 AnchorReference() const;
+    Vector2 AnchorReferenceUnder(const RectTransform* parent, Vector2 parentSize) const;
+    void SyncTo(Vector2 anchorReference) const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -54,14 +54,27 @@ UiElementInfo DescribeObject(GameObject& go, const UiWalkState& state, std::stri
 
 }  // namespace
 
-std::string UiLocator::PathOf(const GameObject& object) {
-    std::vector<const std::string*> names;
-    for (const Transform* t = &object.transform(); t; t = t->parent()) names.push_back(&t->gameObject()->name());
-    std::string path;
-    for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        if (!path.empty()) path += '/';
-        path += **it;
+namespace {
+// The path of `object` written into `path` (its buffer is reused: a search writes one for
+// every UI object it passes).
+void WritePath(const GameObject& object, std::string& path) {
+    size_t length = 0;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        length += t->gameObject()->name().size() + (t->parent() ? 1 : 0);
+    path.resize(length);
+    size_t end = length;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const std::string& name = t->gameObject()->name();
+        end -= name.size();
+        name.copy(path.data() + end, name.size());
+        if (t->parent()) path[--end] = '/';
     }
+}
+}  // namespace
+
+std::string UiLocator::PathOf(const GameObject& object) {
+    std::string path;
+    WritePath(object, path);
     return path;
 }
 
@@ -70,11 +83,15 @@ std::optional<UiElementInfo> UiLocator::Find(std::string_view nameOrPath) {
     UiRegistry& registry = UiRegistry::Current();
     registry.UpdateCanvases();
     std::optional<UiElementInfo> first, firstVisible;
+    // A name is matched on the name alone; only a path query needs every object's path.
+    const bool byPath = nameOrPath.find('/') != std::string_view::npos;
+    thread_local std::string path;
     registry.Walk([&](GameObject& go, const UiWalkState& state) {
         if (firstVisible || !go.GetComponent<RectTransform>()) return;
-        std::string path = PathOf(go);
+        if (!byPath && go.name() != nameOrPath) return;
+        WritePath(go, path);
         if (!Matches(go, nameOrPath, path)) return;
-        UiElementInfo info = DescribeObject(go, state, std::move(path));
+        UiElementInfo info = DescribeObject(go, state, path);
         if (info.visible) firstVisible = info;
         if (!first) first = std::move(info);
     });

@@ -5,6 +5,7 @@
 // event system, the render list and the locator share.
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -17,6 +18,7 @@ namespace engine::ui {
 
 class Canvas;
 class Graphic;
+class LayoutGroup;
 class Selectable;
 
 // Where the draw-order walk stands at one object.
@@ -45,8 +47,12 @@ public:
     void Remove(Canvas& canvas);
     void Add(Selectable& selectable);
     void Remove(Selectable& selectable);
+    void Add(LayoutGroup& group);
+    void Remove(LayoutGroup& group);
     // Enabled selectables, in the order they were enabled.
     std::vector<Selectable*> selectables() const;
+    // Brings every enabled selectable's tint up to date (once a frame).
+    void UpdateSelectableTransitions();
 
     // Measures `text` in canvas units at a font size; replaceable by the renderer.
     using TextMeasure = std::function<Vector2(std::string_view text, int fontSize, FontStyle style, float lineSpacing)>;
@@ -62,9 +68,17 @@ public:
     std::vector<UiDrawItem> CollectDrawList();
 
 private:
-    std::vector<Canvas*> SortedCanvases(bool rootsOnly);
+    void SortedCanvases(bool rootsOnly, std::vector<Canvas*>& out);
+    // Applies the enabled layout groups under `root`, innermost first (a group only
+    // touches its own rect and its children's, so any order with descendants before
+    // ancestors gives what a depth-first walk gives).
+    void ApplyLayoutGroups(const Canvas& root, std::vector<std::pair<int, LayoutGroup*>>& scratch);
 
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<LayoutGroup>> layoutGroups_;
+    std::vector<Canvas*> rootScratch_;
+    std::vector<std::pair<int, LayoutGroup*>> layoutScratch_;
+    bool updating_ = false;
     std::vector<Ref<Selectable>> selectables_;
     TextMeasure measure_;
 };

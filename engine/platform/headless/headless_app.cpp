@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/headless/startup_trace.h"
 
 namespace engine::headless {
 namespace {
@@ -23,6 +24,7 @@ bool QuitSignalled() { return g_quitSignal != 0; }
 
 int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks) {
     Engine& eng = Engine::Current();
+    const StartupTrace trace;
     std::vector<ScriptCommand> commands;
     if (options.scriptPath) {
         auto parsed = LoadScript(*options.scriptPath);

@@ -26,6 +26,9 @@ constexpr GLsizei kInstanceStride = sizeof(float) * 20;
 
 bool SeeThrough(float alpha, const GlTexture& texture) { return alpha < 0.999f || texture.transparent; }
 
+// Shapes with no open side: from outside, their back faces are always behind their front.
+bool Closed(PrimitiveType mesh) { return mesh != PrimitiveType::Plane && mesh != PrimitiveType::Quad; }
+
 }  // namespace
 
 MeshPass::MeshPass(TextureCache& textures, RenderStats& stats) : textures_(textures), stats_(stats) {
@@ -41,7 +44,10 @@ MeshPass::MeshPass(TextureCache& textures, RenderStats& stats) : textures_(textu
     uPointPosition_ = program_.Uniform("uPointPositionRange");
     uPointColor_ = program_.Uniform("uPointColor");
     glGenBuffers(1, &instanceBuffer_);
-    for (int i = 0; i < kMeshCount; ++i) Upload(static_cast<PrimitiveType>(i));
+    for (int i = 0; i < kMeshCount; ++i) {
+        Upload(static_cast<PrimitiveType>(i), false);
+        Upload(static_cast<PrimitiveType>(i), true);
+    }
 }
 
 MeshPass::~MeshPass() {
@@ -53,8 +59,12 @@ MeshPass::~MeshPass() {
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
-void MeshPass::Upload(PrimitiveType type) {
-    const Mesh& mesh = Mesh::Primitive(type);
+const MeshPass::GpuMesh& MeshPass::MeshOf(const Item& item) const {
+    return meshes_[static_cast<size_t>(item.mesh) + (item.coarse ? kMeshCount : 0)];
+}
+
+void MeshPass::Upload(PrimitiveType type, bool coarse) {
+    const Mesh& mesh = coarse ? Mesh::CoarsePrimitive(type) : Mesh::Primitive(type);
     std::vector<float> interleaved;
     interleaved.reserve(mesh.vertexCount() * 8);
     for (size_t i = 0; i < mesh.vertexCount(); ++i) {
@@ -63,8 +73,14 @@ void MeshPass::Upload(PrimitiveType type) {
         interleaved.insert(interleaved.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y,
                                                n.z, uv.x, uv.y});
     }
-    GpuMesh& g = meshes_[static_cast<size_t>(type)];
+    GpuMesh& g = meshes_[static_cast<size_t>(type) + (coarse ? kMeshCount : 0)];
     g.indexCount = static_cast<int>(mesh.indices.size());
+    if (mesh.vertexCount() > 0) {
+        Vector3 lo = mesh.positions[0], hi = mesh.positions[0];
+        for (const Vector3& p : mesh.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        g.boundsCenter = (lo + hi) * 0.5f;
+        for (const Vector3& p : mesh.positions) g.boundsRadius = std::max(g.boundsRadius, glm::length(p - g.boundsCenter));
+    }
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertices);
@@ -123,6 +139,7 @@ void MeshPass::Collect() {
         item.texture = texture.id;
         item.unlit = r->sharedMaterial() && r->sharedMaterial()->GetFloat(kUnlitId) > 0.5f;
         item.center = Vector3(item.model[3]);
+        item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
         (SeeThrough(item.color.a, texture) ? transparent_ : opaque_).push_back(item);
     }
 }
@@ -170,7 +187,7 @@ void MeshPass::SetLights(const SceneView&) {
     }
 }
 
-void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view) {
+void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool cullBackFaces) {
     if (items.empty() || !ok()) return;
     instances_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
@@ -198,10 +215,18 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view) {
     while (begin < items.size()) {
         const Item& first = *items[begin];
         size_t end = begin + 1;
-        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->texture == first.texture &&
+        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->coarse == first.coarse &&
+               items[end]->mirrored == first.mirrored && items[end]->texture == first.texture &&
                items[end]->unlit == first.unlit)
             ++end;
-        const GpuMesh& g = meshes_[static_cast<size_t>(first.mesh)];
+        if (cullBackFaces && Closed(first.mesh)) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+        }
+        const GpuMesh& g = MeshOf(first);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const auto base = static_cast<uintptr_t>(begin * sizeof(Instance));
@@ -215,23 +240,64 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view) {
         stats_.meshInstances += static_cast<int>(end - begin);
         begin = end;
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     glBindVertexArray(0);
+}
+
+std::array<Vector4, 6> MeshPass::ViewPlanes(const SceneView& view) {
+    // The clip-space planes -w <= x, y, z <= w as world-space planes (rows of the matrix).
+    const Matrix4& m = view.viewProjection;
+    const Vector4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vector4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<Vector4, 6> planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (Vector4& p : planes) {
+        const float length = glm::length(Vector3(p));
+        if (length > 0) p /= length;
+    }
+    return planes;
+}
+
+bool MeshPass::InView(Item& item, const std::array<Vector4, 6>& planes, const SceneView& view) const {
+    item.coarse = false;
+    const GpuMesh& g = MeshOf(item);
+    const Vector4 center4 = item.model * Vector4(g.boundsCenter, 1);
+    const Vector3 center(center4);
+    const float scale = std::max({glm::length(Vector3(item.model[0])), glm::length(Vector3(item.model[1])),
+                                  glm::length(Vector3(item.model[2]))});
+    // A little slack so rounding never drops something that touches the view.
+    const float radius = g.boundsRadius * scale * 1.01f + 1e-3f;
+    for (const Vector4& p : planes)
+        if (glm::dot(Vector3(p), center) + p.w < -radius) return false;
+    // Radius on screen: the vertical scale of the projection over the clip w (1 for an
+    // orthographic view), in half viewports.
+    const float w = (view.viewProjection * center4).w;
+    if (view.viewportHeight > 0 && w > 0) {
+        const float pixels = radius * view.projection[1][1] / w * view.viewportHeight * 0.5f;
+        item.coarse = pixels < kCoarseBelowPixels;
+    }
+    return true;
 }
 
 void MeshPass::DrawOpaque(const SceneView& view) {
     order_.clear();
-    for (Item& i : opaque_) order_.push_back(&i);
+    const std::array<Vector4, 6> planes = ViewPlanes(view);
+    for (Item& i : opaque_)
+        if (InView(i, planes, view)) order_.push_back(&i);
     std::sort(order_.begin(), order_.end(), [](const Item* a, const Item* b) {
-        return std::tie(a->mesh, a->texture, a->unlit) < std::tie(b->mesh, b->texture, b->unlit);
+        return std::tie(a->mesh, a->coarse, a->mirrored, a->texture, a->unlit) <
+               std::tie(b->mesh, b->coarse, b->mirrored, b->texture, b->unlit);
     });
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawItems(order_, view);
+    DrawItems(order_, view, true);
 }
 
 void MeshPass::DrawTransparent(const SceneView& view) {
     order_.clear();
+    const std::array<Vector4, 6> planes = ViewPlanes(view);
     for (Item& i : transparent_) {
+        if (!InView(i, planes, view)) continue;
         i.depth = view.Depth(i.center);
         order_.push_back(&i);
     }
@@ -239,7 +305,7 @@ void MeshPass::DrawTransparent(const SceneView& view) {
     std::stable_sort(order_.begin(), order_.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    DrawItems(order_, view);
+    DrawItems(order_, view, false);
     glDepthMask(GL_TRUE);
 }
 

@@ -57,7 +57,8 @@ bool SceneRenderer::Render(int width, int height) {
         }
         // The window is opaque: keep the cleared alpha whatever blends on top.
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        const SceneView view = ViewOf(*camera);
+        SceneView view = ViewOf(*camera);
+        view.viewportHeight = static_cast<float>(height);
         meshes_.DrawOpaque(view);
         meshes_.DrawTransparent(view);
         sprites_.Draw(view);

@@ -12,6 +12,7 @@ struct SceneView {
     Vector3 right{1, 0, 0};
     Vector3 up{0, 1, 0};
     Vector3 forward{0, 0, 1};
+    float viewportHeight = 0;  // pixels; 0: unknown (everything drawn in full detail)
 
     // Distance in front of the camera (for back-to-front sorting).
     float Depth(const Vector3& world) const { return glm::dot(world - position, forward); }

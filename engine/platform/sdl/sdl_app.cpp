@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_app.h"
+#include "engine/platform/headless/startup_trace.h"
 #include "engine/platform/sdl/frame_image.h"
 #include "engine/platform/sdl/gl_window.h"
 #include "engine/platform/sdl/sdl_mixer_backend.h"
@@ -182,6 +183,7 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
     if (!window.Open(options)) return 1;
     WindowServices services;
     if (Time::targetFrameRate() <= 0) Time::SetTargetFrameRate(60);
+    headless::StartupTrace trace;
 
     // Screenshots and scripts step fixed 1/60 s frames so what they show is reproducible.
     const bool fixedStep = options.screenshot.has_value() || options.scriptPath.has_value();
@@ -202,6 +204,7 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
     hooks.stepFrame = [&] {
         step();
         window.Swap();
+        trace.Presented();
     };
     hooks.screenshot = [&](const std::string& file) {
         window.RenderAndPresent();
@@ -249,6 +252,7 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
             }
         }
         window.Swap();
+        trace.Presented();
         // Cap at the target frame rate when vsync does not do it for us.
         const int fps = Time::targetFrameRate();
         if (!fixedStep && fps > 0) {

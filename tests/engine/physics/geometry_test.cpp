@@ -74,6 +74,43 @@ TEST(Geometry, BoxBoxAgreesWithCornerProjection) {
     EXPECT_LT(overlaps, 3600);
 }
 
+// The four-lane test must give the one-axis-at-a-time answer in every case, including the
+// ones where rounding decides: boxes that just touch, parallel and upright boxes (units
+// turned about the vertical only), flat boxes, and the same box twice.
+TEST(Geometry, BoxBoxInLanesAgreesWithTheScalarTestBitForBit) {
+    RandomShapes r;
+    const auto upright = [&](float range) {
+        OrientedBox b = r.Box(range);
+        const Quaternion q = math::Euler(0, r.Uniform(0, 360), 0);
+        for (int k = 0; k < 3; ++k) b.axis[k] = q * Vector3(k == 0, k == 1, k == 2);
+        b.center.y = 0;
+        return b;
+    };
+    int differing = 0, overlaps = 0, cases = 0;
+    auto check = [&](const OrientedBox& a, const OrientedBox& b) {
+        const bool expected = OverlapBoxBoxScalar(a, b);
+        overlaps += expected;
+        ++cases;
+        if (OverlapBoxBox(a, b) != expected) ++differing;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const OrientedBox a = i % 2 ? upright(2) : r.Box(2);
+        OrientedBox b = i % 3 ? upright(2) : r.Box(2);
+        check(a, b);
+        // Slid along a's first axis to where the faces meet, give or take a rounding step.
+        b.center = a.center + a.axis[0] * (a.half.x + b.half.x) * (1 + r.Uniform(-1e-6f, 1e-6f));
+        b.axis[0] = a.axis[0], b.axis[1] = a.axis[1], b.axis[2] = a.axis[2];
+        check(a, b);
+        OrientedBox flat = b;
+        flat.half.y = 0;
+        check(a, flat);
+        check(a, a);
+    }
+    EXPECT_EQ(differing, 0) << "out of " << cases;
+    EXPECT_GT(overlaps, cases / 10) << "the sample should hold both outcomes";
+    EXPECT_LT(overlaps, cases - cases / 10);
+}
+
 TEST(Geometry, SegmentDistancesAgreeWithDenseSampling) {
     RandomShapes r;
     for (int i = 0; i < 300; ++i) {

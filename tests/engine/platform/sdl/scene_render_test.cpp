@@ -137,6 +137,46 @@ TEST_F(SceneRenderTest, InstancesShareADrawPerMeshAndTexture) {
     EXPECT_EQ(renderer_->lastFrame().drawCalls, thirty.drawCalls);
 }
 
+// What the renderer leaves out to save work must never change what is seen: meshes
+// behind the camera or beside the view are skipped, a mirrored closed mesh (its faces
+// wound the other way) still shows its outside, a see-through one both its sides, and a
+// sphere far enough away to take the coarse mesh keeps its colour.
+TEST_F(SceneRenderTest, SkippedWorkLeavesThePictureAsItWas) {
+    MakeCamera(kSky);
+    MakeSun({0, 0, 1});
+    MakeShape(PrimitiveType::Box, {0, 0, 0}, {0.8f, 0.2f, 0.2f}, {1, 1, 1});
+    MakeShape(PrimitiveType::Box, {0, 0, -9}, {0.2f, 0.8f, 0.2f});   // behind the camera
+    MakeShape(PrimitiveType::Sphere, {40, 0, 0}, {0.2f, 0.8f, 0.2f});  // far to the side
+    Frame();
+    EXPECT_EQ(renderer_->lastFrame().meshInstances, 1);
+
+    struct Case {
+        const char* what;
+        PrimitiveType mesh;
+        Vector3 at;
+        Vector3 size;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"a box mirrored in x", PrimitiveType::Box, {0, 0, 0}, {-2, 2, 2}, 1},
+        {"a capsule mirrored in two axes and one", PrimitiveType::Capsule, {0, 0, 0}, {-1, 1, -1}, 1},
+        {"a cylinder turned inside out", PrimitiveType::Cylinder, {0, 0, 0}, {-1, -1, -1}, 1},
+        {"a see-through sphere", PrimitiveType::Sphere, {0, 0, 0}, {2, 2, 2}, 0.6f},
+        {"a small far sphere", PrimitiveType::Sphere, {0, 0, 30}, {0.6f, 0.6f, 0.6f}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Camera* view = MakeCamera(kSky);
+        MakeSun({0, 0, 1});
+        MakeShape(c.mesh, c.at, {0.9f, 0.2f, 0.2f, c.alpha}, c.size);
+        const sdl::Rgba p = PixelAt(Frame(), *view, c.at);
+        EXPECT_GT(p.r, 120) << Describe(p);
+        EXPECT_LT(p.b, 200) << Describe(p);
+    }
+}
+
 class TextureRenderTest : public SceneRenderTest {
 protected:
     void SetUp() override {
