@@ -203,13 +203,15 @@ void BM_RenderBattleScene(benchmark::State& state) {
     state.counters["mesh_instances"] = static_cast<double>(instances) / static_cast<double>(frames);
     state.counters["billboards"] = static_cast<double>(billboards) / static_cast<double>(frames);
     state.counters["ui_quads"] = static_cast<double>(uiQuads) / static_cast<double>(frames);
+    state.counters["samples"] = window.samples();
     state.SetLabel(sdl::GlWindow::Describe());
     // KESTREL_BENCH_SHOT=file.png keeps a picture of the last frame.
     if (const char* shot = std::getenv("KESTREL_BENCH_SHOT"))
         if (std::string error = sdl::FrameImage::Capture(kWidth, kHeight).WritePng(shot); !error.empty())
             state.SkipWithError(error.c_str());
 }
-// The argument is the multisampling of the window: none, and the game window's 4x.
+// The argument is the multisampling asked of the window: none, and the game window's 4x
+// (which a software rasteriser declines; "samples" says what the window got).
 BENCHMARK(BM_RenderBattleScene)->Arg(0)->Arg(4)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The real game mid-battle: the level scene of level 53 under the "Game" HUD, fifteen
@@ -250,11 +252,13 @@ void BM_RenderRealBattle(benchmark::State& state) {
     state.counters["billboards"] = static_cast<double>(billboards) / n;
     state.counters["ui_quads"] = static_cast<double>(uiQuads) / n;
     state.counters["sprite_vertices"] = static_cast<double>(sprites) / n;
+    state.counters["samples"] = window.samples();
     state.SetLabel(sdl::GlWindow::Describe());
     if (const char* shot = std::getenv("KESTREL_BENCH_SHOT"))
         if (std::string error = sdl::FrameImage::Capture(kWidth, kHeight).WritePng(shot); !error.empty())
             state.SkipWithError(error.c_str());
 }
+// The argument as for BM_RenderBattleScene.
 BENCHMARK(BM_RenderRealBattle)->Arg(0)->Arg(4)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -61,7 +61,8 @@ def report(kestrel, windowed, runs, cpu):
     samples = [run_once(kestrel, windowed, cpu) for _ in range(runs)]
     mode = "windowed (offscreen)" if windowed else "headless"
     print(f"{mode}, {runs} runs, medians:")
-    names = ["frame", "scene Boot", "scene Loading", "scene Game", "present", "scene LevelBase", "exit"]
+    names = ["start", "window", "renderer", "frame", "scene Boot", "scene Loading", "scene Game", "present", "scene LevelBase",
+             "exit"]
     for name in names:
         have = [s[name] for s in samples if name in s]
         if not have:

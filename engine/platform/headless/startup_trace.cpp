@@ -39,6 +39,10 @@ void StartupTrace::Presented() {
     Print("present");
 }
 
+void StartupTrace::Mark(const char* what) const {
+    if (enabled_) Print(what);
+}
+
 void StartupTrace::Print(const std::string& what) const {
     const double clock =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -6,6 +6,9 @@
 //   startup scene <name> <clock> frame <n> game <seconds> the end of the frame in which
 //                                                         a scene became active
 //   startup present <clock> frame <n> game <seconds>      the first frame on screen (windowed)
+//   startup start / window / renderer <clock> ...         the window runner begins; the
+//                                                         window and its GL context are
+//                                                         open; the renderer is built
 //
 // where <clock> is the steady clock (CLOCK_MONOTONIC) in seconds, which a script reads
 // with its own clock when it starts the process, and `game` is the game clock (scaled
@@ -25,6 +28,8 @@ public:
 
     // A frame reached the screen; only the first is noted.
     void Presented();
+    // A named step of the start-up is done.
+    void Mark(const char* what) const;
 
 private:
     void Print(const std::string& what) const;

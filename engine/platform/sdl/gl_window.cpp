@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 namespace engine::sdl {
@@ -23,7 +25,47 @@ std::string GlWindow::Open(const GlWindowOptions& o) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    for (const int samples : {o.samples, 0}) {
+    // Which kind of rasteriser answers is only known once a context exists: start with
+    // the likely one (no samples where there is no display, or software is forced) and
+    // open again once if it was the wrong guess.
+    const bool expectSoftware = o.samples <= 0 || LikelySoftware();
+    if (std::string error = OpenWith(o, flags, expectSoftware ? 0 : o.samples); !error.empty()) return error;
+    const bool software = IsSoftwareRenderer();
+    const int wanted = software ? 0 : o.samples;
+    if ((wanted > 0) != (samples_ > 0)) {
+        Close();
+        if (std::string error = OpenWith(o, flags, wanted); !error.empty()) return error;
+    }
+    vsync_ = !o.hidden && SDL_GL_SetSwapInterval(1) == 0;
+    if (o.hidden) SDL_GL_SetSwapInterval(0);
+    return {};
+}
+
+bool GlWindow::LikelySoftware() {
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    return (video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0)) ||
+           (forced && *forced && std::strcmp(forced, "0") != 0);
+}
+
+bool GlWindow::IsSoftwareRenderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (std::strstr(renderer, name)) return true;
+    return false;
+}
+
+void GlWindow::Close() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    samples_ = 0;
+}
+
+std::string GlWindow::OpenWith(const GlWindowOptions& o, Uint32 flags, int wantedSamples) {
+    for (const int samples : {wantedSamples, 0}) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -34,15 +76,16 @@ std::string GlWindow::Open(const GlWindowOptions& o) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
+        if (context_) {
+            samples_ = samples;
+            break;
+        }
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (samples == 0) break;
     }
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
     if (!context_) return std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
-    vsync_ = !o.hidden && SDL_GL_SetSwapInterval(1) == 0;
-    if (o.hidden) SDL_GL_SetSwapInterval(0);
     return {};
 }
 

@@ -14,7 +14,9 @@ struct GlWindowOptions {
     std::string title = "Kestrel";
     bool hidden = false;
     bool resizable = true;
-    // Multisampled edges; a context that cannot have them opens without.
+    // Multisampled edges on a GPU; a context that cannot have them opens without. A
+    // software rasteriser (llvmpipe, softpipe, SwiftShader) gets none: there it multiplies
+    // the cost of every pixel, and of opening the context (60 ms more on llvmpipe).
     int samples = 4;
 };
 
@@ -28,6 +30,8 @@ public:
     // Returns an error text, empty when the window and its context are ready.
     std::string Open(const GlWindowOptions& options);
     bool isOpen() const { return context_ != nullptr; }
+    // The samples per pixel the context was opened with (0: none).
+    int samples() const { return samples_; }
 
     SDL_Window* window() const { return window_; }
     // Pixels of the frame buffer (differs from the window's points on high-DPI screens).
@@ -43,10 +47,16 @@ public:
     static std::string Describe();
 
 private:
+    static bool LikelySoftware();
+    static bool IsSoftwareRenderer();
+    std::string OpenWith(const GlWindowOptions& options, unsigned flags, int samples);
+    void Close();
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool videoStarted_ = false;
     bool vsync_ = false;
+    int samples_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -179,11 +179,14 @@ std::string WriteScreenshot(const std::string& file, int width, int height) {
 int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
     Engine& eng = Engine::Current();
     eng.SetPlatform(std::make_unique<SdlPlatformServices>());
+    headless::StartupTrace trace;
+    trace.Mark("start");
     Window window;
     if (!window.Open(options)) return 1;
+    trace.Mark("window");
     WindowServices services;
+    trace.Mark("renderer");
     if (Time::targetFrameRate() <= 0) Time::SetTargetFrameRate(60);
-    headless::StartupTrace trace;
 
     // Screenshots and scripts step fixed 1/60 s frames so what they show is reproducible.
     const bool fixedStep = options.screenshot.has_value() || options.scriptPath.has_value();

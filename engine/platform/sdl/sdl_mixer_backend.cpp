@@ -13,6 +13,13 @@
 #include "engine/core/log.h"
 
 namespace engine::sdl {
+namespace {
+// Audio subsystems kept after an open that failed. Quitting SDL audio waits for its ALSA
+// hot-plug thread, which sleeps about 0.1 s between polls: done at once, that wait came
+// before the first frame on every machine without a sound device; Uninstall pays it at
+// shutdown instead.
+int g_heldAfterFailure = 0;
+}  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string* error, const MixerOptions& o) {
     auto fail = [&](const std::string& why) {
@@ -22,7 +29,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string* error, const
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("cannot start SDL audio: ") + SDL_GetError());
     if (Mix_OpenAudio(o.frequency, AUDIO_S16SYS, o.channels, o.chunkSize) != 0) {
         const std::string why = std::string("cannot open the sound device: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ++g_heldAfterFailure;
         return fail(why);
     }
     // SDL_mixer marks a paused channel with the tick count, and reads 0 as "not paused":
@@ -55,6 +62,7 @@ void SdlMixerBackend::Uninstall() {
     AudioSystem* system = AudioSystem::Find();
     if (system && dynamic_cast<SdlMixerBackend*>(&system->backend()))
         system->SetBackend(std::make_unique<NullAudioBackend>());
+    for (; g_heldAfterFailure > 0; --g_heldAfterFailure) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
