@@ -1,12 +1,13 @@
 // Frames of the real game, headless: the level scene of level 53 (fifteen enemies) under
 // the "Game" scene's HUD, with fifteen player units on the saved grid (game_session.h).
 //
-//   BM_BattleFrame     a 15 v 15 battle in full swing: trees ticking, overlap queries,
+//   BM_BattleFrame/1   a 15 v 15 battle in full swing: trees ticking, overlap queries,
 //                      melee strikes, rangers' shots in flight, health bars following,
 //                      floating damage numbers from the pool, the camera's zoom tween,
 //                      the HUD. Nobody falls (health set out of reach after Fight), and
 //                      every ten seconds of play (outside the timing) both teams go back
 //                      to where they stood, so walking, striking and shots never stop.
+//                      /0: the same with the game's sound setting off.
 //   BM_ArrangingFrame  the same level before Fight: grid, purchase buttons, HUD and the
 //                      lucky reward flying.
 //   BM_UnitsOnlyBattleFrame  the 15 v 15 units and their bars alone, no scene around
@@ -61,7 +62,7 @@ bool LuckyRewardFlying() {
 }
 
 void BM_BattleFrame(benchmark::State& state) {
-    bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid());
+    bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid(), state.range(0) != 0);
     if (!session.WaitForArranging()) {
         state.SkipWithError("the level scene never became ready");
         return;
@@ -109,7 +110,9 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["numbers_shown"] = static_cast<double>(numbers) / n;
     state.counters["units_walking"] = static_cast<double>(walking) / n;
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+// The argument is the game's sound setting: on (as a player has it), and off, which
+// shows what the sound path alone allocates.
+BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_ArrangingFrame(benchmark::State& state) {
     bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid());

@@ -47,7 +47,7 @@ inline std::map<int, Puzzle::UnitEntity> FullGrid() {
 
 class GameSession {
 public:
-    GameSession(int levelIndex, const std::map<int, Puzzle::UnitEntity>& grid, uint64_t seed = 1) {
+    GameSession(int levelIndex, const std::map<int, Puzzle::UnitEntity>& grid, bool sound = true, uint64_t seed = 1) {
         engine::Debug::SetStderrEnabled(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "k15-perf-bench-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) dir_ = made;
@@ -64,6 +64,7 @@ public:
         data.UserData.SetReceiveFirstOpenGem(true);
         data.UserData.SetGem(1'000'000'000);
         data.UserData.SetCurrentLevel(levelIndex);
+        data.SettingData.SetSound(sound);
         data.SaveGameData.Units = grid;
         for (int id = 0; id < 32; ++id) data.SaveGameData.tutorialComplete.push_back(id);
         data.SaveGameData.NumLevelCompleted = levelIndex;

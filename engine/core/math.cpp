@@ -86,11 +86,6 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
     return current + d / dist * maxDistance;
 }
 
-float SqrDistance(const Vector3& a, const Vector3& b) {
-    const Vector3 d = a - b;
-    return glm::dot(d, d);
-}
-
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }

@@ -43,7 +43,11 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 float Angle(const Quaternion& a, const Quaternion& b);  // degrees
 
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
-float SqrDistance(const Vector3& a, const Vector3& b);
+// Inline: nearest-enemy searches call it for every pair every frame.
+inline float SqrDistance(const Vector3& a, const Vector3& b) {
+    const Vector3 d = a - b;
+    return glm::dot(d, d);
+}
 float Lerp(float a, float b, float t);
 float LerpUnclamped(float a, float b, float t);
 float InverseLerp(float a, float b, float v);

@@ -48,12 +48,10 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
-const Matrix4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        const Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
-    }
+const Matrix4& Transform::RecomputeWorld() const {
+    const Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    dirty_ = false;
     return world_;
 }
 
@@ -65,17 +63,13 @@ Matrix4 Transform::worldToLocalMatrix() const {
     return inverse_;
 }
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
-
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const {
-    if (rotationDirty_) {
-        rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-        rotationDirty_ = false;
-    }
+const Quaternion& Transform::RecomputeRotation() const {
+    rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
     return rotation_;
 }
 

@@ -32,10 +32,10 @@ public:
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(math::Euler(degrees)); }
 
-    // World space.
-    Vector3 position() const;
+    // World space. The cached reads are inline; working them out again is not.
+    Vector3 position() const { return Vector3(localToWorldMatrix()[3]); }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return rotationDirty_ ? RecomputeRotation() : rotation_; }
     void SetRotation(const Quaternion& q);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
@@ -46,7 +46,7 @@ public:
     Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
     void SetForward(const Vector3& f) { SetRotation(math::LookRotation(f)); }
 
-    const Matrix4& localToWorldMatrix() const;
+    const Matrix4& localToWorldMatrix() const { return dirty_ ? RecomputeWorld() : world_; }
     // Changes whenever the world matrix may have changed (this transform or one above it
     // moved, or the parent changed): caches of world-space data compare it instead of
     // the matrix.
@@ -94,6 +94,8 @@ private:
     friend class World;
     void MarkDirty();
     void DetachFromParentList();
+    const Matrix4& RecomputeWorld() const;
+    const Quaternion& RecomputeRotation() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/physics/geometry.h"
 
+#include "engine/physics/lanes.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,15 +11,9 @@ namespace {
 
 constexpr float kParallelEpsilon = 1e-6f;
 
-// Four floats as one value (GCC and Clang vector extensions: SSE on x86, NEON on ARM).
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int __attribute__((vector_size(16)));
-
-// |v| per lane, as std::abs does it: the sign bit cleared (vector casts keep the bits).
-inline Lanes LaneAbs(Lanes v) {
-    const LaneMask noSign{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-    return (Lanes)((LaneMask)v & noSign);
-}
+using lanes::Lanes;
+using lanes::LaneMask;
+inline Lanes LaneAbs(Lanes v) { return lanes::Abs(v); }
 
 using Matrix3Rows = float[3][3];
 

@@ -8,37 +8,43 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/lanes.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
 namespace {
 
 // A ray against an axis-aligned box (slab test): cheap enough to run before every exact test.
-// Written out per axis with the comparisons of glm::min / glm::max and std::max / std::min
-// over a list, in their order, so NaNs fall the same way.
+// The comparisons of glm::min / glm::max and of std::max / std::min over a list, in their
+// order, so NaNs fall the same way.
 struct RaySlabs {
     Vector3 origin;
     Vector3 inverse;
     explicit RaySlabs(const Ray& ray) : origin(ray.origin()), inverse(1.0f / ray.direction()) {}
-    static float Min(float x, float y) { return (y < x) ? y : x; }
-    static float Max(float x, float y) { return (x < y) ? y : x; }
+    // The three axes at once in lanes (engine/physics/lanes.h), the same arithmetic.
     bool Reaches(const Bounds& b, float maxDistance) const {
+        using lanes::Lanes;
         const Vector3& c = b.center();
         const Vector3& e = b.extents();
-        const float t1x = (c.x - e.x - origin.x) * inverse.x, t2x = (c.x + e.x - origin.x) * inverse.x;
-        const float t1y = (c.y - e.y - origin.y) * inverse.y, t2y = (c.y + e.y - origin.y) * inverse.y;
-        const float t1z = (c.z - e.z - origin.z) * inverse.z, t2z = (c.z + e.z - origin.z) * inverse.z;
-        float enter = Min(t1x, t2x);
-        if (enter < Min(t1y, t2y)) enter = Min(t1y, t2y);
-        if (enter < Min(t1z, t2z)) enter = Min(t1z, t2z);
+        const Lanes cv{c.x, c.y, c.z, 0}, ev{e.x, e.y, e.z, 0};
+        const Lanes t1 = (cv - ev - o_) * inv_, t2 = (cv + ev - o_) * inv_;
+        const Lanes lo = lanes::Select(t2 < t1, t2, t1);  // glm::min(t1, t2): (y < x) ? y : x
+        const Lanes hi = lanes::Select(t1 < t2, t2, t1);  // glm::max(t1, t2): (x < y) ? y : x
+        float enter = lo[0];
+        if (enter < lo[1]) enter = lo[1];
+        if (enter < lo[2]) enter = lo[2];
         if (enter < 0.0f) enter = 0.0f;
-        float leave = Max(t1x, t2x);
-        if (Max(t1y, t2y) < leave) leave = Max(t1y, t2y);
-        if (Max(t1z, t2z) < leave) leave = Max(t1z, t2z);
+        float leave = hi[0];
+        if (hi[1] < leave) leave = hi[1];
+        if (hi[2] < leave) leave = hi[2];
         if (maxDistance < leave) leave = maxDistance;
         // NaN from 0 * inf (a ray in a slab plane) fails both compares: let the exact test decide.
         return !(enter > leave);
     }
+
+private:
+    lanes::Lanes o_{origin.x, origin.y, origin.z, 0};
+    lanes::Lanes inv_{inverse.x, inverse.y, inverse.z, 0};
 };
 
 }  // namespace
@@ -314,6 +320,8 @@ void PhysicsWorld::Deliver(ObjectId receiverId, ObjectId otherId) {
         auto* c = dynamic_cast<Collider*>(table.Find(id));
         return c && c->isActiveAndEnabled() ? c : nullptr;
     };
+    // After a handler, the same id finds the same object or none: no cast is needed again.
+    auto still = [&](ObjectId id, Collider* c) { return table.Find(id) == c && c->isActiveAndEnabled(); };
     Collider* receiver = resolve(receiverId);
     Collider* other = resolve(otherId);
     if (!receiver || !other) return;
@@ -322,9 +330,7 @@ void PhysicsWorld::Deliver(ObjectId receiverId, ObjectId otherId) {
         Component* target = go->components()[i].get();
         if (!target->alive() || !target->isActiveAndEnabled()) continue;
         target->OnTriggerEnter(*other);
-        receiver = resolve(receiverId);
-        other = resolve(otherId);
-        if (!receiver || !other) return;
+        if (!still(receiverId, receiver) || !still(otherId, other)) return;
     }
 }
 

@@ -126,10 +126,11 @@ void Animator::Step(float dt) {
     stateTime_ += dt * s->speed;
     fadeTime_ += dt;
     // Any-state transitions win over the current state's own.
-    for (int pass = 0; pass < 2; ++pass)
-        for (const AnimatorTransition& t : controller_->transitions()) {
-            const bool any = t.from == AnimatorTransition::kAnyState;
-            if (any != (pass == 0) || !CanTake(t)) continue;
+    const std::span<const AnimatorTransition> all = controller_->transitions();
+    for (const std::span<const int> candidates : {controller_->AnyStateTransitions(), controller_->TransitionsFrom(state_)})
+        for (const int i : candidates) {
+            const AnimatorTransition& t = all[static_cast<size_t>(i)];
+            if (!CanTake(t)) continue;
             Take(t);
             return;
         }

@@ -142,4 +142,29 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     return std::make_shared<const AnimatorController>(std::move(controller).value());
 }
 
+void AnimatorController::IndexTransitions() const {
+    if (indexed_ == transitions_.size() && fromState_.size() == states_.size()) return;
+    anyState_.clear();
+    fromState_.assign(states_.size(), {});
+    for (size_t i = 0; i < transitions_.size(); ++i) {
+        const int from = transitions_[i].from;
+        if (from == AnimatorTransition::kAnyState)
+            anyState_.push_back(static_cast<int>(i));
+        else if (from >= 0 && static_cast<size_t>(from) < fromState_.size())
+            fromState_[static_cast<size_t>(from)].push_back(static_cast<int>(i));
+    }
+    indexed_ = transitions_.size();
+}
+
+std::span<const int> AnimatorController::AnyStateTransitions() const {
+    IndexTransitions();
+    return anyState_;
+}
+
+std::span<const int> AnimatorController::TransitionsFrom(int state) const {
+    IndexTransitions();
+    if (state < 0 || static_cast<size_t>(state) >= fromState_.size()) return {};
+    return fromState_[static_cast<size_t>(state)];
+}
+
 }  // namespace engine

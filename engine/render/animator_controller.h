@@ -84,6 +84,10 @@ public:
     std::span<const AnimatorParameter> parameters() const { return parameters_; }
     std::span<const AnimatorState> states() const { return states_; }
     std::span<const AnimatorTransition> transitions() const { return transitions_; }
+    // Indices into transitions(), in their order: the any-state ones, and those leaving a
+    // state (none for an unknown one). Animators step every frame and look at these only.
+    std::span<const int> AnyStateTransitions() const;
+    std::span<const int> TransitionsFrom(int state) const;
     int defaultState() const { return defaultState_; }
     // -1 when there is none.
     int FindState(std::string_view name) const;
@@ -96,6 +100,13 @@ private:
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
     int defaultState_ = 0;
+
+    // Built on first use after transitions were added (a transition's `from` is fixed when
+    // it is added).
+    void IndexTransitions() const;
+    mutable size_t indexed_ = 0;
+    mutable std::vector<int> anyState_;
+    mutable std::vector<std::vector<int>> fromState_;
 };
 
 }  // namespace engine

@@ -7,14 +7,12 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Around the Y axis and pole to pole on spheres; the coarse forms (for things drawn small)
-// have half of each.
+// Around the Y axis and pole to pole on spheres, by MeshDetail.
 struct Detail {
     int segments;
     int rings;
 };
-constexpr Detail kFine{24, 16};
-constexpr Detail kCoarse{12, 8};
+constexpr Detail kDetails[kMeshDetailCount] = {{24, 16}, {16, 12}, {12, 8}};
 
 uint32_t AddVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
     m.positions.push_back(p);
@@ -188,27 +186,18 @@ Mesh BuildWith(PrimitiveType type, Detail d) {
 }
 }  // namespace
 
-Mesh Mesh::Build(PrimitiveType type) { return BuildWith(type, kFine); }
+Mesh Mesh::Build(PrimitiveType type, MeshDetail detail) { return BuildWith(type, kDetails[static_cast<int>(detail)]); }
 
-Mesh Mesh::BuildCoarse(PrimitiveType type) { return BuildWith(type, kCoarse); }
-
-const Mesh& Mesh::Primitive(PrimitiveType type) {
+const Mesh& Mesh::Primitive(PrimitiveType type, MeshDetail detail) {
     // Immutable once built; the function-local static makes the first build thread-safe.
-    static const std::array<Mesh, 7> cache = [] {
-        std::array<Mesh, 7> all;
-        for (int i = 0; i < 7; ++i) all[static_cast<size_t>(i)] = Build(static_cast<PrimitiveType>(i));
+    static const std::array<Mesh, 7 * kMeshDetailCount> cache = [] {
+        std::array<Mesh, 7 * kMeshDetailCount> all;
+        for (int d = 0; d < kMeshDetailCount; ++d)
+            for (int i = 0; i < 7; ++i)
+                all[static_cast<size_t>(d * 7 + i)] = Build(static_cast<PrimitiveType>(i), static_cast<MeshDetail>(d));
         return all;
     }();
-    return cache[static_cast<size_t>(type)];
-}
-
-const Mesh& Mesh::CoarsePrimitive(PrimitiveType type) {
-    static const std::array<Mesh, 7> cache = [] {
-        std::array<Mesh, 7> all;
-        for (int i = 0; i < 7; ++i) all[static_cast<size_t>(i)] = BuildCoarse(static_cast<PrimitiveType>(i));
-        return all;
-    }();
-    return cache[static_cast<size_t>(type)];
+    return cache[static_cast<size_t>(static_cast<int>(detail) * 7 + static_cast<int>(type))];
 }
 
 }  // namespace engine

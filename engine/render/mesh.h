@@ -28,15 +28,17 @@ enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 
 std::string_view ToString(PrimitiveType type);
 
+enum class MeshDetail { Fine, Medium, Coarse };
+constexpr int kMeshDetailCount = 3;
+
 class Mesh {
 public:
-    static const Mesh& Primitive(PrimitiveType type);
-    // The same shape with half the segments and rings (round shapes only; the others are
-    // the same), for the renderer to draw things that are small on screen.
-    static const Mesh& CoarsePrimitive(PrimitiveType type);
-    // Builds a fresh copy (the caches use them; tools may too).
-    static Mesh Build(PrimitiveType type);
-    static Mesh BuildCoarse(PrimitiveType type);
+    // `detail` thins out the round shapes (the others are the same at every detail), for
+    // the renderer to draw things that are small on screen: around the Y axis Fine has 24
+    // segments, Medium 16, Coarse 12; pole to pole on a sphere 16, 12 and 8 rings.
+    static const Mesh& Primitive(PrimitiveType type, MeshDetail detail = MeshDetail::Fine);
+    // Builds a fresh copy (the cache uses it; tools may too).
+    static Mesh Build(PrimitiveType type, MeshDetail detail = MeshDetail::Fine);
 
     std::string name;
     std::vector<Vector3> positions;

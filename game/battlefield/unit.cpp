@@ -194,8 +194,11 @@ Unit* Unit::FindNearestEnemy() const {
     const engine::Vector3 here = transform().position();
     Unit* nearest = nullptr;
     float best = 0;
+    // Every unit asks every frame: the object table is looked up once, not per enemy.
+    const engine::ObjectTable* table = engine::ObjectTable::CurrentOrNull();
+    if (!table) return nullptr;
     for (const Ref<Unit>& ref : *_enemies) {
-        Unit* enemy = ref.get();
+        Unit* enemy = static_cast<Unit*>(table->Find(ref.id()));
         if (!enemy || enemy->_currentHealth <= 0) continue;
         const float d = engine::math::SqrDistance(here, enemy->transform().position());
         if (!nearest || d < best) {

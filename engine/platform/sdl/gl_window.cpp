@@ -38,6 +38,8 @@ std::string GlWindow::Open(const GlWindowOptions& o) {
     }
     vsync_ = !o.hidden && SDL_GL_SetSwapInterval(1) == 0;
     if (o.hidden) SDL_GL_SetSwapInterval(0);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    offscreen_ = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     return {};
 }
 
@@ -102,7 +104,12 @@ int GlWindow::drawableHeight() const {
 }
 
 void GlWindow::Swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    // An offscreen surface's swap neither submits nor waits: without a wait here the
+    // game runs ahead of the rasteriser, which keeps every queued frame's buffers (over
+    // a gigabyte after twenty levels on llvmpipe).
+    if (offscreen_) glFinish();
 }
 
 void GlWindow::Finish() { glFinish(); }

@@ -56,6 +56,7 @@ private:
     void* context_ = nullptr;
     bool videoStarted_ = false;
     bool vsync_ = false;
+    bool offscreen_ = false;  // no display: swapping shows nothing and paces nothing
     int samples_ = 0;
 };
 

@@ -44,10 +44,8 @@ MeshPass::MeshPass(TextureCache& textures, RenderStats& stats) : textures_(textu
     uPointPosition_ = program_.Uniform("uPointPositionRange");
     uPointColor_ = program_.Uniform("uPointColor");
     glGenBuffers(1, &instanceBuffer_);
-    for (int i = 0; i < kMeshCount; ++i) {
-        Upload(static_cast<PrimitiveType>(i), false);
-        Upload(static_cast<PrimitiveType>(i), true);
-    }
+    for (int d = 0; d < kMeshDetailCount; ++d)
+        for (int i = 0; i < kMeshCount; ++i) Upload(static_cast<PrimitiveType>(i), static_cast<MeshDetail>(d));
 }
 
 MeshPass::~MeshPass() {
@@ -60,11 +58,11 @@ MeshPass::~MeshPass() {
 }
 
 const MeshPass::GpuMesh& MeshPass::MeshOf(const Item& item) const {
-    return meshes_[static_cast<size_t>(item.mesh) + (item.coarse ? kMeshCount : 0)];
+    return meshes_[static_cast<size_t>(static_cast<int>(item.detail) * kMeshCount + static_cast<int>(item.mesh))];
 }
 
-void MeshPass::Upload(PrimitiveType type, bool coarse) {
-    const Mesh& mesh = coarse ? Mesh::CoarsePrimitive(type) : Mesh::Primitive(type);
+void MeshPass::Upload(PrimitiveType type, MeshDetail detail) {
+    const Mesh& mesh = Mesh::Primitive(type, detail);
     std::vector<float> interleaved;
     interleaved.reserve(mesh.vertexCount() * 8);
     for (size_t i = 0; i < mesh.vertexCount(); ++i) {
@@ -73,7 +71,7 @@ void MeshPass::Upload(PrimitiveType type, bool coarse) {
         interleaved.insert(interleaved.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y,
                                                n.z, uv.x, uv.y});
     }
-    GpuMesh& g = meshes_[static_cast<size_t>(type) + (coarse ? kMeshCount : 0)];
+    GpuMesh& g = meshes_[static_cast<size_t>(static_cast<int>(detail) * kMeshCount + static_cast<int>(type))];
     g.indexCount = static_cast<int>(mesh.indices.size());
     if (mesh.vertexCount() > 0) {
         Vector3 lo = mesh.positions[0], hi = mesh.positions[0];
@@ -215,7 +213,7 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool 
     while (begin < items.size()) {
         const Item& first = *items[begin];
         size_t end = begin + 1;
-        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->coarse == first.coarse &&
+        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->detail == first.detail &&
                items[end]->mirrored == first.mirrored && items[end]->texture == first.texture &&
                items[end]->unlit == first.unlit)
             ++end;
@@ -259,7 +257,7 @@ std::array<Vector4, 6> MeshPass::ViewPlanes(const SceneView& view) {
 }
 
 bool MeshPass::InView(Item& item, const std::array<Vector4, 6>& planes, const SceneView& view) const {
-    item.coarse = false;
+    item.detail = MeshDetail::Fine;
     const GpuMesh& g = MeshOf(item);
     const Vector4 center4 = item.model * Vector4(g.boundsCenter, 1);
     const Vector3 center(center4);
@@ -274,7 +272,13 @@ bool MeshPass::InView(Item& item, const std::array<Vector4, 6>& planes, const Sc
     const float w = (view.viewProjection * center4).w;
     if (view.viewportHeight > 0 && w > 0) {
         const float pixels = radius * view.projection[1][1] / w * view.viewportHeight * 0.5f;
-        item.coarse = pixels < kCoarseBelowPixels;
+        // A circle of radius r drawn with n segments strays inward by r (1 - cos(pi / n)).
+        static constexpr float kStray[kMeshDetailCount] = {0.00856f, 0.01921f, 0.03407f};  // n = 24, 16, 12
+        for (int d = kMeshDetailCount - 1; d > 0; --d)
+            if (pixels * kStray[d] <= kOutlinePixels) {
+                item.detail = static_cast<MeshDetail>(d);
+                break;
+            }
     }
     return true;
 }
@@ -285,8 +289,8 @@ void MeshPass::DrawOpaque(const SceneView& view) {
     for (Item& i : opaque_)
         if (InView(i, planes, view)) order_.push_back(&i);
     std::sort(order_.begin(), order_.end(), [](const Item* a, const Item* b) {
-        return std::tie(a->mesh, a->coarse, a->mirrored, a->texture, a->unlit) <
-               std::tie(b->mesh, b->coarse, b->mirrored, b->texture, b->unlit);
+        return std::tie(a->mesh, a->detail, a->mirrored, a->texture, a->unlit) <
+               std::tie(b->mesh, b->detail, b->mirrored, b->texture, b->unlit);
     });
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -10,9 +10,9 @@
 // without any light is lit by a default sun so that it is never drawn black.
 // The animator pose (AnimatorPose) of the nearest animator above a renderer moves it
 // at draw time. A software rasteriser shades every vertex it is given, so a renderer whose
-// bounding sphere lies wholly outside the view is not drawn, and a round one that covers
-// less than kCoarseBelowPixels (radius) on screen is drawn from the coarse mesh, whose
-// outline then strays from the fine one's by about half a pixel at most. Opaque closed
+// bounding sphere lies wholly outside the view is not drawn, and a round one is drawn
+// from the thinnest mesh (MeshDetail) whose outline strays from the true shape by at most
+// kOutlinePixels on screen. Opaque closed
 // meshes (all but planes and quads) skip their back faces, which the depth test would
 // hide anyway; a mirrored renderer (negative scale) is batched apart with the winding
 // turned. See-through ones keep both sides, which show through each other.
@@ -36,7 +36,7 @@ public:
     ~MeshPass();
 
     bool ok() const { return program_.valid(); }
-    static constexpr float kCoarseBelowPixels = 16;
+    static constexpr float kOutlinePixels = 0.6f;
     Color ambient{0.36f, 0.37f, 0.42f, 1};
 
     // Gathers the renderers and lights of the running engine (once a frame).
@@ -45,7 +45,7 @@ public:
     void DrawTransparent(const SceneView& view);
 
 private:
-    static constexpr int kMeshCount = 7;  // fine meshes, then the coarse ones
+    static constexpr int kMeshCount = 7;  // per detail
     struct GpuMesh {
         unsigned vao = 0, vertices = 0, indices = 0;
         int indexCount = 0;
@@ -54,7 +54,7 @@ private:
     };
     struct Item {
         PrimitiveType mesh = PrimitiveType::Box;
-        bool coarse = false;
+        MeshDetail detail = MeshDetail::Fine;
         bool mirrored = false;  // the model turns the winding over
         unsigned texture = 0;
         bool unlit = false;
@@ -68,12 +68,12 @@ private:
         float color[4];
     };
 
-    void Upload(PrimitiveType type, bool coarse);
+    void Upload(PrimitiveType type, MeshDetail detail);
     const GpuMesh& MeshOf(const Item& item) const;
     void SetLights(const SceneView& view);
     void DrawItems(std::vector<Item*>& items, const SceneView& view, bool cullBackFaces);
     // False when the item's bounding sphere is wholly outside one of the view's planes;
-    // otherwise picks the fine or the coarse mesh by its size on screen.
+    // otherwise picks the mesh detail by its size on screen.
     bool InView(Item& item, const std::array<Vector4, 6>& planes, const SceneView& view) const;
     static std::array<Vector4, 6> ViewPlanes(const SceneView& view);
 
@@ -83,7 +83,7 @@ private:
     int uViewProjection_ = -1, uTexture_ = -1, uUnlit_ = -1, uAmbient_ = -1;
     int uDirCount_ = -1, uDirDirection_ = -1, uDirColor_ = -1;
     int uPointCount_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
-    std::array<GpuMesh, 2 * kMeshCount> meshes_{};
+    std::array<GpuMesh, kMeshDetailCount * kMeshCount> meshes_{};
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
 

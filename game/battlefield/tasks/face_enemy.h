@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/math.h"
 #include "game/battlefield/shared_unit.h"
 #include "game/battlefield/tasks/ai_action.h"
 
@@ -13,6 +14,13 @@ public:
 
 protected:
     engine::ai::TaskStatus OnUpdate() override;
+
+private:
+    // The last direction looked along and its rotation: a unit standing and striking
+    // faces the same way frame after frame.
+    engine::Vector3 lastDirection_{0, 0, 0};
+    engine::Quaternion lastLook_{1, 0, 0, 0};
+    bool hasLast_ = false;
 };
 
 }  // namespace Puzzle::AI

@@ -1,0 +1,136 @@
+// Twenty levels of the real game played from a first launch by the auto-player (the one
+// `kestrel sim` uses), as a player's run: peak memory, and levels per second of CPU.
+//
+//   BM_PlayHeadless    headless frames, as `kestrel --headless` runs them
+//   BM_PlayWindowed    every frame also drawn into an offscreen window (SDL_VIDEODRIVER=
+//                      offscreen) by the window renderer, with the SDL sound device,
+//                      as the windowed game has them
+//
+// Peak RSS is the process's: run one benchmark per process (--benchmark_filter), as
+// bench/README.md shows. Each plays once (a few seconds headless, minutes windowed on a
+// software rasteriser).
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
+#include "engine/net/network_reachability.h"
+#include "game/game_setup.h"
+#include "game/sim/auto_player.h"
+
+#ifdef KESTREL_BENCH_WINDOW
+#include "engine/platform/sdl/gl_window.h"
+#include "engine/platform/sdl/sdl_mixer_backend.h"
+#include "engine/platform/sdl/window_renderer.h"
+#endif
+
+namespace {
+
+constexpr int kLevels = 20;
+constexpr long long kFrameCap = 60LL * 60 * 10 * kLevels;
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Plays the levels; `drawFrame` (optional) runs after every frame.
+void Play(benchmark::State& state, const std::function<void()>& setUp, const std::function<void()>& drawFrame,
+          const std::function<void()>& tearDown) {
+    engine::Debug::SetStderrEnabled(false);
+    for (auto _ : state) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "k15-perf-play-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        if (!made) {
+            state.SkipWithError("no scratch folder");
+            return;
+        }
+        const std::string dir = made;
+        engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        int played = 0;
+        long long frames = 0;
+        const double cpuBefore = CpuSeconds();
+        {
+            engine::EngineOptions options;
+            options.seed = 1;
+            options.dataDir = dir;
+            engine::Engine eng(options);
+            RegisterGameScenes();
+            if (setUp) setUp();
+            engine::SceneManager::LoadScene(FirstSceneName());
+            Puzzle::Sim::AutoPlayer player(Puzzle::Sim::Policy::Frugal, [&] {
+                eng.Frame(1.0 / 60.0);
+                if (drawFrame) drawFrame();
+            });
+            while (player.frames() < kFrameCap) {
+                if (Puzzle::Sim::AutoPlayer::PlayingLevel() > kLevels) break;
+                if (engine::SceneManager::GetActiveScene().name() == "LevelComingSoon") break;
+                player.Step();
+                player.Frame();
+            }
+            played = Puzzle::Sim::AutoPlayer::PlayingLevel() - 1;
+            frames = player.frames();
+            if (tearDown) tearDown();
+        }
+        const double cpu = CpuSeconds() - cpuBefore;
+        engine::Reachability::SetOverride(std::nullopt);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        state.counters["levels"] = played;
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["cpu_s"] = cpu;
+        state.counters["levels_per_cpu_s"] = cpu > 0 ? played / cpu : 0;
+        state.counters["peak_rss_mb"] = PeakRssMegabytes();
+        if (played < kLevels) state.SkipWithError("the run did not get through the levels");
+    }
+}
+
+void BM_PlayHeadless(benchmark::State& state) { Play(state, {}, {}, {}); }
+BENCHMARK(BM_PlayHeadless)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+#ifdef KESTREL_BENCH_WINDOW
+void BM_PlayWindowed(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::sdl::GlWindow window;
+    if (std::string error = window.Open({540, 960, "bench", true, false, 4}); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::unique_ptr<engine::sdl::WindowRenderer> renderer;
+    Play(
+        state,
+        [&] {
+            engine::Screen::SetSize(540, 960);
+            renderer = std::make_unique<engine::sdl::WindowRenderer>();
+            engine::sdl::SdlMixerBackend::Install();
+        },
+        [&] {
+            renderer->Render(540, 960);
+            window.Swap();
+        },
+        [&] {
+            engine::sdl::SdlMixerBackend::Uninstall();
+            renderer.reset();
+        });
+}
+BENCHMARK(BM_PlayWindowed)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+#endif
+
+}  // namespace
