@@ -89,6 +89,14 @@ function(kestrel_test_dir dir)
   add_executable(${tname} ${srcs} ${KESTREL_TEST_SUPPORT})
   target_link_libraries(${tname} PRIVATE ${ARGN} kestrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   kestrel_unity(${tname})
+  # A folder's lsan.supp: the leak checker's suppressions for that program, read with
+  # thread-local storage left unscanned (see the file for why).
+  set(lsan_env "")
+  set(supp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/lsan.supp)
+  if(KESTREL_SANITIZE AND EXISTS ${supp})
+    set(lsan_env "LSAN_OPTIONS=set:use_tls=0:suppressions=${supp}")
+  endif()
   gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${tname}."
-    PROPERTIES ENVIRONMENT "KESTREL_CONTENT=${CMAKE_SOURCE_DIR}/content")
+    PROPERTIES ENVIRONMENT "KESTREL_CONTENT=${CMAKE_SOURCE_DIR}/content"
+               ENVIRONMENT_MODIFICATION "${lsan_env}")
 endfunction()
