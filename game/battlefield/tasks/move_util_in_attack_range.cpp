@@ -56,17 +56,28 @@ TaskStatus MoveUtilInAttackRange::OnUpdate() {
     return TaskStatus::Running;
 }
 
-bool MoveUtilInAttackRange::MateInFront(float range) const {
-    const engine::Transform& self = Unit->transform();
-    const engine::Ray ray(self.position(), self.forward());
+const engine::Collider* MoveUtilInAttackRange::FirstInFront(const Puzzle::Unit& unit, float range) const {
+    const engine::Transform& from = unit.transform();
+    const engine::Ray ray(from.position(), from.forward());
     const int hits = engine::Physics::RaycastNonAlloc(ray, _rayHits, range, _unitMask);
     for (int i = 0; i < hits; ++i) {
         const engine::Collider* hit = _rayHits[static_cast<size_t>(i)].collider();
-        if (!hit || hit->gameObject() == Unit->gameObject()) continue;
-        // The nearest thing in front decides: a team mate makes the unit wait.
-        return hit->CompareTag(Entity::TeamTag(Unit->team));
+        if (hit && hit->gameObject() != unit.gameObject()) return hit;
     }
-    return false;
+    return nullptr;
+}
+
+bool MoveUtilInAttackRange::MateInFront(float range) const {
+    // The nearest thing in front decides: a team mate makes the unit wait.
+    const engine::Collider* hit = FirstInFront(*Unit, range);
+    if (!hit || !hit->CompareTag(Entity::TeamTag(Unit->team))) return false;
+    // Unless that mate walks too and would wait on this unit in turn (two walkers facing
+    // each other): then both would wait for ever and the battle would never end. Both
+    // walk on instead, each turning towards its own enemy.
+    const Puzzle::Unit* mate = hit->gameObject()->GetComponent<Puzzle::Unit>();
+    if (!mate || mate->race == Race::Ranger || !mate->stat) return true;
+    const engine::Collider* seen = FirstInFront(*mate, mate->stat->attackRange);
+    return !seen || seen->gameObject() != Unit->gameObject();
 }
 
 }  // namespace Puzzle::AI

@@ -15,7 +15,8 @@ namespace Puzzle::AI {
 /// Success at once for a Ranger (Rangers fight from where they stand) and once an
 /// opposing unit is inside the box (walking stops); Failure when `enemy` has no health
 /// left; Running while it walks towards `enemy`, and while it waits behind a team mate
-/// standing in front of it within attack range (without touching the walking state).
+/// standing in front of it within attack range (without touching the walking state),
+/// unless that mate is a walker that would wait on this unit in turn.
 ///
 /// The box is centred on the unit and turned with it: half extents 0.5 sideways, 1 up
 /// and down and `stat.attackRange` forward and back, on the layer "Unit", at most 10
@@ -32,6 +33,8 @@ protected:
 
 private:
     bool MateInFront(float range) const;
+    // The first collider on the layer "Unit" along `unit`'s forward ray, past its own.
+    const engine::Collider* FirstInFront(const Puzzle::Unit& unit, float range) const;
 
     std::array<engine::Collider*, kBufferSize> _overlapResults{};
     // The ray starts inside the unit's own collider, which it does not report; a few

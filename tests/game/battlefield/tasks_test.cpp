@@ -222,6 +222,39 @@ TEST_F(MoveTest, AMeleeWaitsBehindATeamMateInFrontKeepingItsWalkingState) {
     }
 }
 
+TEST_F(MoveTest, TwoWalkersFacingEachOtherDoNotWaitOnEachOtherForEver) {
+    // Each has the other straight in front; each one's enemy is off to the side.
+    Unit* a = Melee(Team::Enemy, {0, 0, 0});
+    Unit* b = Melee(Team::Enemy, {0, 0, 0.8f});
+    a->transform().SetRotation(engine::math::Euler(0, 0, 0));
+    b->transform().SetRotation(engine::math::Euler(0, 180, 0));
+    Unit* target = Melee(Team::Player, {10, 0, 0.4f});
+    AI::MoveUtilInAttackRange moveA, moveB;
+    Wake(moveA, a);
+    Wake(moveB, b);
+    moveA.enemy = target;
+    moveB.enemy = target;
+    const Vector3 startA = a->transform().position(), startB = b->transform().position();
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        moveA.Tick();
+        moveB.Tick();
+    }
+    EXPECT_GT(a->transform().position().x, startA.x) << "walks towards its enemy";
+    EXPECT_GT(b->transform().position().x, startB.x);
+
+    // A Ranger in front never walks, so it holds the Melee behind it whichever way it faces.
+    Unit* melee = Melee(Team::Player, {0, 0, -10});
+    Unit* ranger = Ranger(Team::Player, {0, 0, -9.2f});
+    ranger->transform().SetRotation(engine::math::Euler(0, 180, 0));
+    Unit* enemy = Melee(Team::Enemy, {0, 0, 10});
+    AI::MoveUtilInAttackRange wait;
+    Wake(wait, melee);
+    wait.enemy = enemy;
+    EXPECT_EQ(Step(wait), TaskStatus::Running);
+    EXPECT_EQ(melee->transform().position(), Vector3(0, 0, -10));
+}
+
 TEST_F(MoveTest, TeamMatesBesideButNothingInFrontLetTheUnitWalkOn) {
     Unit* melee = Melee(Team::Player, {0, 0, 0});
     Melee(Team::Player, {0.7f, 0, 0});
