@@ -1,7 +1,15 @@
 #include "game/battlefield/field_script_drag.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "game/battlefield/field.h"
 #include "game/battlefield/unit.h"
 
@@ -9,21 +17,42 @@ namespace Puzzle {
 
 namespace {
 
-constexpr int kMoveFrames = 6;
-constexpr int kHoldFrames = 3;
 // The delete zone: well below Field::_viewportDeleteThreshold.
 constexpr float kDeleteZoneViewportY = 0.08f;
 
-// Where the finger should press to hit the unit: the middle of its collider.
-engine::Vector3 PickPoint(const Unit& unit) {
-    if (const engine::Collider* collider = unit.collider(); collider && collider->enabled())
-        return collider->bounds().center();
-    return unit.transform().position() + engine::Vector3(0, 0.5f, 0);
+// What the grid's pick ray finds under a screen point.
+const Unit* UnitUnder(const engine::Camera& camera, engine::Vector2 screen) {
+    const int layer = Unit::UnitLayer();
+    if (layer < 0) return nullptr;
+    const engine::Vector3 nearPoint = camera.ScreenToWorldPoint(engine::Vector3(screen, camera.nearClipPlane()));
+    const engine::Vector3 farPoint = camera.ScreenToWorldPoint(engine::Vector3(screen, camera.farClipPlane()));
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(nearPoint, glm::normalize(farPoint - nearPoint), hit, FieldBase::kPickDistance,
+                                  1 << layer))
+        return nullptr;
+    return hit.collider() ? hit.collider()->gameObject()->GetComponentInParent<Unit>() : nullptr;
+}
+
+// The centre of the unit's collider first, then points towards its top and sides.
+std::optional<engine::Vector2> VisiblePoint(const engine::Camera& camera, const Unit& unit) {
+    const engine::Collider* collider = unit.collider();
+    if (!collider || !collider->enabled())
+        return engine::Vector2(camera.WorldToScreenPoint(unit.transform().position() + engine::Vector3(0, 0.5f, 0)));
+    const engine::Vector3 c = collider->bounds().center();
+    const engine::Vector3 e = collider->bounds().extents();
+    constexpr float kUp[] = {0.0f, 0.5f, 0.8f, 0.95f};
+    constexpr float kSide[] = {0.0f, -0.6f, 0.6f};
+    for (float up : kUp)
+        for (float side : kSide) {
+            const engine::Vector2 p(camera.WorldToScreenPoint(c + engine::Vector3(side * e.x, up * e.y, 0)));
+            if (UnitUnder(camera, p) == &unit && engine::ui::EventSystem::current().RaycastAll(p).empty()) return p;
+        }
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::string ScriptDrag(int from, std::optional<int> to, const std::function<void()>& stepFrame) {
+std::string ScriptDrag(int from, std::optional<int> to, const std::function<void()>& stepFrame, DragPace pace) {
     if (!engine::Engine::HasCurrent()) return "no engine is running";
     engine::Engine& eng = engine::Engine::Current();
     const auto step = [&] {
@@ -50,8 +79,9 @@ std::string ScriptDrag(int from, std::optional<int> to, const std::function<void
     }
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return "no main camera";
-
-    const engine::Vector2 start(camera->WorldToScreenPoint(PickPoint(*unit)));
+    const std::optional<engine::Vector2> pressed = VisiblePoint(*camera, *unit);
+    if (!pressed) return "the unit on grid cell " + std::to_string(from) + " cannot be seen";
+    const engine::Vector2 start = *pressed;
     engine::Vector2 end;
     if (target) {
         // Aim where the carried unit will be above the cell, so the finger's world point
@@ -72,11 +102,12 @@ std::string ScriptDrag(int from, std::optional<int> to, const std::function<void
         step();
         return "the unit on grid cell " + std::to_string(from) + " could not be picked up";
     }
-    for (int i = 1; i <= kMoveFrames; ++i) {
-        eng.input().ReportPointerPosition(start + (end - start) * (static_cast<float>(i) / kMoveFrames));
+    const int moveFrames = std::max(1, pace.moveFrames);
+    for (int i = 1; i <= moveFrames; ++i) {
+        eng.input().ReportPointerPosition(start + (end - start) * (static_cast<float>(i) / moveFrames));
         step();
     }
-    for (int i = 0; i < kHoldFrames; ++i) step();
+    for (int i = 0; i < pace.holdFrames; ++i) step();
     eng.input().ReportPointer(false, end);
     step();
     return {};

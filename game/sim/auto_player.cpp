@@ -8,7 +8,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_locator.h"
 #include "game/battle/game_controller.h"
-#include "game/sim/unit_drag.h"
+#include "game/battlefield/field_script_drag.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/boss_gdl.h"
 #include "game/data/tables/gem_manager.h"
@@ -292,7 +292,9 @@ bool AutoPlayer::Drag(GameController& game, int from, std::optional<int> to) {
     const int target = to.value_or(-1);
     if (Refused(game, from, target)) return false;
     const auto before = Units();
-    const std::string error = DragUnit(from, to, [this] { Frame(); });
+    // A quick finger: the grid picks its target from the last position, so two steps of
+    // movement and one held frame are enough.
+    const std::string error = ScriptDrag(from, to, [this] { Frame(); }, DragPace{2, 1});
     // The drop counts when it changed the cell aimed at: a drop that landed on another
     // cell changed the grid, but not as meant.
     auto content = [](const std::map<int, UnitEntity>& units, int cell) -> std::optional<UnitEntity> {

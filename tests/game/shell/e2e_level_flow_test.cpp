@@ -198,6 +198,28 @@ TEST_F(LevelFlowTest, QuittingInTheMiddleOfALevelContinuesThereWithTheSameGridAn
     EXPECT_EQ(Game()->GetUnit(0)->race, Race::Ranger);
 }
 
+// Big units in the middle row and small ones in the row on one side, which is behind the
+// big ones as the camera sees it or in front of them: a drag takes every small unit by
+// what shows of it.
+class SmallBehindBigTest : public LevelFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SmallBehindBigTest, ADragTakesASmallUnitByWhatShowsOfIt) {
+    const int small = GetParam();
+    const int empty = small == 0 ? 10 : 0;
+    Data().UserData.SetCurrentLevel(3);
+    Data().UserData.SetIsFirstOpen(false);
+    Data().UserData.SetReceiveFirstOpenGem(true);
+    for (int i = 0; i < 5; ++i) {
+        Grid()[5 + i] = M(6);
+        Grid()[small + i] = R(0);
+    }
+    ASSERT_TRUE(BootToArranging());
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(Puzzle::ScriptDrag(small + i, empty + i), "") << small + i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Grid()[empty + i], R(0)) << empty + i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SmallBehindBigTest, ::testing::Values(0, 10));
+
 TEST_F(LevelFlowTest, WinningTheLastLevelLeadsToComingSoonForGood) {
     Data().UserData.SetCurrentLevel(99);
     Data().SaveGameData.receiveFreeSpin = true;
