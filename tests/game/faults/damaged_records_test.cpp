@@ -15,7 +15,7 @@
 #include "game/common/const.h"
 #include "game/data/records/record_json.h"
 #include "game/data/tables/level_manager.h"
-#include "game/sim/auto_player.h"
+#include "tests/game/faults/faults_fixture.h"
 #include "tests/game/shell/e2e_fixture.h"
 
 namespace kestrel::test {
@@ -123,17 +123,7 @@ TEST_P(DamagedRecordsTest, TheGameStartsSaysWhatItDroppedAndPlaysOn) {
         EXPECT_GE(level, 0);
         // The auto-player plays on: past whatever popups come up, through a battle and its
         // result, into the next battle.
-        Puzzle::Sim::AutoPlayer player(Puzzle::Sim::Policy::Frugal, [this] { Frames(1); });
-        const auto battles = [&player] {
-            int n = 0;
-            for (const auto& [number, record] : player.levels()) n += record.attempts;
-            return n;
-        };
-        while (battles() < 2 && player.frames() < 60 * 300) {
-            player.Step();
-            player.Frame();
-        }
-        EXPECT_GE(battles(), 2) << "the game did not play on after its first battle";
+        EXPECT_GE(PlayBattles(2, [this] { Frames(1); }), 2) << "the game did not play on after its first battle";
         EXPECT_GE(Level(), level);
         for (const auto& [cell, unit] : Data().SaveGameData.Units) {
             EXPECT_TRUE(cell >= 0 && cell < 15) << cell;

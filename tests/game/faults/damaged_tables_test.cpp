@@ -13,7 +13,7 @@
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
 #include "game/battle/game_controller.h"
-#include "game/sim/auto_player.h"
+#include "tests/game/faults/faults_fixture.h"
 #include "tests/game/shell/e2e_fixture.h"
 
 namespace kestrel::test {
@@ -116,17 +116,7 @@ TEST_P(DamagedTablesTest, TheGameLogsWhatItSkippedAndPlaysOn) {
 
     }
     // The level plays to its result and the game goes on to the next battle.
-    Puzzle::Sim::AutoPlayer player(Puzzle::Sim::Policy::Frugal, [this] { Frames(1); });
-    const auto battles = [&player] {
-        int n = 0;
-        for (const auto& [number, record] : player.levels()) n += record.attempts;
-        return n;
-    };
-    while (battles() < 2 && player.frames() < 60 * 300) {
-        player.Step();
-        player.Frame();
-    }
-    EXPECT_GE(battles(), 2) << "the game did not play on after the damaged level's battle";
+    EXPECT_GE(PlayBattles(2, [this] { Frames(1); }), 2) << "the game did not play on after the damaged level's battle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, DamagedTablesTest, ::testing::ValuesIn(kCases),

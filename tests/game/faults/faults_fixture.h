@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/net/web_requests.h"
+#include "game/sim/auto_player.h"
 #include "tests/game/shell/e2e_fixture.h"
 
 namespace kestrel::test {
@@ -140,6 +141,23 @@ private:
     std::chrono::milliseconds gap_{100};
     std::vector<Seen> seen_;
 };
+
+// Plays on with the frugal auto-player (past whatever popups come up, through battles
+// and their results) until `wanted` battles have been fought or five minutes of game
+// time have passed, `frame` stepping one frame; returns the battles fought.
+inline int PlayBattles(int wanted, const std::function<void()>& frame) {
+    Puzzle::Sim::AutoPlayer player(Puzzle::Sim::Policy::Frugal, frame);
+    const auto battles = [&player] {
+        int n = 0;
+        for (const auto& [number, record] : player.levels()) n += record.attempts;
+        return n;
+    };
+    while (battles() < wanted && player.frames() < 60 * 300) {
+        player.Step();
+        player.Frame();
+    }
+    return battles();
+}
 
 class FaultsFixture : public LevelFlowFixture {
 protected:
