@@ -98,9 +98,11 @@ BOSS_SECONDS = 30.0
 # `kestrel sim` so that about half the first fights are won and most within the retries.
 BOSS_STRENGTH = {10: 1.1, 20: 1.0, 30: 1.0, 40: 1.0, 50: 1.0, 60: 0.95, 70: 0.95, 80: 0.95, 90: 0.85, 100: 0.9}
 BOSS_ARMY_GAIN = 1.05
-# Levels whose fight has two bosses, each with half the health and damage. None for
-# now: two bosses can block each other for good (each waits for the other, a team mate,
-# to step out of its way) and a battle has no time limit.
+# Levels whose fight has two bosses, each with half the health and damage. Two bosses
+# no longer block each other (each used to wait for the other, a team mate, to step out
+# of its way). None chosen: measured at 30, 60 and 90, a pair is easier than the single
+# boss the curve was tuned with (first fights won 75-100% of the time instead of 0-25%),
+# so a pair needs more than half of the single boss's strength each.
 TWO_BOSS_LEVELS = ()
 BOSS_ATTACK_RATE = 1
 
