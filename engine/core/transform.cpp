@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/matrix_lanes.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -49,8 +50,8 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 const Matrix4& Transform::RecomputeWorld() const {
-    const Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    const Matrix4 local = math::lanes::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? math::lanes::Mul(parent_->localToWorldMatrix(), local) : local;
     dirty_ = false;
     return world_;
 }
