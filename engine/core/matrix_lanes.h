@@ -31,6 +31,13 @@ inline Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
     return r;
 }
 
+// glm's m * v: (m0 * v.x + m1 * v.y) + (m2 * v.z + m3 * v.w).
+inline Vector4 Apply(const Matrix4& m, const Vector4& v) {
+    Vector4 r;
+    Store(r, (Load(m[0]) * v[0] + Load(m[1]) * v[1]) + (Load(m[2]) * v[2] + Load(m[3]) * v[3]));
+    return r;
+}
+
 // glm::scale(glm::translate(Matrix4(1), p) * glm::mat4_cast(q), s).
 inline Matrix4 TRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
     const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};

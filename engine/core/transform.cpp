@@ -88,11 +88,12 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return Vector3(localToWorldMatrix() * Vector4(p, 1));
+    return Vector3(math::lanes::Apply(localToWorldMatrix(), Vector4(p, 1)));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(worldToLocalMatrix() * Vector4(p, 1));
+    if (inverseDirty_) worldToLocalMatrix();
+    return Vector3(math::lanes::Apply(inverse_, Vector4(p, 1)));
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
@@ -100,7 +101,7 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    return Vector3(localToWorldMatrix() * Vector4(v, 0));
+    return Vector3(math::lanes::Apply(localToWorldMatrix(), Vector4(v, 0)));
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {

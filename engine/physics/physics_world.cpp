@@ -253,7 +253,8 @@ void PhysicsWorld::FindContacts() {
         if (!e.collider->alive()) continue;
         Refresh(e);
         e.bodyKnown = false;
-        sweep_.push_back({e.bounds.min().x, e.bounds.max().x, static_cast<uint32_t>(i)});
+        sweep_.push_back({e.bounds.min().x, e.bounds.max().x, static_cast<uint32_t>(i), e.collider->isTrigger(),
+                          e.collider->gameObject()});
     }
     std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.minX < b.minX; });
 
@@ -261,9 +262,9 @@ void PhysicsWorld::FindContacts() {
     for (size_t i = 0; i < sweep_.size(); ++i) {
         Entry& a = entries_[sweep_[i].entry];
         for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j) {
+            if (!sweep_[i].trigger && !sweep_[j].trigger) continue;
+            if (sweep_[i].owner == sweep_[j].owner) continue;
             Entry& b = entries_[sweep_[j].entry];
-            if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
-            if (a.collider->gameObject() == b.collider->gameObject()) continue;
             if (!a.bounds.Intersects(b.bounds) || !PairOverlaps(a, b)) continue;
             // Parts of one body do not touch each other.
             const Rigidbody* body = BodyOf(a);

@@ -55,7 +55,7 @@ std::vector<Pose> Poses() {
     return poses;
 }
 
-TEST(MatrixLanesTest, TrsAndProductsGiveGlmsBits) {
+TEST(MatrixLanesTest, TrsProductsAndPointsGiveGlmsBits) {
     const std::vector<Pose> poses = Poses();
     for (size_t i = 0; i < poses.size(); ++i) {
         const Pose& a = poses[i];
@@ -69,6 +69,10 @@ TEST(MatrixLanesTest, TrsAndProductsGiveGlmsBits) {
         ASSERT_TRUE(SameBits(math::lanes::Mul(parent, local), parent * local)) << "pose " << i;
         ASSERT_TRUE(SameBits(math::lanes::Mul(root, math::lanes::Mul(parent, local)), root * (parent * local)))
             << "pose " << i;
+        for (const Vector4 v : {Vector4(b.p, 1), Vector4(c.s, 0), Vector4(a.p.x, -0.0f, 0, 1)}) {
+            const Vector4 lanes = math::lanes::Apply(parent, v), glmv = parent * v;
+            ASSERT_EQ(std::memcmp(&lanes, &glmv, sizeof lanes), 0) << "pose " << i;
+        }
     }
 }
 
