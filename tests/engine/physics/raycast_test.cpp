@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -128,8 +129,8 @@ TEST_F(RaycastTest, FindsWhatTheExactTestOfEveryColliderFinds) {
             if (geometry::Raycast(c->WorldShape(), ray.origin(), ray.direction(), maxDistance, d, n))
                 expected.emplace_back(d, c);
         }
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Only distances are compared, so colliders at one distance may come in any order.
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::array<RaycastHit, 64> hits;
         const int n = Physics::RaycastNonAlloc(ray, hits, maxDistance);
         ASSERT_EQ(static_cast<size_t>(n), expected.size()) << "ray " << k;
