@@ -2,14 +2,13 @@
 // Counts every heap allocation of the program: include in exactly one source file of a
 // benchmark program; it replaces the global operator new / delete.
 //
-//   const long long before = bench::Allocations();
-//   eng.Frame(1.0 / 60.0);
-//   perFrame += bench::Allocations() - before;
+//   perFrame += bench::AllocationsDuring([&] { eng.Frame(1.0 / 60.0); });
 //
 // To find where they come from, a benchmark calls bench::TraceAllocationsFromEnv() as
 // its measured frames begin: with KESTREL_BENCH_TRACE_ALLOCS=N in the environment the
-// next N allocations print their call stacks to standard error (symbolise the
-// addresses with addr2line -f -C -e <program>).
+// next N allocations made inside AllocationsDuring print their call stacks to standard
+// error (symbolise the addresses with addr2line -f -C -e <program>); the benchmark's own
+// bookkeeping between frames is left out.
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -22,8 +21,18 @@ namespace bench {
 inline std::atomic<long long> g_allocations{0};
 inline std::atomic<int> g_traceLeft{0};
 inline thread_local bool g_tracing = false;
+inline thread_local bool g_measuring = false;
 
 inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+
+template <class F>
+long long AllocationsDuring(F&& measured) {
+    const long long before = Allocations();
+    g_measuring = true;
+    measured();
+    g_measuring = false;
+    return Allocations() - before;
+}
 
 inline void TraceAllocationsFromEnv() {
     if (const char* n = std::getenv("KESTREL_BENCH_TRACE_ALLOCS")) g_traceLeft = std::atoi(n);
@@ -31,7 +40,7 @@ inline void TraceAllocationsFromEnv() {
 
 inline void CountAllocation() {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_traceLeft.load(std::memory_order_relaxed) <= 0 || g_tracing) return;
+    if (!g_measuring || g_tracing || g_traceLeft.load(std::memory_order_relaxed) <= 0) return;
     g_tracing = true;
     --g_traceLeft;
     void* frames[24];

@@ -72,13 +72,20 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
     const engine::Ref<Puzzle::GameController> game(bench::GameSession::Game());
-    // Into full swing, and one regroup cycle outside the timing so that every pool and
-    // list has reached its size.
+    // Into full swing, then regroup cycles outside the timing until three in a row make
+    // no new pool instance: every pool and list has reached the size the battle needs
+    // (the shots' pool reaches its peak only after a cycle or two).
     session.eng->RunFrames(240);
-    session.Regroup();
-    session.eng->RunFrames(kRegroupFrames);
+    int warmCycles = 0;
+    for (int quiet = 0; quiet < 3 && warmCycles < 20; ++warmCycles) {
+        const int64_t made = engine::PoolManager::Instance().instantiatedTotal();
+        session.Regroup();
+        session.eng->RunFrames(kRegroupFrames);
+        quiet = made == engine::PoolManager::Instance().instantiatedTotal() ? quiet + 1 : 0;
+    }
 
     bench::TraceAllocationsFromEnv();
+    const int64_t pooledBefore = engine::PoolManager::Instance().instantiatedTotal();
     long long frames = 0, allocations = 0, shots = 0, numbers = 0, walking = 0;
     long long samples = 0;
     for (auto _ : state) {
@@ -87,9 +94,7 @@ void BM_BattleFrame(benchmark::State& state) {
             session.Regroup();
             state.ResumeTiming();
         }
-        const long long before = bench::Allocations();
-        session.eng->Frame(1.0 / 60.0);
-        allocations += bench::Allocations() - before;
+        allocations += bench::AllocationsDuring([&] { session.eng->Frame(1.0 / 60.0); });
         ++frames;
         if (frames % 150 == 0) {
             state.PauseTiming();
@@ -109,6 +114,10 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["shots_in_flight"] = static_cast<double>(shots) / n;
     state.counters["numbers_shown"] = static_cast<double>(numbers) / n;
     state.counters["units_walking"] = static_cast<double>(walking) / n;
+    // Pool instances made while measuring: a pool still growing allocates in a frame.
+    state.counters["warm_cycles"] = warmCycles;
+    state.counters["pool_growth"] =
+        static_cast<double>(engine::PoolManager::Instance().instantiatedTotal() - pooledBefore);
 }
 // The argument is the game's sound setting: on (as a player has it), and off, which
 // shows what the sound path alone allocates.
@@ -126,9 +135,7 @@ void BM_ArrangingFrame(benchmark::State& state) {
     bench::TraceAllocationsFromEnv();
     long long frames = 0, allocations = 0, flying = 0;
     for (auto _ : state) {
-        const long long before = bench::Allocations();
-        session.eng->Frame(1.0 / 60.0);
-        allocations += bench::Allocations() - before;
+        allocations += bench::AllocationsDuring([&] { session.eng->Frame(1.0 / 60.0); });
         ++frames;
         if (frames % 60 == 0) {
             state.PauseTiming();
@@ -206,6 +213,7 @@ void BM_UnitsOnlyBattleFrame(benchmark::State& state) {
     UnitsOnly battle;
     battle.Regroup();
     battle.eng.RunFrames(kRegroupFrames);
+    bench::TraceAllocationsFromEnv();
     long long frames = 0, allocations = 0;
     for (auto _ : state) {
         if (frames % kRegroupFrames == 0) {
@@ -213,9 +221,7 @@ void BM_UnitsOnlyBattleFrame(benchmark::State& state) {
             battle.Regroup();
             state.ResumeTiming();
         }
-        const long long before = bench::Allocations();
-        battle.eng.Frame(1.0 / 60.0);
-        allocations += bench::Allocations() - before;
+        allocations += bench::AllocationsDuring([&] { battle.eng.Frame(1.0 / 60.0); });
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

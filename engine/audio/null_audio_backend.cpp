@@ -1,6 +1,7 @@
 #include "engine/audio/null_audio_backend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/time.h"
@@ -9,50 +10,64 @@ namespace engine {
 
 NullAudioBackend::NullAudioBackend(Clock clock) : clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return Time::unscaledTimeAsDouble(); };
+    voices_.reserve(32);
 }
 
 double NullAudioBackend::Elapsed(const Voice& v) const {
     return v.playedBefore + (v.running ? Now() - v.runStart : 0.0);
 }
 
+NullAudioBackend::Voice* NullAudioBackend::FindVoice(VoiceId voice) {
+    return const_cast<Voice*>(std::as_const(*this).FindVoice(voice));
+}
+
+const NullAudioBackend::Voice* NullAudioBackend::FindVoice(VoiceId voice) const {
+    const auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
+                                     [](const Voice& v, VoiceId id) { return v.id < id; });
+    return it != voices_.end() && it->id == voice ? &*it : nullptr;
+}
+
 void NullAudioBackend::Record(AudioEventKind kind, VoiceId voice, float volume) {
-    auto it = voices_.find(voice);
-    AudioEvent e;
+    if (events_.size() >= kKeptEvents) {
+        // Dropping half at once keeps the cost per request constant.
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents / 2));
+    }
+    AudioEvent& e = events_.emplace_back();
     e.kind = kind;
     e.voice = voice;
     e.volume = volume;
     e.time = Now();
-    if (it != voices_.end()) {
-        e.clip = it->second.clip;
-        e.loop = it->second.loop;
+    if (const Voice* v = FindVoice(voice)) {
+        e.source = v->clip;
+        e.clip = v->clip->name();
+        e.loop = v->loop;
     }
-    events_.push_back(std::move(e));
 }
 
 void NullAudioBackend::Prune() {
-    std::erase_if(voices_, [this](const auto& entry) { return !IsActive(entry.first); });
+    std::erase_if(voices_, [this](const Voice& v) { return !IsActive(v); });
 }
 
 VoiceId NullAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) {
     if (!clip) return kNoVoice;
     Prune();
-    const VoiceId id = nextVoice_++;
-    Voice v;
-    v.clip = clip->name();
+    const VoiceId id = nextVoice_++;  // ids only grow, so the list stays in id order
+    Voice& v = voices_.emplace_back();
+    v.id = id;
+    v.clip = clip;
     v.length = clip->length();
     v.loop = params.loop;
     v.runStart = Now();
     v.running = !masterPaused_;
-    voices_.emplace(id, std::move(v));
     Record(AudioEventKind::Play, id, params.volume);
     return id;
 }
 
 void NullAudioBackend::Stop(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || !IsActive(voice)) return;
+    Voice* v = FindVoice(voice);
+    if (!v || !IsActive(*v)) return;
     Record(AudioEventKind::Stop, voice, 0);
-    it->second.stopped = true;
+    v->stopped = true;
 }
 
 void NullAudioBackend::Suspend(Voice& v) {
@@ -68,12 +83,12 @@ void NullAudioBackend::Resume(Voice& v) {
 }
 
 void NullAudioBackend::SetPaused(VoiceId voice, bool paused) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || !IsActive(voice) || it->second.paused == paused) return;
+    Voice* v = FindVoice(voice);
+    if (!v || !IsActive(*v) || v->paused == paused) return;
     Record(paused ? AudioEventKind::Pause : AudioEventKind::Resume, voice, 0);
-    it->second.paused = paused;
-    if (paused) Suspend(it->second);
-    else Resume(it->second);
+    v->paused = paused;
+    if (paused) Suspend(*v);
+    else Resume(*v);
 }
 
 void NullAudioBackend::SetVolume(VoiceId voice, float volume) {
@@ -81,21 +96,21 @@ void NullAudioBackend::SetVolume(VoiceId voice, float volume) {
     Record(AudioEventKind::Volume, voice, volume);
 }
 
+bool NullAudioBackend::IsActive(const Voice& v) const { return !v.stopped && (v.loop || Elapsed(v) < v.length); }
+
 bool NullAudioBackend::IsActive(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return false;
-    const Voice& v = it->second;
-    return !v.stopped && (v.loop || Elapsed(v) < v.length);
+    const Voice* v = FindVoice(voice);
+    return v && IsActive(*v);
 }
 
 void NullAudioBackend::SetMasterPaused(bool paused) {
     if (masterPaused_ == paused) return;
     if (paused) {
-        for (auto& [id, v] : voices_) Suspend(v);
+        for (Voice& v : voices_) Suspend(v);
         masterPaused_ = true;
     } else {
         masterPaused_ = false;
-        for (auto& [id, v] : voices_) Resume(v);
+        for (Voice& v : voices_) Resume(v);
     }
 }
 
@@ -106,11 +121,14 @@ std::vector<AudioEvent> NullAudioBackend::Plays(std::string_view clip) const {
     return out;
 }
 
-int NullAudioBackend::CountPlays(std::string_view clip) const { return static_cast<int>(Plays(clip).size()); }
+int NullAudioBackend::CountPlays(std::string_view clip) const {
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [clip](const AudioEvent& e) {
+        return e.kind == AudioEventKind::Play && (clip.empty() || e.clip == clip);
+    }));
+}
 
 int NullAudioBackend::activeVoiceCount() const {
-    return static_cast<int>(
-        std::count_if(voices_.begin(), voices_.end(), [this](const auto& entry) { return IsActive(entry.first); }));
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return IsActive(v); }));
 }
 
 }  // namespace engine

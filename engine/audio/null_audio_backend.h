@@ -1,11 +1,12 @@
 #pragma once
 // The backend with no sound device: it keeps time for every voice on a clock (the
 // engine's unscaled time unless one is given) so voices finish when their clip's length
-// has gone by, and it records every request, for tests and headless runs to read.
+// has gone by, and it records the latest requests (up to kKeptEvents), for tests and
+// headless runs to read. A long headless run neither grows nor allocates per sound.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -17,10 +18,11 @@ enum class AudioEventKind { Play, Stop, Pause, Resume, Volume };
 struct AudioEvent {
     AudioEventKind kind = AudioEventKind::Play;
     VoiceId voice = kNoVoice;
-    std::string clip;  // the clip's name (its resource path)
-    float volume = 1;  // at play, or the new volume
+    std::string_view clip;  // the clip's name (its resource path), kept alive by `source`
+    float volume = 1;       // at play, or the new volume
     bool loop = false;
-    double time = 0;   // clock time of the request
+    double time = 0;        // clock time of the request
+    std::shared_ptr<const AudioClip> source;
 };
 
 class NullAudioBackend final : public AudioBackend {
@@ -36,7 +38,10 @@ public:
     void SetMasterVolume(float volume) override { masterVolume_ = volume; }
     void SetMasterPaused(bool paused) override;
 
-    // Everything asked of the backend, in order.
+    // Older requests are dropped, half of them at a time, once this many are kept.
+    static constexpr size_t kKeptEvents = 4096;
+
+    // What was asked of the backend, in order (the latest kKeptEvents at most).
     const std::vector<AudioEvent>& events() const { return events_; }
     // Just the plays (optionally of one clip).
     std::vector<AudioEvent> Plays(std::string_view clip = {}) const;
@@ -47,7 +52,8 @@ public:
 
 private:
     struct Voice {
-        std::string clip;
+        VoiceId id = kNoVoice;
+        std::shared_ptr<const AudioClip> clip;
         double length = 0;
         bool loop = false;
         bool paused = false;
@@ -62,9 +68,13 @@ private:
     void Suspend(Voice& v);
     void Resume(Voice& v);
     void Prune();
+    // The voice of an id, or none. Voices are kept in id order.
+    Voice* FindVoice(VoiceId voice);
+    const Voice* FindVoice(VoiceId voice) const;
+    bool IsActive(const Voice& v) const;
 
     Clock clock_;
-    std::unordered_map<VoiceId, Voice> voices_;
+    std::vector<Voice> voices_;
     std::vector<AudioEvent> events_;
     VoiceId nextVoice_ = 1;
     float masterVolume_ = 1;

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/matrix_lanes.h"
+
 namespace engine {
 
 Color Color::FromHex(unsigned rgb, float alpha) {
@@ -99,10 +101,7 @@ bool Approximately(float a, float b) {
     return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f * 8);
 }
 
-Matrix4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
-    Matrix4 m = glm::translate(Matrix4(1), p) * glm::mat4_cast(r);
-    return glm::scale(m, s);
-}
+Matrix4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) { return lanes::TRS(p, r, s); }
 
 }  // namespace math
 }  // namespace engine

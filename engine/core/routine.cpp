@@ -1,7 +1,9 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <new>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -20,6 +22,54 @@ RoutineTask& RunningTask() {
     return *t;
 }
 
+// --- routine frames ---------------------------------------------------------------
+// Free lists by size class, one set per thread (a frame freed on another thread joins
+// that thread's lists). Sanitizer builds allocate every frame anew, so a use after the
+// end of a routine is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTREL_ROUTINE_FRAME_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTREL_ROUTINE_FRAME_POOL 0
+#endif
+#endif
+#ifndef KESTREL_ROUTINE_FRAME_POOL
+#define KESTREL_ROUTINE_FRAME_POOL 1
+#endif
+
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB; larger ones are not kept
+constexpr int kFramesKeptPerClass = 256;
+
+struct FramePool {
+    struct Block {
+        Block* next;
+    };
+    std::array<Block*, kFrameClasses> free{};
+    std::array<int, kFrameClasses> kept{};
+    ~FramePool();
+};
+
+// Trivially destructible, so it can be read while the thread's pool is being torn down.
+thread_local bool t_framePoolGone = false;
+
+FramePool::~FramePool() {
+    t_framePoolGone = true;
+    for (Block*& head : free)
+        while (Block* b = head) {
+            head = b->next;
+            ::operator delete(b);
+        }
+}
+
+FramePool* ThreadFramePool() {
+    if (!KESTREL_ROUTINE_FRAME_POOL || t_framePoolGone) return nullptr;
+    thread_local FramePool pool;
+    return &pool;
+}
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
+
 void Suspend(WaitKind kind, double until = 0) {
     RoutineTask& t = RunningTask();
     t.wait = kind;
@@ -37,6 +87,31 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
         return next;
     }
     return std::noop_coroutine();
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) return ::operator new(size);
+    if (FramePool* pool = ThreadFramePool())
+        if (FramePool::Block* b = pool->free[c]) {
+            pool->free[c] = b->next;
+            --pool->kept[c];
+            return b;
+        }
+    return ::operator new((c + 1) * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    FramePool* pool = c < kFrameClasses ? ThreadFramePool() : nullptr;
+    if (!pool || pool->kept[c] >= kFramesKeptPerClass) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* b = static_cast<FramePool::Block*>(frame);
+    b->next = pool->free[c];
+    pool->free[c] = b;
+    ++pool->kept[c];
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -86,7 +161,14 @@ RoutineTask* RoutineScheduler::Running() { return g_running; }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.valid() || routine.done()) return {};
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (!spare_.empty()) {
+        task = std::move(spare_.back());
+        spare_.pop_back();
+        *task = RoutineTask{};
+    } else {
+        task = std::make_unique<RoutineTask>();
+    }
     task->id = nextId_++;
     task->owner = owner.instanceId();
     task->root = routine.release();
@@ -184,7 +266,18 @@ void RoutineScheduler::ResumeDue(bool endOfFrame) {
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(tasks_, [](const auto& t) { return t->finished; });
+    // Enough spares for a burst of routines like the largest seen; the rest are freed.
+    constexpr size_t kMaxSpare = 256;
+    size_t kept = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (!tasks_[i]->finished) {
+            if (i != kept) tasks_[kept] = std::move(tasks_[i]);
+            ++kept;
+        } else if (spare_.size() < kMaxSpare) {
+            spare_.push_back(std::move(tasks_[i]));
+        }
+    }
+    tasks_.resize(kept);
     needsCompact_ = false;
 }
 

@@ -14,6 +14,7 @@
 // resumes at the end of the current one. A routine ends with its owner (destroyed or
 // deactivated). After a co_await, re-check Refs rather than trusting earlier pointers.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -42,6 +43,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from per-thread free lists by size class: a routine started every
+        // frame (a sound's guard, a blink) reuses the frame of one that ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;

@@ -53,6 +53,8 @@ private:
     bool Due(const RoutineTask& task, bool endOfFrame) const;
 
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    // Finished tasks kept for the next Start, so starting a routine allocates no task.
+    std::vector<std::unique_ptr<RoutineTask>> spare_;
     uint64_t nextId_ = 1;
     bool needsCompact_ = false;
 };

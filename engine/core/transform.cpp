@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/matrix_lanes.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -49,8 +50,8 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 const Matrix4& Transform::RecomputeWorld() const {
-    const Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    const Matrix4 local = math::lanes::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? math::lanes::Mul(parent_->localToWorldMatrix(), local) : local;
     dirty_ = false;
     return world_;
 }
@@ -87,11 +88,12 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return Vector3(localToWorldMatrix() * Vector4(p, 1));
+    return Vector3(math::lanes::Apply(localToWorldMatrix(), Vector4(p, 1)));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(worldToLocalMatrix() * Vector4(p, 1));
+    if (inverseDirty_) worldToLocalMatrix();
+    return Vector3(math::lanes::Apply(inverse_, Vector4(p, 1)));
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
@@ -99,7 +101,7 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    return Vector3(localToWorldMatrix() * Vector4(v, 0));
+    return Vector3(math::lanes::Apply(localToWorldMatrix(), Vector4(v, 0)));
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {

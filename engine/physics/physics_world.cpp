@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <iterator>
@@ -20,9 +21,20 @@ namespace {
 struct RaySlabs {
     Vector3 origin;
     Vector3 inverse;
-    explicit RaySlabs(const Ray& ray) : origin(ray.origin()), inverse(1.0f / ray.direction()) {}
+    RaySlabs(const Ray& ray, float maxDistance) : origin(ray.origin()), inverse(1.0f / ray.direction()) {
+        // The box around the ray's first `maxDistance`, widened far beyond any rounding
+        // of the slab test: a collider outside it is out of reach, found with three
+        // compares instead of the slab test. A ray without end has no such box.
+        const Vector3 end = ray.GetPoint(maxDistance);
+        const Vector3 a = glm::abs(origin);
+        const float margin = 1e-3f * (1.0f + std::max({a.x, a.y, a.z}) + maxDistance);
+        segment_.SetMinMax(glm::min(origin, end) - margin, glm::max(origin, end) + margin);
+        bounded_ = std::isfinite(margin) && std::isfinite(end.x + end.y + end.z);
+    }
     // The three axes at once in lanes (engine/physics/lanes.h), the same arithmetic.
+    // `maxDistance` is at most the one the slabs were made with.
     bool Reaches(const Bounds& b, float maxDistance) const {
+        if (bounded_ && !segment_.Intersects(b)) return false;
         using lanes::Lanes;
         const Vector3& c = b.center();
         const Vector3& e = b.extents();
@@ -43,6 +55,8 @@ struct RaySlabs {
     }
 
 private:
+    Bounds segment_;
+    bool bounded_ = false;
     lanes::Lanes o_{origin.x, origin.y, origin.z, 0};
     lanes::Lanes inv_{inverse.x, inverse.y, inverse.z, 0};
 };
@@ -174,7 +188,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
                            QueryTriggerInteraction triggers) {
     if (ray.direction() == Vector3(0) || !(maxDistance >= 0)) return false;
     const bool hitTriggers = HitsTriggers(triggers);
-    const RaySlabs slabs(ray);
+    const RaySlabs slabs(ray, maxDistance);
     float best = maxDistance;
     Entry* nearest = nullptr;
     Vector3 nearestNormal(0);
@@ -197,7 +211,7 @@ int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
                                   QueryTriggerInteraction triggers) {
     if (results.empty() || ray.direction() == Vector3(0) || !(maxDistance >= 0)) return 0;
     const bool hitTriggers = HitsTriggers(triggers);
-    const RaySlabs slabs(ray);
+    const RaySlabs slabs(ray, maxDistance);
     size_t count = 0;
     for (Entry& e : entries_) {
         if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, maxDistance); }))
@@ -253,7 +267,8 @@ void PhysicsWorld::FindContacts() {
         if (!e.collider->alive()) continue;
         Refresh(e);
         e.bodyKnown = false;
-        sweep_.push_back({e.bounds.min().x, e.bounds.max().x, static_cast<uint32_t>(i)});
+        sweep_.push_back({e.bounds.min().x, e.bounds.max().x, static_cast<uint32_t>(i), e.collider->isTrigger(),
+                          e.collider->gameObject()});
     }
     std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.minX < b.minX; });
 
@@ -261,9 +276,9 @@ void PhysicsWorld::FindContacts() {
     for (size_t i = 0; i < sweep_.size(); ++i) {
         Entry& a = entries_[sweep_[i].entry];
         for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j) {
+            if (!sweep_[i].trigger && !sweep_[j].trigger) continue;
+            if (sweep_[i].owner == sweep_[j].owner) continue;
             Entry& b = entries_[sweep_[j].entry];
-            if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
-            if (a.collider->gameObject() == b.collider->gameObject()) continue;
             if (!a.bounds.Intersects(b.bounds) || !PairOverlaps(a, b)) continue;
             // Parts of one body do not touch each other.
             const Rigidbody* body = BodyOf(a);

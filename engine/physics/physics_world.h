@@ -20,6 +20,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 
 class PhysicsWorld final : public EngineService {
@@ -73,6 +74,8 @@ private:
         float minX;
         float maxX;
         uint32_t entry;
+        bool trigger;  // the collider's, read once per step: most pairs end on these two
+        const GameObject* owner;
     };
     struct Contact {
         ObjectId a;

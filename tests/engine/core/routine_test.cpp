@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -143,6 +145,42 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutine) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
     EXPECT_EQ(r->marks.size(), 3u);
     EXPECT_EQ(eng.routines().activeCount(), 1u);
+}
+
+// Ended routines hand their frames and tasks to the next ones: a wave of routines that
+// outnumbers what is kept, frames of several sizes, and stale handles of ended routines.
+struct Waves : ComponentOf<Waves> {
+    std::vector<int> seen;  // what each routine read back from its own frame after waiting
+    template <size_t N>
+    Routine Hold(int id, int frames) {
+        std::array<int, N> mine;
+        mine.fill(id);
+        for (int f = 0; f < frames; ++f) co_await NextFrame{};
+        int same = 1;
+        for (int v : mine) same &= v == id;
+        seen.push_back(same ? id : -1);
+    }
+};
+
+TEST_F(RoutineTest, EndedRoutinesLeaveNothingBehindForTheNextOnes) {
+    auto* w = GameObject::Create("W")->AddComponent<Waves>();
+    std::vector<RoutineHandle> stale;
+    for (int wave = 0; wave < 3; ++wave) {
+        w->seen.clear();
+        std::vector<RoutineHandle> handles;
+        for (int i = 0; i < 300; ++i) {
+            const int id = wave * 1000 + i;
+            handles.push_back(i % 2 ? w->StartCoroutine(w->Hold<4>(id, 1 + i % 3))
+                                    : w->StartCoroutine(w->Hold<200>(id, 1 + i % 3)));
+        }
+        for (RoutineHandle h : stale) w->StopCoroutine(h);  // ended long ago: stops nothing
+        eng.RunFrames(4);
+        ASSERT_EQ(w->seen.size(), 300u) << "wave " << wave;
+        std::sort(w->seen.begin(), w->seen.end());
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(w->seen[static_cast<size_t>(i)], wave * 1000 + i);
+        EXPECT_EQ(eng.routines().activeCount(), 0u);
+        stale = handles;
+    }
 }
 
 TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 #include <ostream>
 
+#include "engine/core/random.h"
+#include "engine/physics/geometry.h"
 #include "engine/physics/layer_mask.h"
 #include "physics_fixture.h"
 
@@ -89,6 +96,56 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RayShapes, ::testing::ValuesIn(kRayCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class RaycastTest : public PhysicsTest {};
+
+// Rays that end short of a collider, exactly on it or just past it, rays without end and
+// rays from inside: the world's answer is every collider the exact test hits, nearest
+// first, however the world narrows down its candidates.
+TEST_F(RaycastTest, FindsWhatTheExactTestOfEveryColliderFinds) {
+    Rng rng(11);
+    auto in = [&rng](float lo, float hi) { return lo + (hi - lo) * rng.NextFloat(); };
+    std::vector<Collider*> all;
+    for (int i = 0; i < 40; ++i) {
+        const Vector3 at(in(-20, 20), in(-3, 3), in(-20, 20));
+        const std::string name = "c" + std::to_string(i);
+        if (i % 3 == 0) all.push_back(Box(name, at, {in(0.2f, 3), in(0.2f, 3), in(0.2f, 3)}, {in(0, 360), in(0, 360), 0}));
+        else if (i % 3 == 1) all.push_back(Sphere(name, at, in(0.1f, 2)));
+        else all.push_back(Capsule(name, at, in(0.1f, 1), in(1, 4), i % 3, {0, in(0, 360), in(0, 90)}));
+    }
+    const float endless = std::numeric_limits<float>::infinity();
+    int hitsSeen = 0;
+    for (int k = 0; k < 400; ++k) {
+        const Collider* aim = all[static_cast<size_t>(k) % all.size()];
+        const Vector3 origin = k % 7 == 0 ? aim->transform().position()  // from inside
+                                          : Vector3(in(-25, 25), in(-4, 4), in(-25, 25));
+        const Ray ray(origin, aim->transform().position() + Vector3(in(-1, 1), in(-1, 1), in(-1, 1)) - origin);
+        // Ends near the aimed collider's centre, so some rays stop right at a surface.
+        const float toAim = glm::distance(origin, aim->transform().position());
+        const float maxDistance = k % 5 == 0 ? endless : toAim * in(0.5f, 1.2f);
+
+        std::vector<std::pair<float, const Collider*>> expected;
+        for (const Collider* c : all) {
+            float d = 0;
+            Vector3 n(0);
+            if (geometry::Raycast(c->WorldShape(), ray.origin(), ray.direction(), maxDistance, d, n))
+                expected.emplace_back(d, c);
+        }
+        // Only distances are compared, so colliders at one distance may come in any order.
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::array<RaycastHit, 64> hits;
+        const int n = Physics::RaycastNonAlloc(ray, hits, maxDistance);
+        ASSERT_EQ(static_cast<size_t>(n), expected.size()) << "ray " << k;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(hits[static_cast<size_t>(i)].distance(), expected[static_cast<size_t>(i)].first) << "ray " << k;
+        }
+        RaycastHit nearest;
+        ASSERT_EQ(Physics::Raycast(ray, nearest, maxDistance), n > 0) << "ray " << k;
+        if (n > 0) {
+            EXPECT_EQ(nearest.distance(), expected[0].first) << "ray " << k;
+        }
+        hitsSeen += n;
+    }
+    EXPECT_GT(hitsSeen, 200) << "the rays should mostly hit something";
+}
 
 TEST_F(RaycastTest, ReportsTheNearestOfSeveralWhateverTheirOrder) {
     Sphere("far", {0, 0, 10}, 1);

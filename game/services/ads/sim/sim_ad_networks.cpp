@@ -43,8 +43,8 @@ void SimAdNetworks::Step() {
     const float dt = engine::Time::unscaledDeltaTime();
     // A notice may create or destroy an adapter (and its SDK): step a copy, skipping
     // SDKs that are gone by then.
-    const auto snapshot = sdks_;
-    for (const auto& e : snapshot) {
+    stepping_.assign(sdks_.begin(), sdks_.end());
+    for (const auto& e : stepping_) {
         const bool alive = std::any_of(sdks_.begin(), sdks_.end(), [&](const Entry& x) { return x.sdk == e.sdk; });
         if (alive) e.sdk->Step(dt);
     }

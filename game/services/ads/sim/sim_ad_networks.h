@@ -32,6 +32,7 @@ private:
         SimRewardedSdk* sdk;
     };
     std::vector<Entry> sdks_;
+    std::vector<Entry> stepping_;  // the copy Step walks, kept to reuse its buffer
     engine::Engine* engine_ = nullptr;
     int hook_ = 0;
 };

@@ -1,0 +1,79 @@
+#include "engine/core/matrix_lanes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/random.h"
+
+using namespace engine;
+
+namespace {
+
+// World matrices feed positions, overlap tests and the battle's outcome: the lane code
+// must give glm's bits exactly, signed zeros included, or a replay of a seed diverges.
+::testing::AssertionResult SameBits(const Matrix4& a, const Matrix4& b) {
+    if (std::memcmp(&a, &b, sizeof a) == 0) return ::testing::AssertionSuccess();
+    auto out = ::testing::AssertionFailure();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::memcmp(&a[c][r], &b[c][r], sizeof(float)) != 0)
+                out << "[" << c << "][" << r << "] " << a[c][r] << " vs " << b[c][r] << "; ";
+    return out;
+}
+
+Matrix4 GlmTrs(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    return glm::scale(glm::translate(Matrix4(1), p) * glm::mat4_cast(q), s);
+}
+
+struct Pose {
+    Vector3 p;
+    Quaternion q;
+    Vector3 s;
+};
+
+std::vector<Pose> Poses() {
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    std::vector<Pose> poses = {
+        {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}},
+        {{-0.0f, 0, -0.0f}, {1, 0, 0, 0}, {1, 1, 1}},             // signed zeros in the position
+        {{0, 0, 0}, {-1, -0.0f, 0, -0.0f}, {-0.0f, 1, -1}},        // and in rotation and scale
+        {{3.5f, -2, 1e-30f}, math::Euler(0, 180, 0), {1.2f, 1.2f, 1.2f}},
+        {{1e20f, -1e-20f, tiny}, math::Euler(37, -91, 250), {1e-3f, 5e4f, -2}},
+        {{-7, 0.25f, 9}, glm::normalize(Quaternion(0.3f, -0.5f, 0.7f, 0.1f)), {0, 0, 0}},
+    };
+    Rng rng(7);
+    auto in = [&rng](float lo, float hi) { return lo + (hi - lo) * rng.NextFloat(); };
+    for (int i = 0; i < 200; ++i)
+        poses.push_back({{in(-50, 50), in(-5, 5), in(-50, 50)},
+                         math::Euler(in(-360, 360), in(-360, 360), in(-360, 360)),
+                         {in(-3, 3), in(0, 3), in(-3, 3)}});
+    return poses;
+}
+
+TEST(MatrixLanesTest, TrsProductsAndPointsGiveGlmsBits) {
+    const std::vector<Pose> poses = Poses();
+    for (size_t i = 0; i < poses.size(); ++i) {
+        const Pose& a = poses[i];
+        const Matrix4 local = math::lanes::TRS(a.p, a.q, a.s);
+        ASSERT_TRUE(SameBits(local, GlmTrs(a.p, a.q, a.s))) << "pose " << i;
+        ASSERT_TRUE(SameBits(math::TRS(a.p, a.q, a.s), local)) << "pose " << i;
+        // A chain of three, as a child under a parent under a root.
+        const Pose& b = poses[(i * 7 + 3) % poses.size()];
+        const Pose& c = poses[(i * 13 + 5) % poses.size()];
+        const Matrix4 parent = GlmTrs(b.p, b.q, b.s), root = GlmTrs(c.p, c.q, c.s);
+        ASSERT_TRUE(SameBits(math::lanes::Mul(parent, local), parent * local)) << "pose " << i;
+        ASSERT_TRUE(SameBits(math::lanes::Mul(root, math::lanes::Mul(parent, local)), root * (parent * local)))
+            << "pose " << i;
+        for (const Vector4 v : {Vector4(b.p, 1), Vector4(c.s, 0), Vector4(a.p.x, -0.0f, 0, 1)}) {
+            const Vector4 lanes = math::lanes::Apply(parent, v), glmv = parent * v;
+            ASSERT_EQ(std::memcmp(&lanes, &glmv, sizeof lanes), 0) << "pose " << i;
+        }
+    }
+}
+
+}  // namespace
