@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -289,6 +290,11 @@ void BM_RenderRealBattle(benchmark::State& state) {
     if (const char* shot = std::getenv("KESTREL_BENCH_SHOT"))
         if (std::string error = sdl::FrameImage::Capture(kWidth, kHeight).WritePng(shot); !error.empty())
             state.SkipWithError(error.c_str());
+    // KESTREL_BENCH_SMAPS=file keeps the process's memory map as the battle left it.
+    if (const char* smaps = std::getenv("KESTREL_BENCH_SMAPS")) {
+        std::ifstream in("/proc/self/smaps");
+        std::ofstream(smaps) << in.rdbuf();
+    }
 }
 // The argument as for BM_RenderBattleScene.
 BENCHMARK(BM_RenderRealBattle)->Arg(0)->Arg(4)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
