@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <tuple>
 #include <unordered_map>
@@ -28,6 +29,11 @@ bool SeeThrough(float alpha, const GlTexture& texture) { return alpha < 0.999f |
 
 // Shapes with no open side: from outside, their back faces are always behind their front.
 bool Closed(PrimitiveType mesh) { return mesh != PrimitiveType::Plane && mesh != PrimitiveType::Quad; }
+
+// Shapes whose every face is flat with one normal.
+bool FlatFaced(PrimitiveType mesh) {
+    return mesh == PrimitiveType::Box || mesh == PrimitiveType::Plane || mesh == PrimitiveType::Quad;
+}
 
 // The plane's grid of cells, which only vertex-lit shading would need, as its one
 // outline: light and texture are found per pixel here, so the picture is the same, and
@@ -66,7 +72,8 @@ MeshPass::Variant* MeshPass::VariantFor(int key) {
     if (!v.tried) {
         v.tried = true;
         const std::string defines = "#version 300 es\n#define TEXTURED " + std::to_string(key & kTextured ? 1 : 0) +
-                                    "\n#define LIT " + std::to_string(key & kLit ? 1 : 0) + "\n#define POINT " +
+                                    "\n#define LIT " + std::to_string(key & kLit ? 1 : 0) + "\n#define FLAT " +
+                                    std::to_string(key & kFlat ? 1 : 0) + "\n#define POINT " +
                                     std::to_string(key & kPoint ? 1 : 0) + "\n#define DIRECTIONAL " +
                                     std::to_string(key >> kSunShift) + "\n";
         const std::string vertex = defines + shaders::kMeshVertex, fragment = defines + shaders::kMeshFragment;
@@ -249,7 +256,7 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool 
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
     const int lighting = GatherLights();
-    uint64_t prepared = 0;  // variants whose uniforms hold this view and these lights
+    std::bitset<kVariantCount> prepared;  // variants whose uniforms hold this view and these lights
     int current = -1;
     glActiveTexture(GL_TEXTURE0);
 
@@ -268,15 +275,16 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool 
             glDisable(GL_CULL_FACE);
             glFrontFace(GL_CW);
         }
-        const int key = (first.unlit ? 0 : lighting) | (first.texture != textures_.white().id ? kTextured : 0);
+        int key = (first.unlit ? 0 : lighting) | (first.texture != textures_.white().id ? kTextured : 0);
+        if ((key & kLit) && !(key & kPoint) && FlatFaced(first.mesh)) key |= kFlat;
         Variant* variant = VariantFor(key);
         if (!variant) {
             begin = end;
             continue;
         }
-        if (!(prepared & (uint64_t{1} << key))) {
+        if (!prepared[static_cast<size_t>(key)]) {
             SetUniforms(*variant, view);
-            prepared |= uint64_t{1} << key;
+            prepared.set(static_cast<size_t>(key));
             current = key;
         } else if (current != key) {
             variant->program.Use();

@@ -12,7 +12,9 @@
 // unlit or lit by so many suns, with or without point lights): a software rasteriser
 // pays for every value it interpolates and every instruction per pixel, so a batch
 // drawn with the plain white texture samples none and a scene without point lights
-// carries no world position.
+// carries no world position. Boxes, planes and quads, whose faces each have one normal,
+// get their light per vertex when only suns shine: the same light, without the
+// per-pixel work.
 // The animator pose (AnimatorPose) of the nearest animator above a renderer moves it
 // at draw time. A software rasteriser shades every vertex it is given, so a renderer whose
 // bounding sphere lies wholly outside the view is not drawn, and a round one is drawn
@@ -29,6 +31,7 @@
 #include "engine/platform/sdl/gl_program.h"
 #include "engine/platform/sdl/render_stats.h"
 #include "engine/platform/sdl/scene_view.h"
+#include "engine/platform/sdl/shader_sources.h"
 #include "engine/platform/sdl/texture_cache.h"
 #include "engine/render/mesh.h"
 
@@ -76,7 +79,7 @@ private:
         float color[4];
     };
 
-    // A program variant: bits of kTextured, kLit, kPoint, and the sun count above them.
+    // A program variant: bits of kTextured, kLit, kPoint, kFlat, and the sun count above.
     struct Variant {
         GlProgram program;
         bool tried = false;
@@ -84,8 +87,8 @@ private:
         int uDirDirection = -1, uDirColor = -1;
         int uPointCount = -1, uPointPosition = -1, uPointColor = -1;
     };
-    static constexpr int kTextured = 1, kLit = 2, kPoint = 4, kSunShift = 3;
-    static constexpr int kVariantCount = 8 << 3;
+    static constexpr int kTextured = 1, kLit = 2, kPoint = 4, kFlat = 8, kSunShift = 4;
+    static constexpr int kVariantCount = (shaders::kMaxDirectionalLights + 1) << kSunShift;
 
     Variant* VariantFor(int key);
     void Upload(PrimitiveType type, MeshDetail detail);

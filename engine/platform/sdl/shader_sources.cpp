@@ -18,7 +18,15 @@ uniform mat4 uViewProjection;
 #if POINT
 out vec3 vWorld;
 #endif
-#if LIT
+#if FLAT
+// Faces of one normal each, under suns alone: the light is the same across a face, so
+// it is found per vertex, for either side, and not interpolated.
+uniform vec3 uAmbient;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalColor[4];
+flat out vec3 vLightFront;
+flat out vec3 vLightBack;
+#elif LIT
 out vec3 vNormal;
 #endif
 #if TEXTURED
@@ -36,7 +44,19 @@ void main() {
     // (models are rotations and scales; a sheared parent chain is out of scope).
     mat3 linear = mat3(model);
     vec3 squared = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
-    vNormal = linear * (aNormal / max(squared, vec3(1e-12)));
+    vec3 normal = linear * (aNormal / max(squared, vec3(1e-12)));
+#if FLAT
+    vec3 n = normalize(normal);
+    vLightFront = uAmbient;
+    vLightBack = uAmbient;
+    for (int i = 0; i < DIRECTIONAL; ++i) {
+        float facing = dot(n, -uDirectionalDirection[i]);
+        vLightFront += uDirectionalColor[i] * max(facing, 0.0);
+        vLightBack += uDirectionalColor[i] * max(-facing, 0.0);
+    }
+#else
+    vNormal = normal;
+#endif
 #endif
 #if TEXTURED
     vUv = aUv;
@@ -51,7 +71,10 @@ precision highp float;
 #if POINT
 in vec3 vWorld;
 #endif
-#if LIT
+#if FLAT
+flat in vec3 vLightFront;
+flat in vec3 vLightBack;
+#elif LIT
 in vec3 vNormal;
 #endif
 #if TEXTURED
@@ -72,7 +95,9 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-#if LIT
+#if FLAT
+    oColor = vec4(base.rgb * (gl_FrontFacing ? vLightFront : vLightBack), base.a);
+#elif LIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
