@@ -13,8 +13,12 @@
 
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -51,6 +55,20 @@ double PeakRssMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// Resident memory now, in megabytes: all of it, and the part not backed by a file
+// (what the process itself allocated: heap, anonymous maps, GL buffers). The rest is
+// shared libraries' pages, such as the code of the GL driver's shader compiler.
+struct Resident {
+    double total = 0, own = 0;
+};
+Resident ResidentNow() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0, shared = 0;
+    statm >> size >> resident >> shared;
+    const double page = static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return {static_cast<double>(resident) * page, static_cast<double>(resident - shared) * page};
+}
+
 // Plays the levels; `drawFrame` (optional) runs after every frame.
 void Play(benchmark::State& state, const std::function<void()>& setUp, const std::function<void()>& drawFrame,
           const std::function<void()>& tearDown) {
@@ -65,7 +83,8 @@ void Play(benchmark::State& state, const std::function<void()>& setUp, const std
         const std::string dir = made;
         engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         int played = 0;
-        long long frames = 0;
+        long long frames = 0, sampled = 0;
+        double peakOwn = 0;
         const double cpuBefore = CpuSeconds();
         {
             engine::EngineOptions options;
@@ -78,12 +97,18 @@ void Play(benchmark::State& state, const std::function<void()>& setUp, const std
             Puzzle::Sim::AutoPlayer player(Puzzle::Sim::Policy::Frugal, [&] {
                 eng.Frame(1.0 / 60.0);
                 if (drawFrame) drawFrame();
+                if (++sampled % 30 == 0) peakOwn = std::max(peakOwn, ResidentNow().own);
             });
             while (player.frames() < kFrameCap) {
                 if (Puzzle::Sim::AutoPlayer::PlayingLevel() > kLevels) break;
                 if (engine::SceneManager::GetActiveScene().name() == "LevelComingSoon") break;
                 player.Step();
                 player.Frame();
+            }
+            // KESTREL_BENCH_SMAPS=file keeps the memory map as the last level left it.
+            if (const char* smaps = std::getenv("KESTREL_BENCH_SMAPS")) {
+                std::ifstream in("/proc/self/smaps");
+                std::ofstream(smaps) << in.rdbuf();
             }
             played = Puzzle::Sim::AutoPlayer::PlayingLevel() - 1;
             frames = player.frames();
@@ -98,6 +123,8 @@ void Play(benchmark::State& state, const std::function<void()>& setUp, const std
         state.counters["cpu_s"] = cpu;
         state.counters["levels_per_cpu_s"] = cpu > 0 ? played / cpu : 0;
         state.counters["peak_rss_mb"] = PeakRssMegabytes();
+        // Sampled every 30 frames, so a short spike between samples can slip through.
+        state.counters["peak_own_mb"] = peakOwn;
         if (played < kLevels) state.SkipWithError("the run did not get through the levels");
     }
 }

@@ -6,7 +6,10 @@
 // drawing and GL completion) and draw calls per frame, without and with 4x multisampling.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -37,6 +40,13 @@ namespace {
 using namespace engine;
 
 constexpr int kWidth = 540;
+
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 constexpr int kHeight = 960;
 
 void Part(Transform& parent, PrimitiveType mesh, Vector3 at, Vector3 size, const std::shared_ptr<Material>& material,
@@ -232,14 +242,30 @@ void BM_RenderRealBattle(benchmark::State& state) {
         return;
     }
     session.eng->RunFrames(240);
-    long long drawCalls = 0, frames = 0, instances = 0, billboards = 0, uiQuads = 0, sprites = 0;
+    long long drawCalls = 0, frames = 0, instances = 0, triangles = 0, billboards = 0, uiQuads = 0, sprites = 0;
+    // Where a frame's time goes on the calling thread: the engine's frame, issuing the
+    // draws (a software rasteriser shades vertices and bins triangles here) and waiting
+    // for the rasteriser's threads.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, drawTime{}, finishTime{};
+    // CPU time is steadier than wall time on a shared machine: the calling thread's, and
+    // the whole process's (the rasteriser's threads included).
+    const double threadBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), processBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         if (frames % 600 == 599) session.Regroup();
+        const auto t0 = Clock::now();
         session.eng->Frame(1.0 / 60.0);
+        const auto t1 = Clock::now();
         renderer.Render(kWidth, kHeight);
+        const auto t2 = Clock::now();
         sdl::GlWindow::Finish();
+        const auto t3 = Clock::now();
+        engineTime += t1 - t0;
+        drawTime += t2 - t1;
+        finishTime += t3 - t2;
         drawCalls += renderer.lastFrame().drawCalls;
         instances += renderer.lastFrame().meshInstances;
+        triangles += renderer.lastFrame().meshTriangles;
         billboards += renderer.lastFrame().billboards;
         uiQuads += renderer.lastFrame().uiQuads;
         sprites += renderer.lastFrame().spriteVertices;
@@ -249,14 +275,26 @@ void BM_RenderRealBattle(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["mesh_instances"] = static_cast<double>(instances) / n;
+    state.counters["mesh_triangles"] = static_cast<double>(triangles) / n;
     state.counters["billboards"] = static_cast<double>(billboards) / n;
     state.counters["ui_quads"] = static_cast<double>(uiQuads) / n;
     state.counters["sprite_vertices"] = static_cast<double>(sprites) / n;
+    auto perFrameMs = [n](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
+    state.counters["thread_cpu_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore) * 1000 / n;
+    state.counters["process_cpu_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore) * 1000 / n;
+    state.counters["engine_ms"] = perFrameMs(engineTime);
+    state.counters["draw_ms"] = perFrameMs(drawTime);
+    state.counters["finish_ms"] = perFrameMs(finishTime);
     state.counters["samples"] = window.samples();
     state.SetLabel(sdl::GlWindow::Describe());
     if (const char* shot = std::getenv("KESTREL_BENCH_SHOT"))
         if (std::string error = sdl::FrameImage::Capture(kWidth, kHeight).WritePng(shot); !error.empty())
             state.SkipWithError(error.c_str());
+    // KESTREL_BENCH_SMAPS=file keeps the process's memory map as the battle left it.
+    if (const char* smaps = std::getenv("KESTREL_BENCH_SMAPS")) {
+        std::ifstream in("/proc/self/smaps");
+        std::ofstream(smaps) << in.rdbuf();
+    }
 }
 // The argument as for BM_RenderBattleScene.
 BENCHMARK(BM_RenderRealBattle)->Arg(0)->Arg(4)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);

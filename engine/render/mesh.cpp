@@ -12,7 +12,9 @@ struct Detail {
     int segments;
     int rings;
 };
-constexpr Detail kDetails[kMeshDetailCount] = {{24, 16}, {16, 12}, {12, 8}};
+// Rings half the segments: a ring then spans the angle a segment does, so the outline
+// strays from the true curve by the same amount across and along the axis.
+constexpr Detail kDetails[kMeshDetailCount] = {{24, 12}, {16, 8}, {12, 6}};
 
 uint32_t AddVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
     m.positions.push_back(p);

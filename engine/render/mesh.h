@@ -35,7 +35,7 @@ class Mesh {
 public:
     // `detail` thins out the round shapes (the others are the same at every detail), for
     // the renderer to draw things that are small on screen: around the Y axis Fine has 24
-    // segments, Medium 16, Coarse 12; pole to pole on a sphere 16, 12 and 8 rings.
+    // segments, Medium 16, Coarse 12; pole to pole on a sphere 12, 8 and 6 rings.
     static const Mesh& Primitive(PrimitiveType type, MeshDetail detail = MeshDetail::Fine);
     // Builds a fresh copy (the cache uses it; tools may too).
     static Mesh Build(PrimitiveType type, MeshDetail detail = MeshDetail::Fine);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 
@@ -15,9 +14,16 @@ namespace engine::sdl {
 const char* const FontLibrary::kSystemRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const FontLibrary::kSystemBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+// A face's measurements outlive its open font: best-fit text probes many sizes, and an
+// open font (FreeType and HarfBuzz state) costs far more than the numbers read from it.
 struct FontLibrary::FaceHandle {
+    FaceKey key;
     TTF_Font* font = nullptr;
+    bool failed = false;
+    uint64_t lastUse = 0;
     FaceMetrics metrics;
+    std::unordered_map<char32_t, int> advances;
+    std::unordered_map<uint64_t, int> kerning;
     ~FaceHandle() {
         if (font) TTF_CloseFont(font);
     }
@@ -30,10 +36,17 @@ std::string Environment(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
+// In one read: a stream iterator copies a character at a time, which cost more than
+// the rest of opening the fonts.
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return {};
+    return bytes;
 }
 
 }  // namespace
@@ -85,22 +98,43 @@ FontLibrary::FaceHandle* FontLibrary::Face(FaceKey key) {
     key = Clamp(key);
     auto it = faces_.find(key.Packed());
     if (it != faces_.end()) return it->second.get();
-    const File& file = key.bold && !bold_.synthesizeBold ? bold_ : regular_;
     auto handle = std::make_unique<FaceHandle>();
-    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-    handle->font = rw ? TTF_OpenFontRW(rw, 1, key.pixelSize) : nullptr;
-    if (!handle->font) {
-        Debug::LogError("Text: cannot open " + file.path + " at " + std::to_string(key.pixelSize) + " px: " + TTF_GetError());
-    } else {
-        if (key.bold && bold_.synthesizeBold) TTF_SetFontStyle(handle->font, TTF_STYLE_BOLD);
-        TTF_SetFontHinting(handle->font, TTF_HINTING_LIGHT);
-        handle->metrics.ascent = TTF_FontAscent(handle->font);
-        handle->metrics.descent = -TTF_FontDescent(handle->font);
-        handle->metrics.height = TTF_FontHeight(handle->font);
-        handle->metrics.lineSkip = TTF_FontLineSkip(handle->font);
+    handle->key = key;
+    FaceHandle* h = faces_.emplace(key.Packed(), std::move(handle)).first->second.get();
+    if (Open(*h)) {
+        h->metrics.ascent = TTF_FontAscent(h->font);
+        h->metrics.descent = -TTF_FontDescent(h->font);
+        h->metrics.height = TTF_FontHeight(h->font);
+        h->metrics.lineSkip = TTF_FontLineSkip(h->font);
     }
-    // A face that failed stays in the map as empty, so it is reported once.
-    return faces_.emplace(key.Packed(), std::move(handle)).first->second.get();
+    return h;
+}
+
+bool FontLibrary::Open(FaceHandle& h) {
+    h.lastUse = ++uses_;
+    if (h.font || h.failed) return h.font != nullptr;
+    const File& file = h.key.bold && !bold_.synthesizeBold ? bold_ : regular_;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    h.font = rw ? TTF_OpenFontRW(rw, 1, h.key.pixelSize) : nullptr;
+    if (!h.font) {
+        // A face that failed stays in the map as empty, so it is reported once.
+        h.failed = true;
+        Debug::LogError("Text: cannot open " + file.path + " at " + std::to_string(h.key.pixelSize) + " px: " + TTF_GetError());
+        return false;
+    }
+    if (h.key.bold && bold_.synthesizeBold) TTF_SetFontStyle(h.font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(h.font, TTF_HINTING_LIGHT);
+    if (++openFaces_ > kMaxOpenFaces) {
+        FaceHandle* oldest = nullptr;
+        for (auto& [packed, other] : faces_)
+            if (other->font && other.get() != &h && (!oldest || other->lastUse < oldest->lastUse)) oldest = other.get();
+        if (oldest) {
+            TTF_CloseFont(oldest->font);
+            oldest->font = nullptr;
+            --openFaces_;
+        }
+    }
+    return true;
 }
 
 FaceMetrics FontLibrary::Metrics(FaceKey face) {
@@ -110,25 +144,32 @@ FaceMetrics FontLibrary::Metrics(FaceKey face) {
 
 int FontLibrary::Advance(FaceKey face, char32_t c) {
     FaceHandle* h = Face(face);
-    if (!h || !h->font) return 0;
+    if (!h || h->failed) return 0;
+    if (auto it = h->advances.find(c); it != h->advances.end()) return it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(h->font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+    if (!Open(*h) || TTF_GlyphMetrics32(h->font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    h->advances.emplace(c, advance);
     return advance;
 }
 
 int FontLibrary::Kerning(FaceKey face, char32_t previous, char32_t c) {
     FaceHandle* h = Face(face);
-    if (!h || !h->font || previous == 0) return 0;
-    return TTF_GetFontKerningSizeGlyphs32(h->font, static_cast<Uint32>(previous), static_cast<Uint32>(c));
+    if (!h || h->failed || previous == 0) return 0;
+    const uint64_t pair = (static_cast<uint64_t>(previous) << 32) | c;
+    if (auto it = h->kerning.find(pair); it != h->kerning.end()) return it->second;
+    const int kerning = Open(*h) ? TTF_GetFontKerningSizeGlyphs32(h->font, static_cast<Uint32>(previous), static_cast<Uint32>(c)) : 0;
+    h->kerning.emplace(pair, kerning);
+    return kerning;
 }
 
 GlyphBitmap FontLibrary::Rasterize(FaceKey face, char32_t c) {
     GlyphBitmap out;
     FaceHandle* h = Face(face);
-    if (!h || !h->font) return out;
+    if (!h || !Open(*h)) return out;
+    TTF_Font* font = h->font;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(h->font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) return out;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(h->font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) return out;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
     if (!rendered) return out;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);

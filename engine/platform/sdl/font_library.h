@@ -52,6 +52,8 @@ struct GlyphBitmap {
 class FontLibrary {
 public:
     static constexpr int kMaxPixelSize = 512;
+    // Fonts open at once; the least recently used closes first (its measurements stay).
+    static constexpr int kMaxOpenFaces = 8;
     static const char* const kSystemRegular;
     static const char* const kSystemBold;
 
@@ -80,12 +82,16 @@ private:
     };
     struct FaceHandle;
     FaceHandle* Face(FaceKey face);
+    // Opens the face's font again if it was closed; false if it cannot open.
+    bool Open(FaceHandle& face);
     static FaceKey Clamp(FaceKey face);
 
     File regular_;
     File bold_;
     bool ttfStarted_ = false;
     std::unordered_map<uint32_t, std::unique_ptr<FaceHandle>> faces_;
+    int openFaces_ = 0;
+    uint64_t uses_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -24,6 +24,12 @@ GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int size) : fonts_(fonts), size_(size
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // One byte of coverage per texel, read as white with that alpha: a quarter of the
+    // memory of RGBA, and what the passes sample is unchanged.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     Reset();
     resets_ = 0;
 }
@@ -36,13 +42,17 @@ GlyphAtlas::~GlyphAtlas() {
 void GlyphAtlas::Reset() {
     glyphs_.clear();
     ++resets_;
-    // Clear (not just allocate) so padding between glyphs samples as transparent.
-    const std::vector<uint8_t> clear(static_cast<size_t>(size_) * static_cast<size_t>(size_) * 4, 0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
-    const std::vector<uint8_t> white(kWhiteSize * kWhiteSize * 4, 255);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSize, kWhiteSize, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    if (resets_ == 1) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // Cleared (not just allocated) so padding between glyphs samples as transparent; in
+    // bands, so the zeros never take a texture's worth of memory at once.
+    constexpr int kBand = 64;
+    const std::vector<uint8_t> clear(static_cast<size_t>(size_) * kBand, 0);
+    for (int y = 0; y < size_; y += kBand)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size_, std::min(kBand, size_ - y), GL_RED, GL_UNSIGNED_BYTE, clear.data());
+    const std::vector<uint8_t> white(kWhiteSize * kWhiteSize, 255);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSize, kWhiteSize, GL_RED, GL_UNSIGNED_BYTE, white.data());
     const float centre = (kWhiteSize * 0.5f) / static_cast<float>(size_);
     whiteUv_ = {centre, centre};
     shelfX_ = kWhiteSize + kPadding;
@@ -79,9 +89,11 @@ AtlasGlyph GlyphAtlas::Glyph(FaceKey face, char32_t c) {
             Reset();
             if (!Place(bitmap.width, bitmap.height, x, y)) return glyphs_.emplace(key, g).first->second;  // larger than the atlas
         }
+        coverage_.resize(bitmap.rgba.size() / 4);
+        for (size_t i = 0; i < coverage_.size(); ++i) coverage_[i] = bitmap.rgba[i * 4 + 3];
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RED, GL_UNSIGNED_BYTE, coverage_.data());
         const float s = static_cast<float>(size_);
         g.width = bitmap.width;
         g.height = bitmap.height;

@@ -1,5 +1,5 @@
 #pragma once
-// One RGBA texture holding every glyph drawn so far (white, coverage in alpha), packed
+// One texture holding every glyph drawn so far (white, coverage in alpha), packed
 // in shelves, plus a white patch so untextured quads batch with text. A glyph is
 // rasterised the first time it is asked for. When the texture is full it starts over:
 // `beforeReset` runs first so the caller can issue the draws that still use the old
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/platform/sdl/font_library.h"
@@ -50,6 +51,7 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int resets_ = 0;
     std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
+    std::vector<uint8_t> coverage_;  // a glyph's alpha on its way up
 };
 
 }  // namespace engine::sdl

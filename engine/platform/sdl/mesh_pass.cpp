@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <tuple>
 #include <unordered_map>
@@ -29,23 +30,65 @@ bool SeeThrough(float alpha, const GlTexture& texture) { return alpha < 0.999f |
 // Shapes with no open side: from outside, their back faces are always behind their front.
 bool Closed(PrimitiveType mesh) { return mesh != PrimitiveType::Plane && mesh != PrimitiveType::Quad; }
 
+// Shapes whose every face is flat with one normal.
+bool FlatFaced(PrimitiveType mesh) {
+    return mesh == PrimitiveType::Box || mesh == PrimitiveType::Plane || mesh == PrimitiveType::Quad;
+}
+
+// The plane's grid of cells, which only vertex-lit shading would need, as its one
+// outline: light and texture are found per pixel here, so the picture is the same, and
+// the rasteriser no longer shades the blocks along every inner edge twice.
+Mesh OneCellPlane() {
+    const Mesh& grid = Mesh::Primitive(PrimitiveType::Plane);
+    Mesh m;
+    if (grid.vertexCount() < 4) return grid;
+    const auto corner = [&](const Vector3& toward) {
+        size_t best = 0;
+        for (size_t i = 1; i < grid.vertexCount(); ++i)
+            if (glm::dot(grid.positions[i], toward) > glm::dot(grid.positions[best], toward)) best = i;
+        m.positions.push_back(grid.positions[best]);
+        m.normals.push_back(grid.normals[best]);
+        m.uvs.push_back(grid.uvs[best]);
+    };
+    for (const Vector3& toward : {Vector3(-1, 0, -1.01f), Vector3(-1, 0, 1.01f), Vector3(1, 0, 1.01f), Vector3(1, 0, -1.01f)})
+        corner(toward);
+    // Corners bottom-left, top-left, top-right, bottom-right wound as the grid's cells are.
+    m.indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
 }  // namespace
 
 MeshPass::MeshPass(TextureCache& textures, RenderStats& stats) : textures_(textures), stats_(stats) {
-    if (!program_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment)) return;
-    uViewProjection_ = program_.Uniform("uViewProjection");
-    uTexture_ = program_.Uniform("uTexture");
-    uUnlit_ = program_.Uniform("uUnlit");
-    uAmbient_ = program_.Uniform("uAmbient");
-    uDirCount_ = program_.Uniform("uDirectionalCount");
-    uDirDirection_ = program_.Uniform("uDirectionalDirection");
-    uDirColor_ = program_.Uniform("uDirectionalColor");
-    uPointCount_ = program_.Uniform("uPointCount");
-    uPointPosition_ = program_.Uniform("uPointPositionRange");
-    uPointColor_ = program_.Uniform("uPointColor");
+    ok_ = VariantFor(kLit | (1 << kSunShift)) != nullptr;
+    if (!ok_) return;
     glGenBuffers(1, &instanceBuffer_);
     for (int d = 0; d < kMeshDetailCount; ++d)
         for (int i = 0; i < kMeshCount; ++i) Upload(static_cast<PrimitiveType>(i), static_cast<MeshDetail>(d));
+}
+
+MeshPass::Variant* MeshPass::VariantFor(int key) {
+    Variant& v = variants_[static_cast<size_t>(key)];
+    if (!v.tried) {
+        v.tried = true;
+        const std::string defines = "#version 300 es\n#define TEXTURED " + std::to_string(key & kTextured ? 1 : 0) +
+                                    "\n#define LIT " + std::to_string(key & kLit ? 1 : 0) + "\n#define FLAT " +
+                                    std::to_string(key & kFlat ? 1 : 0) + "\n#define POINT " +
+                                    std::to_string(key & kPoint ? 1 : 0) + "\n#define DIRECTIONAL " +
+                                    std::to_string(key >> kSunShift) + "\n";
+        const std::string vertex = defines + shaders::kMeshVertex, fragment = defines + shaders::kMeshFragment;
+        if (v.program.Build("mesh", vertex.c_str(), fragment.c_str())) {
+            v.uViewProjection = v.program.Uniform("uViewProjection");
+            v.uTexture = v.program.Uniform("uTexture");
+            v.uAmbient = v.program.Uniform("uAmbient");
+            v.uDirDirection = v.program.Uniform("uDirectionalDirection");
+            v.uDirColor = v.program.Uniform("uDirectionalColor");
+            v.uPointCount = v.program.Uniform("uPointCount");
+            v.uPointPosition = v.program.Uniform("uPointPositionRange");
+            v.uPointColor = v.program.Uniform("uPointColor");
+        }
+    }
+    return v.program.valid() ? &v : nullptr;
 }
 
 MeshPass::~MeshPass() {
@@ -62,7 +105,8 @@ const MeshPass::GpuMesh& MeshPass::MeshOf(const Item& item) const {
 }
 
 void MeshPass::Upload(PrimitiveType type, MeshDetail detail) {
-    const Mesh& mesh = Mesh::Primitive(type, detail);
+    static const Mesh plane = OneCellPlane();
+    const Mesh& mesh = type == PrimitiveType::Plane ? plane : Mesh::Primitive(type, detail);
     std::vector<float> interleaved;
     interleaved.reserve(mesh.vertexCount() * 8);
     for (size_t i = 0; i < mesh.vertexCount(); ++i) {
@@ -142,7 +186,7 @@ void MeshPass::Collect() {
     }
 }
 
-void MeshPass::SetLights(const SceneView&) {
+int MeshPass::GatherLights() {
     dirDirection_.clear();
     dirColor_.clear();
     pointPosition_.clear();
@@ -172,21 +216,29 @@ void MeshPass::SetLights(const SceneView&) {
         dirColor_ = {0.75f, 0.75f, 0.72f};
         directional = 1;
     }
-    glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
-    glUniform1i(uDirCount_, directional);
-    if (directional) {
-        glUniform3fv(uDirDirection_, directional, dirDirection_.data());
-        glUniform3fv(uDirColor_, directional, dirColor_.data());
+    directional_ = directional;
+    point_ = point;
+    return kLit | (point > 0 ? kPoint : 0) | (directional << kSunShift);
+}
+
+void MeshPass::SetUniforms(Variant& v, const SceneView& view) {
+    v.program.Use();
+    glUniformMatrix4fv(v.uViewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform1i(v.uTexture, 0);
+    glUniform3f(v.uAmbient, ambient.r, ambient.g, ambient.b);
+    if (directional_) {
+        glUniform3fv(v.uDirDirection, directional_, dirDirection_.data());
+        glUniform3fv(v.uDirColor, directional_, dirColor_.data());
     }
-    glUniform1i(uPointCount_, point);
-    if (point) {
-        glUniform4fv(uPointPosition_, point, pointPosition_.data());
-        glUniform3fv(uPointColor_, point, pointColor_.data());
+    glUniform1i(v.uPointCount, point_);
+    if (point_) {
+        glUniform4fv(v.uPointPosition, point_, pointPosition_.data());
+        glUniform3fv(v.uPointColor, point_, pointColor_.data());
     }
 }
 
 void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool cullBackFaces) {
-    if (items.empty() || !ok()) return;
+    if (items.empty() || !ok_) return;
     instances_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         std::memcpy(instances_[i].model, glm::value_ptr(items[i]->model), sizeof(float) * 16);
@@ -203,10 +255,9 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    program_.Use();
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform1i(uTexture_, 0);
-    SetLights(view);
+    const int lighting = GatherLights();
+    std::bitset<kVariantCount> prepared;  // variants whose uniforms hold this view and these lights
+    int current = -1;
     glActiveTexture(GL_TEXTURE0);
 
     size_t begin = 0;
@@ -224,6 +275,21 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool 
             glDisable(GL_CULL_FACE);
             glFrontFace(GL_CW);
         }
+        int key = (first.unlit ? 0 : lighting) | (first.texture != textures_.white().id ? kTextured : 0);
+        if ((key & kLit) && !(key & kPoint) && FlatFaced(first.mesh)) key |= kFlat;
+        Variant* variant = VariantFor(key);
+        if (!variant) {
+            begin = end;
+            continue;
+        }
+        if (!prepared[static_cast<size_t>(key)]) {
+            SetUniforms(*variant, view);
+            prepared.set(static_cast<size_t>(key));
+            current = key;
+        } else if (current != key) {
+            variant->program.Use();
+            current = key;
+        }
         const GpuMesh& g = MeshOf(first);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -232,10 +298,10 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool 
             glVertexAttribPointer(kInstanceLocation + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
         glBindTexture(GL_TEXTURE_2D, first.texture);
-        glUniform1i(uUnlit_, first.unlit ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(end - begin);
+        stats_.meshTriangles += static_cast<int>(end - begin) * g.indexCount / 3;
         begin = end;
     }
     glDisable(GL_CULL_FACE);
@@ -286,11 +352,16 @@ bool MeshPass::InView(Item& item, const std::array<Vector4, 6>& planes, const Sc
 void MeshPass::DrawOpaque(const SceneView& view) {
     order_.clear();
     const std::array<Vector4, 6> planes = ViewPlanes(view);
-    for (Item& i : opaque_)
-        if (InView(i, planes, view)) order_.push_back(&i);
+    for (Item& i : opaque_) {
+        if (!InView(i, planes, view)) continue;
+        i.depth = view.Depth(i.center);
+        order_.push_back(&i);
+    }
+    // Within a batch near to far: what the depth test then hides is rejected before it
+    // is shaded.
     std::sort(order_.begin(), order_.end(), [](const Item* a, const Item* b) {
-        return std::tie(a->mesh, a->detail, a->mirrored, a->texture, a->unlit) <
-               std::tie(b->mesh, b->detail, b->mirrored, b->texture, b->unlit);
+        return std::tie(a->mesh, a->detail, a->mirrored, a->texture, a->unlit, a->depth) <
+               std::tie(b->mesh, b->detail, b->mirrored, b->texture, b->unlit, b->depth);
     });
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -7,7 +7,14 @@
 //
 // A material with "_Unlit" above 0.5 is drawn in its flat colour; everything else gets
 // Lambert light from the scene's directional and point lights plus `ambient`. A scene
-// without any light is lit by a default sun so that it is never drawn black.
+// without any light is lit by a default sun so that it is never drawn black. The
+// program is picked per batch from variants built on first use (untextured or not,
+// unlit or lit by so many suns, with or without point lights): a software rasteriser
+// pays for every value it interpolates and every instruction per pixel, so a batch
+// drawn with the plain white texture samples none and a scene without point lights
+// carries no world position. Boxes, planes and quads, whose faces each have one normal,
+// get their light per vertex when only suns shine: the same light, without the
+// per-pixel work.
 // The animator pose (AnimatorPose) of the nearest animator above a renderer moves it
 // at draw time. A software rasteriser shades every vertex it is given, so a renderer whose
 // bounding sphere lies wholly outside the view is not drawn, and a round one is drawn
@@ -17,12 +24,14 @@
 // hide anyway; a mirrored renderer (negative scale) is batched apart with the winding
 // turned. See-through ones keep both sides, which show through each other.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/platform/sdl/gl_program.h"
 #include "engine/platform/sdl/render_stats.h"
 #include "engine/platform/sdl/scene_view.h"
+#include "engine/platform/sdl/shader_sources.h"
 #include "engine/platform/sdl/texture_cache.h"
 #include "engine/render/mesh.h"
 
@@ -35,7 +44,9 @@ public:
     MeshPass& operator=(const MeshPass&) = delete;
     ~MeshPass();
 
-    bool ok() const { return program_.valid(); }
+    // The common variant (untextured, one sun) is built up front to report a driver
+    // that cannot build the program at all.
+    bool ok() const { return ok_; }
     static constexpr float kOutlinePixels = 0.6f;
     Color ambient{0.36f, 0.37f, 0.42f, 1};
 
@@ -68,9 +79,23 @@ private:
         float color[4];
     };
 
+    // A program variant: bits of kTextured, kLit, kPoint, kFlat, and the sun count above.
+    struct Variant {
+        GlProgram program;
+        bool tried = false;
+        int uViewProjection = -1, uTexture = -1, uAmbient = -1;
+        int uDirDirection = -1, uDirColor = -1;
+        int uPointCount = -1, uPointPosition = -1, uPointColor = -1;
+    };
+    static constexpr int kTextured = 1, kLit = 2, kPoint = 4, kFlat = 8, kSunShift = 4;
+    static constexpr int kVariantCount = (shaders::kMaxDirectionalLights + 1) << kSunShift;
+
+    Variant* VariantFor(int key);
     void Upload(PrimitiveType type, MeshDetail detail);
     const GpuMesh& MeshOf(const Item& item) const;
-    void SetLights(const SceneView& view);
+    // Gathers the scene's lights; returns the variant bits they call for.
+    int GatherLights();
+    void SetUniforms(Variant& v, const SceneView& view);
     void DrawItems(std::vector<Item*>& items, const SceneView& view, bool cullBackFaces);
     // False when the item's bounding sphere is wholly outside one of the view's planes;
     // otherwise picks the mesh detail by its size on screen.
@@ -79,10 +104,9 @@ private:
 
     TextureCache& textures_;
     RenderStats& stats_;
-    GlProgram program_;
-    int uViewProjection_ = -1, uTexture_ = -1, uUnlit_ = -1, uAmbient_ = -1;
-    int uDirCount_ = -1, uDirDirection_ = -1, uDirColor_ = -1;
-    int uPointCount_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
+    std::array<Variant, kVariantCount> variants_{};
+    bool ok_ = false;
+    int directional_ = 0, point_ = 0;
     std::array<GpuMesh, kMeshDetailCount * kMeshCount> meshes_{};
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;

@@ -2,7 +2,10 @@
 
 namespace engine::sdl::shaders {
 
-const char* const kMeshVertex = R"(#version 300 es
+// The mesh program comes in variants (see MeshPass): TEXTURED, LIT, DIRECTIONAL (a
+// count) and POINT are defined in front of these bodies, so each variant computes only
+// what it shows and passes the rasteriser only the values it interpolates.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -12,35 +15,74 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
+#if POINT
 out vec3 vWorld;
+#endif
+#if FLAT
+// Faces of one normal each, under suns alone: the light is the same across a face, so
+// it is found per vertex, for either side, and not interpolated.
+uniform vec3 uAmbient;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalColor[4];
+flat out vec3 vLightFront;
+flat out vec3 vLightBack;
+#elif LIT
 out vec3 vNormal;
+#endif
+#if TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+#if POINT
     vWorld = world.xyz;
+#endif
+#if LIT
     // The inverse transpose of a rotation times a scale, without an inverse per vertex
     // (models are rotations and scales; a sheared parent chain is out of scope).
     mat3 linear = mat3(model);
     vec3 squared = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
-    vNormal = linear * (aNormal / max(squared, vec3(1e-12)));
+    vec3 normal = linear * (aNormal / max(squared, vec3(1e-12)));
+#if FLAT
+    vec3 n = normalize(normal);
+    vLightFront = uAmbient;
+    vLightBack = uAmbient;
+    for (int i = 0; i < DIRECTIONAL; ++i) {
+        float facing = dot(n, -uDirectionalDirection[i]);
+        vLightFront += uDirectionalColor[i] * max(facing, 0.0);
+        vLightBack += uDirectionalColor[i] * max(-facing, 0.0);
+    }
+#else
+    vNormal = normal;
+#endif
+#endif
+#if TEXTURED
     vUv = aUv;
+#endif
     vColor = iColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 300 es
+const char* const kMeshFragment = R"(
 precision highp float;
+#if POINT
 in vec3 vWorld;
+#endif
+#if FLAT
+flat in vec3 vLightFront;
+flat in vec3 vLightBack;
+#elif LIT
 in vec3 vNormal;
+#endif
+#if TEXTURED
 in vec2 vUv;
-in vec4 vColor;
 uniform sampler2D uTexture;
-uniform bool uUnlit;
+#endif
+in vec4 vColor;
 uniform vec3 uAmbient;
-uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
 uniform vec3 uDirectionalColor[4];
 uniform int uPointCount;
@@ -48,23 +90,31 @@ uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
 out vec4 oColor;
 void main() {
+#if TEXTURED
     vec4 base = texture(uTexture, vUv) * vColor;
-    if (uUnlit) {
-        oColor = base;
-        return;
-    }
+#else
+    vec4 base = vColor;
+#endif
+#if FLAT
+    oColor = vec4(base.rgb * (gl_FrontFacing ? vLightFront : vLightBack), base.a);
+#elif LIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
-    for (int i = 0; i < uDirectionalCount; ++i)
+    for (int i = 0; i < DIRECTIONAL; ++i)
         light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
+#if POINT
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPositionRange[i].xyz - vWorld;
         float distance = length(toLight);
         float fade = clamp(1.0 - distance / uPointPositionRange[i].w, 0.0, 1.0);
         light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
     }
+#endif
     oColor = vec4(base.rgb * light, base.a);
+#else
+    oColor = base;
+#endif
 }
 )";
 

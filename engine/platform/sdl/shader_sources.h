@@ -3,7 +3,8 @@
 //
 //   Mesh       instanced primitive meshes: per-instance model matrix and colour, a
 //              texture, Lambert light from directional and point lights plus ambient,
-//              or flat colour when unlit.
+//              or flat colour when unlit. Bodies without a "#version" line: MeshPass
+//              puts it and the variant's TEXTURED, LIT, POINT and DIRECTIONAL in front.
 //   Billboard  instanced camera-facing quads (particles as soft discs, health bars).
 //   Sprite     coloured, textured triangles in world space (trails, world text).
 //   Ui         instanced screen quads: rectangles with rounded corners and borders,

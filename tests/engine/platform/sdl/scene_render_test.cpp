@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <stb/stb_image_write.h>
 
@@ -74,6 +76,45 @@ TEST_F(SceneRenderTest, LightReachesTheFacesItShinesOn) {
         else EXPECT_NEAR(p.r, ambient, 4) << c.what << " " << Describe(p);
         DestroyImmediate(go);
     }
+}
+
+// Each mix of suns, point lights and texture is drawn by a program of its own, and flat
+// faces under suns alone (a box) by one that lights per vertex: every one must build and
+// add its lights as the others do.
+TEST_F(SceneRenderTest, EveryMixOfLightsAndTextureAddsUpTheSame) {
+    Camera* cam = MakeCamera(kSky);
+    const float ambient = renderer_->meshes().ambient.r;
+    for (const PrimitiveType mesh : {PrimitiveType::Box, PrimitiveType::Sphere})
+        for (const bool textured : {false, true})
+            for (const bool point : {false, true})
+                for (const int suns : {0, 1, 2, 4}) {
+                    if (suns == 0 && !point) continue;  // no light at all: the default sun, checked elsewhere
+                    LogCapture log;
+                    MeshRenderer* shape = MakeShape(mesh, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, {2, 2, 2});
+                    if (textured) {
+                        MaterialPropertyBlock block;
+                        block.SetTexture("_MainTex", "solid:#FFFFFF");
+                        shape->SetPropertyBlock(block);
+                    }
+                    std::vector<GameObject*> lights;
+                    for (int i = 0; i < suns; ++i) lights.push_back(MakeSun({0, 0, 1}, 0.2f)->gameObject());
+                    if (point) {
+                        auto* go = GameObject::Create("Lamp");
+                        go->transform().SetPosition({0, 0, -2.5f});
+                        go->AddComponent<Light>()->SetType(LightType::Point);
+                        lights.push_back(go);
+                    }
+                    const sdl::Rgba p = PixelAt(Frame(), *cam, {0, 0, -1});
+                    const int sunsOnly = static_cast<int>(0.5f * (ambient + 0.2f * static_cast<float>(suns)) * 255);
+                    const std::string what = std::string(ToString(mesh)) + ", " + std::to_string(suns) + " suns" +
+                                             (point ? " and a point light" : "") +
+                                             (textured ? ", textured " : " ") + Describe(p);
+                    if (point) EXPECT_GT(p.r, sunsOnly + 20) << what;
+                    else EXPECT_NEAR(p.r, sunsOnly, 4) << what;
+                    EXPECT_EQ(log.Count(LogLevel::Error), 0) << what;
+                    DestroyImmediate(shape->gameObject());
+                    for (GameObject* go : lights) DestroyImmediate(go);
+                }
 }
 
 TEST_F(SceneRenderTest, NearerSurfacesHideFartherOnesWhateverTheDrawOrder) {
