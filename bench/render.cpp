@@ -182,14 +182,20 @@ ui::Text* BuildHud() {
     return gems;
 }
 
-void BM_RenderBattleScene(benchmark::State& state) {
+// A hidden offscreen window with the multisampling the benchmark's argument asks for.
+bool OpenWindow(benchmark::State& state, sdl::GlWindow& window) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    sdl::GlWindow window;
     const int samples = static_cast<int>(state.range(0));
     if (std::string error = window.Open({kWidth, kHeight, "bench", true, false, samples}); !error.empty()) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_RenderBattleScene(benchmark::State& state) {
+    sdl::GlWindow window;
+    if (!OpenWindow(state, window)) return;
     Engine eng;
     Screen::SetSize(kWidth, kHeight);
     sdl::WindowRenderer renderer;
@@ -227,13 +233,8 @@ BENCHMARK(BM_RenderBattleScene)->Arg(0)->Arg(4)->Iterations(600)->UseRealTime()-
 // The real game mid-battle: the level scene of level 53 under the "Game" HUD, fifteen
 // against fifteen in full swing (bench/game_session.h), each frame stepped and drawn.
 void BM_RenderRealBattle(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     sdl::GlWindow window;
-    const int samples = static_cast<int>(state.range(0));
-    if (std::string error = window.Open({kWidth, kHeight, "bench", true, false, samples}); !error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!OpenWindow(state, window)) return;
     bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid());
     Screen::SetSize(kWidth, kHeight);
     sdl::WindowRenderer renderer;
