@@ -5,6 +5,9 @@
 //   BM_PlayWindowed    every frame also drawn into an offscreen window (SDL_VIDEODRIVER=
 //                      offscreen) by the window renderer, with the SDL sound device,
 //                      as the windowed game has them
+//   BM_BareWindow      no game: the same window and context, one small program drawing
+//                      one triangle a frame. The floor the driver alone sets for the
+//                      windowed peak (on llvmpipe, its shader compiler's code pages)
 //
 // Peak RSS is the process's: run one benchmark per process (--benchmark_filter), as
 // bench/README.md shows. Each plays once (a few seconds headless, minutes windowed on a
@@ -36,6 +39,8 @@
 #include "engine/platform/sdl/gl_window.h"
 #include "engine/platform/sdl/sdl_mixer_backend.h"
 #include "engine/platform/sdl/window_renderer.h"
+
+#include <GLES3/gl3.h>
 #endif
 
 namespace {
@@ -158,6 +163,64 @@ void BM_PlayWindowed(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_PlayWindowed)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+GLuint CompiledShader(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+void BM_BareWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    for (auto _ : state) {
+        engine::sdl::GlWindow window;
+        if (std::string error = window.Open({540, 960, "bench", true, false, 4}); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, CompiledShader(GL_VERTEX_SHADER,
+                                               "#version 300 es\nin vec2 p;\nvoid main() { gl_Position = vec4(p, 0, 1); }"));
+        glAttachShader(program, CompiledShader(GL_FRAGMENT_SHADER, "#version 300 es\nprecision mediump float;\n"
+                                                                   "uniform vec4 tint;\nout vec4 colour;\n"
+                                                                   "void main() { colour = tint; }"));
+        glBindAttribLocation(program, 0, "p");
+        glLinkProgram(program);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            state.SkipWithError("the triangle's program did not link");
+            return;
+        }
+        glUseProgram(program);
+        const float corners[] = {-1, -1, 1, -1, 0, 1};
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const GLint tint = glGetUniformLocation(program, "tint");
+        double peakOwn = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            glClearColor(0, 0, 0.2f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glUniform4f(tint, 1, static_cast<float>(frame) / 120.0f, 0, 1);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            window.Swap();
+            peakOwn = std::max(peakOwn, ResidentNow().own);
+        }
+        engine::sdl::GlWindow::Finish();
+        glDeleteBuffers(1, &buffer);
+        glDeleteProgram(program);
+        state.counters["peak_rss_mb"] = PeakRssMegabytes();
+        state.counters["peak_own_mb"] = peakOwn;
+    }
+}
+BENCHMARK(BM_BareWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 }  // namespace
