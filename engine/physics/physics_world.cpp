@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 #include <iterator>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -67,6 +68,8 @@ PhysicsWorld::PhysicsWorld() {
     hookId_ = Engine::Current().AddPhaseHook(FramePhase::Physics, [this] { Step(); });
     entries_.reserve(64);
     sweep_.reserve(64);
+    openTriggers_.reserve(64);
+    openSolids_.reserve(64);
     contacts_.reserve(64);
     lastContacts_.reserve(64);
     enters_.reserve(16);
@@ -261,31 +264,53 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::FindContacts() {
-    sweep_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+    // Sweep along the axis where the bounds' centres spread most (teams face each other
+    // along one axis and stand in columns along the other).
+    Vector3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+    for (Entry& e : entries_) {
         if (!e.collider->alive()) continue;
         Refresh(e);
         e.bodyKnown = false;
-        sweep_.push_back({e.bounds.min().x, e.bounds.max().x, static_cast<uint32_t>(i), e.collider->isTrigger(),
-                          e.collider->gameObject()});
+        lo = glm::min(lo, e.bounds.center());
+        hi = glm::max(hi, e.bounds.center());
     }
-    std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.minX < b.minX; });
+    const Vector3 spread = hi - lo;
+    const int axis = spread.z > spread.x ? (spread.y > spread.z ? 1 : 2) : (spread.y > spread.x ? 1 : 0);
+    sweep_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const Collider& c = *e.collider;
+        if (!c.alive()) continue;
+        sweep_.push_back({e.bounds.min()[axis], e.bounds.max()[axis], static_cast<uint32_t>(i), c.isTrigger(),
+                          c.gameObject(), c.instanceId()});
+    }
+    std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.min < b.min; });
 
+    // Only pairs with a trigger make contacts: each item meets the open triggers, and a
+    // trigger also the open solids. Spans that end before the sweep point close lazily.
+    const auto close = [this](std::vector<uint32_t>& open, float at) {
+        for (size_t k = 0; k < open.size();) {
+            if (sweep_[open[k]].max < at) {
+                open[k] = open.back();
+                open.pop_back();
+            } else {
+                ++k;
+            }
+        }
+    };
     contacts_.clear();
-    for (size_t i = 0; i < sweep_.size(); ++i) {
-        Entry& a = entries_[sweep_[i].entry];
-        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j) {
-            if (!sweep_[i].trigger && !sweep_[j].trigger) continue;
-            if (sweep_[i].owner == sweep_[j].owner) continue;
-            Entry& b = entries_[sweep_[j].entry];
-            if (!a.bounds.Intersects(b.bounds) || !PairOverlaps(a, b)) continue;
-            // Parts of one body do not touch each other.
-            const Rigidbody* body = BodyOf(a);
-            if (body && body == BodyOf(b)) continue;
-            const ObjectId ia = a.collider->instanceId();
-            const ObjectId ib = b.collider->instanceId();
-            contacts_.push_back(ia < ib ? Contact{ia, ib} : Contact{ib, ia});
+    openTriggers_.clear();
+    openSolids_.clear();
+    for (uint32_t i = 0; i < sweep_.size(); ++i) {
+        const SweepItem& item = sweep_[i];
+        close(openTriggers_, item.min);
+        for (const uint32_t k : openTriggers_) TestPair(sweep_[k], item);
+        if (item.trigger) {
+            close(openSolids_, item.min);
+            for (const uint32_t k : openSolids_) TestPair(sweep_[k], item);
+            openTriggers_.push_back(i);
+        } else {
+            openSolids_.push_back(i);
         }
     }
     std::sort(contacts_.begin(), contacts_.end());
@@ -299,6 +324,20 @@ void PhysicsWorld::FindContacts() {
     std::set_difference(contacts_.begin(), contacts_.end(), lastContacts_.begin(), lastContacts_.end(),
                         std::back_inserter(enters_));
     std::swap(contacts_, lastContacts_);
+}
+
+void PhysicsWorld::TestPair(const SweepItem& x, const SweepItem& y) {
+    if (x.owner == y.owner) return;
+    // The lower id's shape goes first, so the exact test (not symmetric to the last bit
+    // for every pair of kinds) does not depend on the sweep's order or axis.
+    const bool xFirst = x.id < y.id;
+    Entry& a = entries_[xFirst ? x.entry : y.entry];
+    Entry& b = entries_[xFirst ? y.entry : x.entry];
+    if (!a.bounds.Intersects(b.bounds) || !PairOverlaps(a, b)) return;
+    // Parts of one body do not touch each other.
+    const Rigidbody* body = BodyOf(a);
+    if (body && body == BodyOf(b)) return;
+    contacts_.push_back(xFirst ? Contact{x.id, y.id} : Contact{y.id, x.id});
 }
 
 bool PhysicsWorld::PairOverlaps(const Entry& a, const Entry& b) {

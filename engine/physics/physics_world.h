@@ -5,7 +5,8 @@
 //
 // Each registered collider keeps a cached world shape, refreshed when its transform's
 // world version or its shape parameters change, so queries test cached shapes and
-// allocate nothing. The trigger step sorts bounds along X and sweeps (sort-and-sweep).
+// allocate nothing. The trigger step sorts bounds along the axis where the colliders
+// spread most and sweeps, pairing only what a trigger takes part in (sort-and-sweep).
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -71,11 +72,12 @@ private:
         bool bodyKnown = false;
     };
     struct SweepItem {
-        float minX;
-        float maxX;
+        float min;  // the bounds along the step's sweep axis
+        float max;
         uint32_t entry;
-        bool trigger;  // the collider's, read once per step: most pairs end on these two
+        bool trigger;  // the collider's, read once per step
         const GameObject* owner;
+        ObjectId id;
     };
     struct Contact {
         ObjectId a;
@@ -104,6 +106,8 @@ private:
     static const Rigidbody* BodyOf(Entry& e);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
     void FindContacts();
+    // Tests one swept pair and records it when the shapes touch.
+    void TestPair(const SweepItem& a, const SweepItem& b);
     bool PairOverlaps(const Entry& a, const Entry& b);
     void SendEnters();
     void Deliver(ObjectId receiverCollider, ObjectId otherCollider);
@@ -111,6 +115,8 @@ private:
     std::vector<Entry> entries_;
     std::vector<Rigidbody*> bodies_;
     std::vector<SweepItem> sweep_;
+    std::vector<uint32_t> openTriggers_;  // swept items whose span reaches the sweep point
+    std::vector<uint32_t> openSolids_;
     std::vector<Contact> contacts_;      // this step's overlapping pairs, sorted
     std::vector<Contact> lastContacts_;  // the previous step's
     std::vector<Contact> enters_;
