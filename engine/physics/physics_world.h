@@ -44,6 +44,10 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
                         QueryTriggerInteraction triggers);
+    // RaycastNonAlloc, visiting only the colliders near the overlap query that wrote
+    // `inQuery` when it can (see Physics::RaycastWithinOverlapNonAlloc).
+    int RaycastWithinOverlap(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                             std::span<Collider* const> inQuery, int layerMask, QueryTriggerInteraction triggers);
     // Writes the overlapping colliders into `results` (up to its size); returns the count written.
     int Overlap(const geometry::Shape& query, std::span<Collider*> results, int layerMask,
                 QueryTriggerInteraction triggers);
@@ -105,6 +109,8 @@ private:
     void Refresh(Entry& e);
     static const Rigidbody* BodyOf(Entry& e);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
+    // The ray against one candidate; a hit joins `results`, kept nearest first.
+    static void CastAt(Entry& e, const Ray& ray, float maxDistance, std::span<RaycastHit> results, size_t& count);
     void FindContacts();
     // Tests one swept pair and records it when the shapes touch.
     void TestPair(const SweepItem& a, const SweepItem& b);
@@ -123,6 +129,21 @@ private:
     std::vector<PairTest> pairTests_;      // last step's, sorted by (first, second)
     std::vector<PairTest> nextPairTests_;  // this step's
     uint64_t nextStamp_ = 1;
+    // The last overlap query: the entries whose bounds came near its bounds (in registry
+    // order), for a ray cast inside it right after.
+    struct LastOverlap {
+        Collider* const* results = nullptr;
+        size_t count = 0;
+        Bounds bounds;  // the query's, widened by `margin`
+        float margin = 0;
+        uint64_t registryVersion = 0;
+        int layerMask = 0;
+        bool hitTriggers = false;
+        bool complete = false;  // every entry was visited (the results buffer did not fill)
+    };
+    LastOverlap lastOverlap_;
+    std::vector<uint32_t> nearLastOverlap_;
+    uint64_t registryVersion_ = 0;  // changes with every collider added, removed or reshaped
     int hookId_ = 0;
 };
 
