@@ -292,7 +292,38 @@ bool OverlapBoxBoxScalar(const OrientedBox& a, const OrientedBox& b) {
              EdgeAxisSeparates<2, 2>(R, AbsR, t, ea, eb));
 }
 
+namespace {
+bool Upright(const OrientedBox& b) {
+    return b.axis[1].x == 0 && b.axis[1].y == 1 && b.axis[1].z == 0 && b.axis[0].y == 0 && b.axis[2].y == 0;
+}
+}  // namespace
+
+Verdict UprightBoxBox(const OrientedBox& a, const OrientedBox& b) {
+    if (!Upright(a) || !Upright(b)) return Verdict::Unsure;
+    const Vector3 d = b.center - a.center;
+    const float ea0 = a.half.x, ea2 = a.half.z, eb0 = b.half.x, eb2 = b.half.z;
+    const auto flat = [](const Vector3& u, const Vector3& v) { return u.x * v.x + u.z * v.z; };
+    const Vector3 &a0 = a.axis[0], &a2 = a.axis[2], &b0 = b.axis[0], &b2 = b.axis[2];
+    const float c00 = std::abs(flat(a0, b0)), c02 = std::abs(flat(a0, b2)), c20 = std::abs(flat(a2, b0)),
+                c22 = std::abs(flat(a2, b2));
+    // The footprints' four edge normals (a's two axes, then b's), then the heights.
+    const Lanes along = LaneAbs(Lanes{flat(d, a0), flat(d, a2), flat(d, b0), flat(d, b2)});
+    const Lanes reach{ea0 + eb0 * c00 + eb2 * c02, ea2 + eb0 * c20 + eb2 * c22, eb0 + ea0 * c00 + ea2 * c20,
+                      eb2 + ea0 * c02 + ea2 * c22};
+    const Lanes gap = along - reach;
+    const float gapY = std::abs(d.y) - (a.half.y + b.half.y);
+    const float size = ea0 + a.half.y + ea2 + eb0 + b.half.y + eb2 + std::abs(d.x) + std::abs(d.y) + std::abs(d.z);
+    const float band = 1e-4f * size;
+    const Lanes bandV{band, band, band, band};
+    const LaneMask apart = gap > bandV, inside = gap < -bandV;
+    // NaN fails every compare and ends as Unsure.
+    if (apart[0] | apart[1] | apart[2] | apart[3] | (gapY > band)) return Verdict::Apart;
+    if (inside[0] & inside[1] & inside[2] & inside[3] & (gapY < -band)) return Verdict::Overlap;
+    return Verdict::Unsure;
+}
+
 bool OverlapBoxBox(const OrientedBox& a, const OrientedBox& b) {
+    if (const Verdict v = UprightBoxBox(a, b); v != Verdict::Unsure) return v == Verdict::Overlap;
     // The scalar test above, four lanes at a time: each lane holds exactly what the
     // scalar code computes for that index (same products, same order of additions; the
     // lanes are only moved between vectors, never recombined), so the answer is the same

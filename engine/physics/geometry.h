@@ -49,7 +49,16 @@ bool Raycast(const Shape& shape, const Vector3& origin, const Vector3& direction
              float& distance, Vector3& normal);
 
 // Building blocks, exposed for tests.
+// The separating-axis test below, answered first by UprightBoxBox when both boxes stand
+// upright and it is sure.
 bool OverlapBoxBox(const OrientedBox& a, const OrientedBox& b);
+// Two boxes turned about the vertical only (their second axis exactly world up) overlap
+// when their heights overlap and their footprints do: five axes instead of fifteen.
+// Within a band of a ten-thousandth of the boxes' size around touching it answers
+// Unsure, so whatever it is sure of, the separating-axis test answers the same (its
+// small widening of every axis and its rounding stay inside the band).
+enum class Verdict { Apart, Overlap, Unsure };
+Verdict UprightBoxBox(const OrientedBox& a, const OrientedBox& b);
 // The same test one axis at a time, the plain form OverlapBoxBox computes four lanes at
 // a time; the two agree bit for bit (tests hold them to it).
 bool OverlapBoxBoxScalar(const OrientedBox& a, const OrientedBox& b);

@@ -26,6 +26,12 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, floa
     return PhysicsWorld::Current().RaycastNonAlloc(ray, results, maxDistance, layerMask, triggers);
 }
 
+int Physics::RaycastWithinOverlapNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                                          std::span<Collider* const> inQuery, int layerMask,
+                                          QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Current().RaycastWithinOverlap(ray, results, maxDistance, inQuery, layerMask, triggers);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
     PhysicsWorld& world = PhysicsWorld::Current();

@@ -37,6 +37,16 @@ public:
     static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance = kInfinity,
                                int layerMask = LayerMask::kDefaultRaycastLayers,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // RaycastNonAlloc for a ray that stays inside the box or sphere of the overlap query
+    // just made (nothing moved since): `inQuery` is that query's results. The answer is
+    // the full cast's; the world only visits the colliders near the query. Any other
+    // list, a query cut short by a full buffer, other layers or trigger choice, a ray
+    // leaving the query's bounds or a collider added, removed or reshaped since: the
+    // plain cast.
+    static int RaycastWithinOverlapNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                                            std::span<Collider* const> inQuery,
+                                            int layerMask = LayerMask::kDefaultRaycastLayers,
+                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                               int layerMask = LayerMask::kDefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 #include <iterator>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -67,9 +68,12 @@ PhysicsWorld::PhysicsWorld() {
     hookId_ = Engine::Current().AddPhaseHook(FramePhase::Physics, [this] { Step(); });
     entries_.reserve(64);
     sweep_.reserve(64);
+    openTriggers_.reserve(64);
+    openSolids_.reserve(64);
     contacts_.reserve(64);
     lastContacts_.reserve(64);
     enters_.reserve(16);
+    nearLastOverlap_.reserve(64);
     pairTests_.reserve(64);
     nextPairTests_.reserve(64);
 }
@@ -86,6 +90,7 @@ PhysicsWorld& PhysicsWorld::Current() { return Engine::Current().Service<Physics
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.registryIndex_ >= 0) return;
+    ++registryVersion_;
     collider.registryIndex_ = static_cast<int>(entries_.size());
     Entry e;
     e.collider = &collider;
@@ -95,14 +100,17 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::ShapeChanged(Collider& collider) {
     const int i = collider.registryIndex_;
-    if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].collider == &collider)
+    if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].collider == &collider) {
         entries_[static_cast<size_t>(i)].fresh = false;
+        ++registryVersion_;
+    }
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
     const int i = collider.registryIndex_;
     if (i < 0 || static_cast<size_t>(i) >= entries_.size() || entries_[static_cast<size_t>(i)].collider != &collider)
         return;
+    ++registryVersion_;
     if (static_cast<size_t>(i) + 1 != entries_.size()) {
         entries_[static_cast<size_t>(i)] = entries_.back();
         entries_[static_cast<size_t>(i)].collider->registryIndex_ = i;
@@ -207,43 +215,92 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     return true;
 }
 
+void PhysicsWorld::CastAt(Entry& e, const Ray& ray, float maxDistance, std::span<RaycastHit> results, size_t& count) {
+    float d = 0;
+    Vector3 n(0);
+    if (!geometry::Raycast(e.shape, ray.origin(), ray.direction(), maxDistance, d, n)) return;
+    // Keep the buffer sorted, nearest first; when full, the farthest drops out.
+    if (count == results.size() && d >= results[count - 1].distance()) return;
+    size_t at = count < results.size() ? count++ : count - 1;
+    while (at > 0 && results[at - 1].distance() > d) {
+        results[at] = results[at - 1];
+        --at;
+    }
+    results[at] = RaycastHit(e.collider, ray.GetPoint(d), n, d);
+}
+
 int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
                                   QueryTriggerInteraction triggers) {
     if (results.empty() || ray.direction() == Vector3(0) || !(maxDistance >= 0)) return 0;
     const bool hitTriggers = HitsTriggers(triggers);
     const RaySlabs slabs(ray, maxDistance);
     size_t count = 0;
-    for (Entry& e : entries_) {
-        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, maxDistance); }))
-            continue;
-        float d = 0;
-        Vector3 n(0);
-        if (!geometry::Raycast(e.shape, ray.origin(), ray.direction(), maxDistance, d, n)) continue;
-        // Keep the buffer sorted, nearest first; when full, the farthest drops out.
-        if (count == results.size() && d >= results[count - 1].distance()) continue;
-        size_t at = count < results.size() ? count++ : count - 1;
-        while (at > 0 && results[at - 1].distance() > d) {
-            results[at] = results[at - 1];
-            --at;
-        }
-        results[at] = RaycastHit(e.collider, ray.GetPoint(d), n, d);
+    for (Entry& e : entries_)
+        if (Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, maxDistance); }))
+            CastAt(e, ray, maxDistance, results, count);
+    return static_cast<int>(count);
+}
+
+int PhysicsWorld::RaycastWithinOverlap(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                                       std::span<Collider* const> inQuery, int layerMask,
+                                       QueryTriggerInteraction triggers) {
+    const LastOverlap& q = lastOverlap_;
+    const bool hitTriggers = HitsTriggers(triggers);
+    // Every collider the ray can hit touches its segment; with the segment inside the
+    // query's widened bounds, such a collider's bounds reach within twice the margin of
+    // the query's, and the query kept all of those (as long as nothing moved since).
+    const Vector3 end = ray.GetPoint(maxDistance);
+    const Vector3 lo = q.bounds.min(), hi = q.bounds.max();
+    const auto inside = [&](const Vector3& p) {
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    };
+    const bool usable = inQuery.data() == q.results && inQuery.size() == q.count && q.complete &&
+                        q.registryVersion == registryVersion_ && q.layerMask == layerMask &&
+                        q.hitTriggers == hitTriggers && inside(ray.origin()) && inside(end);
+    if (!usable) return RaycastNonAlloc(ray, results, maxDistance, layerMask, triggers);
+    if (results.empty() || ray.direction() == Vector3(0) || !(maxDistance >= 0)) return 0;
+    const RaySlabs slabs(ray, maxDistance);
+    size_t count = 0;
+    for (const uint32_t i : nearLastOverlap_) {
+        Entry& e = entries_[i];
+        if (Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, maxDistance); }))
+            CastAt(e, ray, maxDistance, results, count);
     }
     return static_cast<int>(count);
 }
 
 int PhysicsWorld::Overlap(const geometry::Shape& query, std::span<Collider*> results, int layerMask,
                           QueryTriggerInteraction triggers) {
+    lastOverlap_.results = nullptr;
+    lastOverlap_.complete = false;
     if (results.empty()) return 0;
     const bool hitTriggers = HitsTriggers(triggers);
     const Bounds queryBounds = geometry::BoundsOf(query);
+    // Kept for a ray cast inside the query right after: what comes near its bounds.
+    const Vector3 c = glm::abs(queryBounds.center());
+    const Vector3& x = queryBounds.extents();
+    const float margin = 1e-3f * (1.0f + std::max({c.x, c.y, c.z}) + std::max({x.x, x.y, x.z}));
+    LastOverlap& q = lastOverlap_;
+    q.bounds = queryBounds;
+    q.bounds.SetExtents(x + margin);
+    Bounds near = queryBounds;
+    near.SetExtents(x + 2 * margin);
+    q.results = results.data();
+    q.registryVersion = registryVersion_;
+    q.layerMask = layerMask;
+    q.hitTriggers = hitTriggers;
+    nearLastOverlap_.clear();
     size_t count = 0;
-    for (Entry& e : entries_) {
-        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return b.Intersects(queryBounds); }) ||
-            !geometry::Overlap(e.shape, query))
-            continue;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return b.Intersects(near); })) continue;
+        nearLastOverlap_.push_back(static_cast<uint32_t>(i));
+        if (!e.bounds.Intersects(queryBounds) || !geometry::Overlap(e.shape, query)) continue;
         results[count++] = e.collider;
         if (count == results.size()) break;
     }
+    q.count = count;
+    q.complete = count < results.size();
     return static_cast<int>(count);
 }
 
@@ -261,31 +318,53 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::FindContacts() {
-    sweep_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+    // Sweep along the axis where the bounds' centres spread most (teams face each other
+    // along one axis and stand in columns along the other).
+    Vector3 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
+    for (Entry& e : entries_) {
         if (!e.collider->alive()) continue;
         Refresh(e);
         e.bodyKnown = false;
-        sweep_.push_back({e.bounds.min().x, e.bounds.max().x, static_cast<uint32_t>(i), e.collider->isTrigger(),
-                          e.collider->gameObject()});
+        lo = glm::min(lo, e.bounds.center());
+        hi = glm::max(hi, e.bounds.center());
     }
-    std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.minX < b.minX; });
+    const Vector3 spread = hi - lo;
+    const int axis = spread.z > spread.x ? (spread.y > spread.z ? 1 : 2) : (spread.y > spread.x ? 1 : 0);
+    sweep_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const Collider& c = *e.collider;
+        if (!c.alive()) continue;
+        sweep_.push_back({e.bounds.min()[axis], e.bounds.max()[axis], static_cast<uint32_t>(i), c.isTrigger(),
+                          c.gameObject(), c.instanceId()});
+    }
+    std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.min < b.min; });
 
+    // Only pairs with a trigger make contacts: each item meets the open triggers, and a
+    // trigger also the open solids. Spans that end before the sweep point close lazily.
+    const auto close = [this](std::vector<uint32_t>& open, float at) {
+        for (size_t k = 0; k < open.size();) {
+            if (sweep_[open[k]].max < at) {
+                open[k] = open.back();
+                open.pop_back();
+            } else {
+                ++k;
+            }
+        }
+    };
     contacts_.clear();
-    for (size_t i = 0; i < sweep_.size(); ++i) {
-        Entry& a = entries_[sweep_[i].entry];
-        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j) {
-            if (!sweep_[i].trigger && !sweep_[j].trigger) continue;
-            if (sweep_[i].owner == sweep_[j].owner) continue;
-            Entry& b = entries_[sweep_[j].entry];
-            if (!a.bounds.Intersects(b.bounds) || !PairOverlaps(a, b)) continue;
-            // Parts of one body do not touch each other.
-            const Rigidbody* body = BodyOf(a);
-            if (body && body == BodyOf(b)) continue;
-            const ObjectId ia = a.collider->instanceId();
-            const ObjectId ib = b.collider->instanceId();
-            contacts_.push_back(ia < ib ? Contact{ia, ib} : Contact{ib, ia});
+    openTriggers_.clear();
+    openSolids_.clear();
+    for (uint32_t i = 0; i < sweep_.size(); ++i) {
+        const SweepItem& item = sweep_[i];
+        close(openTriggers_, item.min);
+        for (const uint32_t k : openTriggers_) TestPair(sweep_[k], item);
+        if (item.trigger) {
+            close(openSolids_, item.min);
+            for (const uint32_t k : openSolids_) TestPair(sweep_[k], item);
+            openTriggers_.push_back(i);
+        } else {
+            openSolids_.push_back(i);
         }
     }
     std::sort(contacts_.begin(), contacts_.end());
@@ -299,6 +378,20 @@ void PhysicsWorld::FindContacts() {
     std::set_difference(contacts_.begin(), contacts_.end(), lastContacts_.begin(), lastContacts_.end(),
                         std::back_inserter(enters_));
     std::swap(contacts_, lastContacts_);
+}
+
+void PhysicsWorld::TestPair(const SweepItem& x, const SweepItem& y) {
+    if (x.owner == y.owner) return;
+    // The lower id's shape goes first, so the exact test (not symmetric to the last bit
+    // for every pair of kinds) does not depend on the sweep's order or axis.
+    const bool xFirst = x.id < y.id;
+    Entry& a = entries_[xFirst ? x.entry : y.entry];
+    Entry& b = entries_[xFirst ? y.entry : x.entry];
+    if (!a.bounds.Intersects(b.bounds) || !PairOverlaps(a, b)) return;
+    // Parts of one body do not touch each other.
+    const Rigidbody* body = BodyOf(a);
+    if (body && body == BodyOf(b)) return;
+    contacts_.push_back(xFirst ? Contact{x.id, y.id} : Contact{y.id, x.id});
 }
 
 bool PhysicsWorld::PairOverlaps(const Entry& a, const Entry& b) {

@@ -5,7 +5,8 @@
 //
 // Each registered collider keeps a cached world shape, refreshed when its transform's
 // world version or its shape parameters change, so queries test cached shapes and
-// allocate nothing. The trigger step sorts bounds along X and sweeps (sort-and-sweep).
+// allocate nothing. The trigger step sorts bounds along the axis where the colliders
+// spread most and sweeps, pairing only what a trigger takes part in (sort-and-sweep).
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
                         QueryTriggerInteraction triggers);
+    // RaycastNonAlloc, visiting only the colliders near the overlap query that wrote
+    // `inQuery` when it can (see Physics::RaycastWithinOverlapNonAlloc).
+    int RaycastWithinOverlap(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                             std::span<Collider* const> inQuery, int layerMask, QueryTriggerInteraction triggers);
     // Writes the overlapping colliders into `results` (up to its size); returns the count written.
     int Overlap(const geometry::Shape& query, std::span<Collider*> results, int layerMask,
                 QueryTriggerInteraction triggers);
@@ -71,11 +76,12 @@ private:
         bool bodyKnown = false;
     };
     struct SweepItem {
-        float minX;
-        float maxX;
+        float min;  // the bounds along the step's sweep axis
+        float max;
         uint32_t entry;
-        bool trigger;  // the collider's, read once per step: most pairs end on these two
+        bool trigger;  // the collider's, read once per step
         const GameObject* owner;
+        ObjectId id;
     };
     struct Contact {
         ObjectId a;
@@ -103,7 +109,11 @@ private:
     void Refresh(Entry& e);
     static const Rigidbody* BodyOf(Entry& e);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
+    // The ray against one candidate; a hit joins `results`, kept nearest first.
+    static void CastAt(Entry& e, const Ray& ray, float maxDistance, std::span<RaycastHit> results, size_t& count);
     void FindContacts();
+    // Tests one swept pair and records it when the shapes touch.
+    void TestPair(const SweepItem& a, const SweepItem& b);
     bool PairOverlaps(const Entry& a, const Entry& b);
     void SendEnters();
     void Deliver(ObjectId receiverCollider, ObjectId otherCollider);
@@ -111,12 +121,29 @@ private:
     std::vector<Entry> entries_;
     std::vector<Rigidbody*> bodies_;
     std::vector<SweepItem> sweep_;
+    std::vector<uint32_t> openTriggers_;  // swept items whose span reaches the sweep point
+    std::vector<uint32_t> openSolids_;
     std::vector<Contact> contacts_;      // this step's overlapping pairs, sorted
     std::vector<Contact> lastContacts_;  // the previous step's
     std::vector<Contact> enters_;
     std::vector<PairTest> pairTests_;      // last step's, sorted by (first, second)
     std::vector<PairTest> nextPairTests_;  // this step's
     uint64_t nextStamp_ = 1;
+    // The last overlap query: the entries whose bounds came near its bounds (in registry
+    // order), for a ray cast inside it right after.
+    struct LastOverlap {
+        Collider* const* results = nullptr;
+        size_t count = 0;
+        Bounds bounds;  // the query's, widened by `margin`
+        float margin = 0;
+        uint64_t registryVersion = 0;
+        int layerMask = 0;
+        bool hitTriggers = false;
+        bool complete = false;  // every entry was visited (the results buffer did not fill)
+    };
+    LastOverlap lastOverlap_;
+    std::vector<uint32_t> nearLastOverlap_;
+    uint64_t registryVersion_ = 0;  // changes with every collider added, removed or reshaped
     int hookId_ = 0;
 };
 

@@ -41,7 +41,8 @@ TaskStatus MoveUtilInAttackRange::OnUpdate() {
                 return TaskStatus::Success;
             }
         }
-        if (MateInFront(range)) return TaskStatus::Running;
+        const std::span<engine::Collider* const> inBox(_overlapResults.data(), static_cast<size_t>(found));
+        if (MateInFront(range, inBox)) return TaskStatus::Running;
     }
 
     if (!Unit->IsMoving()) Unit->SetMoving();
@@ -56,10 +57,12 @@ TaskStatus MoveUtilInAttackRange::OnUpdate() {
     return TaskStatus::Running;
 }
 
-const engine::Collider* MoveUtilInAttackRange::FirstInFront(const Puzzle::Unit& unit, float range) const {
+const engine::Collider* MoveUtilInAttackRange::FirstInFront(const Puzzle::Unit& unit, float range,
+                                                            std::span<engine::Collider* const> inBox) const {
     const engine::Transform& from = unit.transform();
     const engine::Ray ray(from.position(), from.forward());
-    const int hits = engine::Physics::RaycastNonAlloc(ray, _rayHits, range, _unitMask);
+    const int hits = inBox.empty() ? engine::Physics::RaycastNonAlloc(ray, _rayHits, range, _unitMask)
+                                   : engine::Physics::RaycastWithinOverlapNonAlloc(ray, _rayHits, range, inBox, _unitMask);
     for (int i = 0; i < hits; ++i) {
         const engine::Collider* hit = _rayHits[static_cast<size_t>(i)].collider();
         if (hit && hit->gameObject() != unit.gameObject()) return hit;
@@ -67,9 +70,9 @@ const engine::Collider* MoveUtilInAttackRange::FirstInFront(const Puzzle::Unit& 
     return nullptr;
 }
 
-bool MoveUtilInAttackRange::MateInFront(float range) const {
+bool MoveUtilInAttackRange::MateInFront(float range, std::span<engine::Collider* const> inBox) const {
     // The nearest thing in front decides: a team mate makes the unit wait.
-    const engine::Collider* hit = FirstInFront(*Unit, range);
+    const engine::Collider* hit = FirstInFront(*Unit, range, inBox);
     if (!hit || !hit->CompareTag(Entity::TeamTag(Unit->team))) return false;
     // Unless that mate walks too and would wait on this unit in turn (two walkers facing
     // each other): then both would wait for ever and the battle would never end. Both

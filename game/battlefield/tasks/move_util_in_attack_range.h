@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <span>
 
 #include "engine/physics/raycast_hit.h"
 #include "game/battlefield/shared_unit.h"
@@ -32,9 +33,13 @@ protected:
     engine::ai::TaskStatus OnUpdate() override;
 
 private:
-    bool MateInFront(float range) const;
+    // `inBox`: the results of this unit's range box query, made just before.
+    bool MateInFront(float range, std::span<engine::Collider* const> inBox) const;
     // The first collider on the layer "Unit" along `unit`'s forward ray, past its own.
-    const engine::Collider* FirstInFront(const Puzzle::Unit& unit, float range) const;
+    // The ray runs from the unit's centre along the middle of its range box: with that
+    // box's results at hand the world looks only near the box.
+    const engine::Collider* FirstInFront(const Puzzle::Unit& unit, float range,
+                                         std::span<engine::Collider* const> inBox = {}) const;
 
     std::array<engine::Collider*, kBufferSize> _overlapResults{};
     // The ray starts inside the unit's own collider, which it does not report; a few

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "engine/core/math.h"
@@ -109,6 +110,77 @@ TEST(Geometry, BoxBoxInLanesAgreesWithTheScalarTestBitForBit) {
     EXPECT_EQ(differing, 0) << "out of " << cases;
     EXPECT_GT(overlaps, cases / 10) << "the sample should hold both outcomes";
     EXPECT_LT(overlaps, cases - cases / 10);
+}
+
+// Upright boxes (units turned about the vertical) are decided on five axes. Slid to where
+// they touch along each of those axes, at offsets from well inside to well apart: every
+// verdict the short test is sure of must be the full test's, and clear cases must be sure.
+TEST(Geometry, UprightBoxesAreDecidedAsTheFullTestDecidesThem) {
+    RandomShapes r;
+    const auto upright = [&](float yaw) {
+        OrientedBox b;
+        const Quaternion q = math::Euler(0, yaw, 0);
+        for (int k = 0; k < 3; ++k) b.axis[k] = q * Vector3(k == 0, k == 1, k == 2);
+        b.half = {r.Uniform(0.05f, 1.5f), r.Uniform(0.05f, 1.5f), r.Uniform(0.05f, 3)};
+        b.center = r.Point(5);
+        return b;
+    };
+    const float offsets[] = {-0.5f, -1e-2f, -1e-3f, -1e-4f, -1e-5f, -1e-6f, 0, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 1e-2f, 0.5f};
+    int wrong = 0, clear = 0, clearSure = 0, cases = 0;
+    for (int i = 0; i < 3000; ++i) {
+        // Facing the same way, opposite ways, square to each other, or anyhow.
+        const float yaw = r.Uniform(0, 360);
+        const float turns[] = {0, 180, 90, r.Uniform(0, 360)};
+        const OrientedBox a = upright(yaw);
+        OrientedBox b = upright(yaw + turns[i % 4]);
+        // The axis to touch along: a's two footprint axes, b's, or the vertical.
+        const int k = i % 5;
+        const Vector3 n = k == 4 ? Vector3(0, 1, 0) : (k < 2 ? a : b).axis[k % 2 == 0 ? 0 : 2];
+        const auto reach = [&](const OrientedBox& box) {
+            float sum = 0;
+            for (int j = 0; j < 3; ++j) sum += std::abs(glm::dot(box.axis[j], n)) * box.half[j];
+            return sum;
+        };
+        for (const float off : offsets) {
+            b.center = a.center + n * ((reach(a) + reach(b)) * (1 + off));
+            const bool expected = OverlapBoxBoxScalar(a, b);
+            const Verdict v = UprightBoxBox(a, b);
+            ++cases;
+            if (v != Verdict::Unsure && (v == Verdict::Overlap) != expected) ++wrong;
+            if (std::abs(off) >= 1e-2f) {
+                ++clear;
+                clearSure += v != Verdict::Unsure;
+            }
+            ASSERT_EQ(OverlapBoxBox(a, b), expected) << "case " << i << " offset " << off;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "out of " << cases;
+    EXPECT_GT(clearSure, clear * 9 / 10) << "the short test should decide clear cases";
+}
+
+// Boxes not exactly upright, and shapes holding NaN or infinity, go to the full test.
+TEST(Geometry, OnlyCleanUprightBoxesTakeTheShortTest) {
+    OrientedBox upright;
+    OrientedBox tilted;
+    const Quaternion q = math::Euler(0.01f, 30, 0);
+    for (int k = 0; k < 3; ++k) tilted.axis[k] = q * Vector3(k == 0, k == 1, k == 2);
+    EXPECT_EQ(UprightBoxBox(upright, upright), Verdict::Overlap);
+    EXPECT_EQ(UprightBoxBox(upright, tilted), Verdict::Unsure);
+    EXPECT_EQ(UprightBoxBox(tilted, upright), Verdict::Unsure);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Vector3 center;
+        Vector3 half;
+    };
+    const Case odd[] = {{{nan, 0, 0}, {0.5f, 0.5f, 0.5f}}, {{0, 0, 0}, {nan, 0.5f, 0.5f}},
+                        {{inf, 0, 0}, {0.5f, 0.5f, 0.5f}}, {{0, 0, 0}, {0.5f, inf, 0.5f}}};
+    for (const Case& c : odd) {
+        OrientedBox b = upright;
+        b.center = c.center;
+        b.half = c.half;
+        EXPECT_EQ(UprightBoxBox(upright, b), Verdict::Unsure) << c.center.x << " " << c.half.x << " " << c.half.y;
+        EXPECT_EQ(OverlapBoxBox(upright, b), OverlapBoxBoxScalar(upright, b));
+    }
 }
 
 TEST(Geometry, SegmentDistancesAgreeWithDenseSampling) {

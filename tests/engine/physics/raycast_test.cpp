@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/geometry.h"
 #include "engine/physics/layer_mask.h"
+#include <span>
 #include "physics_fixture.h"
 
 using namespace engine;
@@ -145,6 +146,103 @@ TEST_F(RaycastTest, FindsWhatTheExactTestOfEveryColliderFinds) {
         hitsSeen += n;
     }
     EXPECT_GT(hitsSeen, 200) << "the rays should mostly hit something";
+}
+
+// A unit's look-ahead ray runs from its centre along the middle of its range box (half
+// extents 0.5, 1 and the range, turned with it), so it can hit only what the box holds:
+// the ray cast near the box alone must give the full cast's hits, same
+// colliders, same order, same distances. Units stand on a field of turned boxes with
+// spheres and capsules among them; some stand inside a collider of their own, and some
+// rays end exactly on the near face of a box that touches the range box's far face.
+TEST_F(RaycastTest, ARayAmongItsRangeBoxResultsHitsWhatTheFullCastHits) {
+    Rng rng(5);
+    auto in = [&rng](float lo, float hi) { return lo + (hi - lo) * rng.NextFloat(); };
+    std::vector<Collider*> all;
+    for (int i = 0; i < 36; ++i) {
+        const Vector3 at(in(-5, 5), in(0, 1), in(-5, 5));
+        const std::string name = "c" + std::to_string(i);
+        if (i % 4 == 3) all.push_back(Sphere(name, at, in(0.1f, 0.6f)));
+        else if (i % 4 == 2) all.push_back(Capsule(name, at, in(0.1f, 0.4f), in(0.5f, 2), 1, {0, in(0, 360), 0}));
+        else all.push_back(Box(name, at, {in(0.3f, 1.2f), in(0.5f, 2), in(0.3f, 1.2f)}, {0, in(0, 360), 0}));
+    }
+    const int mask = 1;  // the default layer
+    int compared = 0, hitsSeen = 0, touching = 0;
+    for (int k = 0; k < 600; ++k) {
+        const float yaw = in(0, 360);
+        const float range = in(0.3f, 3);
+        const Quaternion turn = math::Euler(0, yaw, 0);
+        const Vector3 forward = turn * Vector3(0, 0, 1);
+        // From inside a collider (as a unit stands in its own), or anywhere on the field.
+        const Vector3 from = k % 3 == 0 ? all[static_cast<size_t>(k) % all.size()]->transform().position()
+                                        : Vector3(in(-6, 6), in(0, 1), in(-6, 6));
+        GameObject* edge = nullptr;
+        if (k % 4 == 1) {
+            // A box square to the ray whose near face lies on the range box's far face.
+            edge = Box("edge", from + forward * (range + 0.25f), {0.6f, 1, 0.5f}, {0, yaw, 0})->gameObject();
+            ++touching;
+        }
+        std::array<Collider*, 10> inBox{};
+        const int found = Physics::OverlapBoxNonAlloc(from, {0.5f, 1, range}, inBox, turn, mask);
+        const Ray ray(from, forward);
+        std::array<RaycastHit, 8> full, among;
+        const int n = Physics::RaycastNonAlloc(ray, full, range, mask);
+        {
+            const int m = Physics::RaycastWithinOverlapNonAlloc(
+                ray, among, range, std::span<Collider* const>(inBox.data(), static_cast<size_t>(found)), mask);
+            ASSERT_EQ(m, n) << "ray " << k << " found " << found << " d " << full[0].distance() << " range " << range << " " << NameOf(full[0]) << " from " << from.x << "," << from.y << "," << from.z;
+            for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+                EXPECT_EQ(among[i].collider(), full[i].collider()) << "ray " << k << " hit " << i;
+                EXPECT_EQ(among[i].distance(), full[i].distance()) << "ray " << k << " hit " << i;
+            }
+            ++compared;
+            hitsSeen += n;
+        }
+        if (edge) DestroyImmediate(edge);
+    }
+    EXPECT_GT(compared, 500);
+    EXPECT_GT(hitsSeen, 150) << "the rays should often hit something";
+    EXPECT_GT(touching, 100);
+}
+
+// Whenever the world cannot vouch for the query (another list, a buffer that filled, a
+// ray leaving the query, colliders added or reshaped since), the answer is
+// still the full cast's, never a partial one.
+TEST_F(RaycastTest, ARayWithinAnOverlapFallsBackToTheFullCastWhenItMust) {
+    Box("near", {0, 0, 2}, {1, 1, 1});
+    BoxCollider* far = Box("far", {0, 0, 4}, {1, 1, 1});
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    struct Case {
+        const char* name;
+        Vector3 queryHalf;  // the query box, centred on the ray's origin
+        size_t buffer;
+        std::function<void()> after;  // done between the query and the ray
+        float rayLength;
+        bool otherList;
+        std::vector<std::string> hits;
+    };
+    std::array<Collider*, 1> otherBuffer{};
+    const Case cases[] = {
+        {"inside the query", {1, 1, 5}, 8, nullptr, 4.5f, false, {"near", "far"}},
+        {"a list of another query", {1, 1, 5}, 8, nullptr, 4.5f, true, {"near", "far"}},
+        {"a full buffer", {1, 1, 5}, 1, nullptr, 4.5f, false, {"near", "far"}},
+        {"a ray longer than the query", {1, 1, 2}, 8, nullptr, 4.5f, false, {"near", "far"}},
+        {"a collider added since", {1, 1, 5}, 8, [&] { Box("new", {0, 0, 1}, {0.5f, 0.5f, 0.5f}); }, 4.5f, false,
+         {"new", "near", "far"}},
+        {"a collider grown since", {1, 1, 1}, 8, [&] { far->SetSize({1, 1, 7}); }, 0.9f, false, {"far", "new"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Collider*> buffer(c.buffer);
+        const int found = Physics::OverlapBoxNonAlloc({0, 0, 0}, c.queryHalf, buffer, Quaternion(1, 0, 0, 0), 1);
+        if (c.after) c.after();
+        const std::span<Collider* const> list =
+            c.otherList ? std::span<Collider* const>(otherBuffer.data(), 0)
+                        : std::span<Collider* const>(buffer.data(), static_cast<size_t>(found));
+        std::array<RaycastHit, 4> hits;
+        const int n = Physics::RaycastWithinOverlapNonAlloc(ray, hits, c.rayLength, list, 1);
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i) names.push_back(NameOf(hits[static_cast<size_t>(i)]));
+        EXPECT_EQ(names, c.hits) << c.name;
+    }
 }
 
 TEST_F(RaycastTest, ReportsTheNearestOfSeveralWhateverTheirOrder) {

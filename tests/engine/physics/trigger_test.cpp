@@ -128,33 +128,43 @@ TEST_F(TriggerTest, CollidersOfOneBodyDoNotTouchEachOther) {
     EXPECT_TRUE(Take().empty());
 }
 
-// Sixty shapes at random: the sweep must report exactly the pairs a brute-force pass finds.
+// Sixty shapes at random, spread evenly or stretched along one axis (the sweep runs along
+// the widest): the sweep must report exactly the pairs a brute-force pass finds, each once.
 TEST_F(TriggerTest, SweepFindsTheSamePairsAsTestingEveryPair) {
+    const Vector3 stretches[] = {{1, 0.3f, 1}, {3, 0.3f, 0.4f}, {0.4f, 0.3f, 3}, {0.4f, 3, 0.4f}};
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-4, 4), size(0.2f, 1.2f), angle(0, 360);
-    std::vector<Collider*> all;
-    for (int i = 0; i < 60; ++i) {
-        const Vector3 p(pos(rng), pos(rng) * 0.3f, pos(rng));
-        const std::string name = "c" + std::to_string(i);
-        Collider* c = nullptr;
-        switch (i % 3) {
-            case 0: c = Box(name, p, {size(rng), size(rng), size(rng)}, {angle(rng), angle(rng), angle(rng)}); break;
-            case 1: c = Sphere(name, p, size(rng) * 0.5f); break;
-            default: c = Capsule(name, p, size(rng) * 0.3f, size(rng) * 3, i % 3, {angle(rng), 0, angle(rng)}); break;
+    for (const Vector3& stretch : stretches) {
+        std::vector<Collider*> all;
+        for (int i = 0; i < 60; ++i) {
+            const Vector3 p = Vector3(pos(rng), pos(rng), pos(rng)) * stretch;
+            const std::string name = "c" + std::to_string(i);
+            Collider* c = nullptr;
+            switch (i % 3) {
+                case 0: c = Box(name, p, {size(rng), size(rng), size(rng)}, {angle(rng), angle(rng), angle(rng)}); break;
+                case 1: c = Sphere(name, p, size(rng) * 0.5f); break;
+                default: c = Capsule(name, p, size(rng) * 0.3f, size(rng) * 3, i % 3, {angle(rng), 0, angle(rng)}); break;
+            }
+            c->SetIsTrigger(i % 2 == 0);
+            Probe(c);
+            all.push_back(c);
         }
-        c->SetIsTrigger(i % 2 == 0);
-        Probe(c);
-        all.push_back(c);
+        Log expected;
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                if ((all[i]->isTrigger() || all[j]->isTrigger()) &&
+                    geometry::Overlap(all[i]->WorldShape(), all[j]->WorldShape())) {
+                    expected.push_back(all[i]->name() + "<-" + all[j]->name());
+                    expected.push_back(all[j]->name() + "<-" + all[i]->name());
+                }
+        ASSERT_GT(expected.size(), 10u) << "stretched " << stretch.x << " " << stretch.y << " " << stretch.z;
+        eng.RunFrames(1);
+        Log got = Take();
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected) << "stretched " << stretch.x << " " << stretch.y << " " << stretch.z;
+        for (Collider* c : all) DestroyImmediate(c->gameObject());
     }
-    int expected = 0;
-    for (size_t i = 0; i < all.size(); ++i)
-        for (size_t j = i + 1; j < all.size(); ++j)
-            if ((all[i]->isTrigger() || all[j]->isTrigger()) &&
-                geometry::Overlap(all[i]->WorldShape(), all[j]->WorldShape()))
-                ++expected;
-    ASSERT_GT(expected, 10);
-    eng.RunFrames(1);
-    EXPECT_EQ(static_cast<int>(Take().size()), 2 * expected);
 }
 
 }  // namespace
