@@ -35,9 +35,12 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return owner_; }
-    Transform& transform() const;
+    // Inline (defined in game_object.h): every unit and task reads them many times a frame.
+    inline Transform& transform() const;
     const std::string& name() const;
-    bool CompareTag(std::string_view tag) const;
+    inline bool CompareTag(std::string_view tag) const;
+    // A C string (a team's tag) is compared as it is read, with no length taken first.
+    inline bool CompareTag(const char* tag) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
