@@ -176,6 +176,16 @@ private:
     bool _isDead = false;
     int _shootIndex = 0;
     std::shared_ptr<UnitList> _enemies;
+    // FindNearestEnemy's view of _enemies: the unit and transform behind each id, found
+    // once and kept while the object table releases nothing (see ObjectTable::releaseCount).
+    struct EnemySlot {
+        engine::ObjectId id = engine::kNoObject;
+        const Unit* unit = nullptr;
+        const engine::Transform* transform = nullptr;
+    };
+    mutable std::vector<EnemySlot> _enemySlots;
+    mutable uint64_t _enemySlotsReleases = 0;
+    mutable const engine::ObjectTable* _enemySlotsTable = nullptr;
     // Stands for the last started delayed attack: every pending attack is dropped together.
     std::vector<PendingAttack> _attackRoutine;
 };

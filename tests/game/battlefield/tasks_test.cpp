@@ -70,6 +70,41 @@ TEST_F(TasksTest, FindNearestEnemyPicksTheClosestLivingEnemyAndFirstOnTies) {
     EXPECT_EQ(completes, 0);
 }
 
+// The unit keeps the objects behind its enemy list between calls: every change to the
+// list or to the enemies must show in the very next call, within the same frame.
+TEST_F(TasksTest, FindNearestEnemySeesEveryChangeAtOnce) {
+    Unit* self = Melee(Team::Player, {0, 0, 0});
+    Unit* a = Melee(Team::Enemy, {0, 0, 2});
+    Unit* b = Melee(Team::Enemy, {0, 0, 4});
+    Unit* c = Melee(Team::Enemy, {0, 0, 6});
+    Unit* d = Melee(Team::Enemy, {0, 0, 3});
+    Unit* e = Melee(Team::Player, {0, 0, 1});
+    Unit* killer = Melee(Team::Player, {9, 0, 9}, Stat(100, 1000));
+    Frames(1);
+    auto list = List({a, b, c});
+    self->UpdateEnemiesList(list);
+    EXPECT_EQ(self->FindNearestEnemy(), a);
+
+    // All within one frame: no frame passes between the changes and the calls.
+    b->transform().SetPosition({0, 0, 1});
+    EXPECT_EQ(self->FindNearestEnemy(), b) << "an enemy that moved";
+    b->TakeDamage(killer);
+    ASSERT_FALSE(b->IsAlive());
+    EXPECT_EQ(self->FindNearestEnemy(), a) << "an enemy that died";
+    (*list)[0] = engine::Ref<Unit>(c);
+    EXPECT_EQ(self->FindNearestEnemy(), c) << "an entry replaced in the shared list";
+    list->erase(list->begin() + 1);
+    EXPECT_EQ(self->FindNearestEnemy(), c) << "an entry erased: the rest move up";
+    engine::Destroy(c->gameObject());
+    EXPECT_EQ(self->FindNearestEnemy(), nullptr) << "destroyed this frame: none at once";
+    list->emplace_back(d);
+    EXPECT_EQ(self->FindNearestEnemy(), d) << "an entry added";
+    self->UpdateEnemiesList(List({e, d}));
+    EXPECT_EQ(self->FindNearestEnemy(), e) << "another list (the unit changed sides)";
+    engine::DestroyImmediate(e);
+    EXPECT_EQ(self->FindNearestEnemy(), d) << "the unit component removed, its object kept";
+}
+
 TEST_F(TasksTest, WithEveryEnemyDeadBothSeekersSendCompleteAndFail) {
     Unit* self = Melee(Team::Player, {0, 0, 0});
     Unit* a = Melee(Team::Enemy, {0, 0, 3}, Stat(0, 1));
