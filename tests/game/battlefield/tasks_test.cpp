@@ -1,6 +1,7 @@
 // The unit's behaviour-tree tasks, each ticked on its own against real units.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -311,6 +312,46 @@ TEST_F(MoveTest, ADeadEnemyFailsTheWalk) {
     task.enemy = enemy;
     EXPECT_EQ(Step(task), TaskStatus::Failure);
     EXPECT_EQ(melee->transform().position(), Vector3(0, 0, 0));
+}
+
+// Facing the same way again is skipped while nothing moved the unit's rotation: whatever
+// turns the unit or what it stands under, the next tick faces the enemy again.
+TEST_F(TasksTest, FaceEnemyTurnsBackAfterAnythingElseTurnedTheUnit) {
+    Unit* melee = Melee(Team::Player, {0, 0, 0});
+    Unit* enemy = Melee(Team::Enemy, {3, 0, 0});
+    engine::Transform& holder = engine::GameObject::Create("Holder")->transform();
+    engine::Transform& other = engine::GameObject::Create("Other")->transform();
+    Frames(1);
+    AI::FaceEnemy face;
+    Wake(face, melee);
+    face.enemy = enemy;
+    struct Case {
+        const char* what;
+        std::function<void(engine::Transform&)> disturb;
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::Transform&) {}},
+        {"the unit turned", [](engine::Transform& t) { t.SetEulerAngles({0, 90, 0}); }},
+        {"put under a turned holder", [&](engine::Transform& t) {
+             holder.SetEulerAngles({0, -45, 0});
+             t.SetParent(&holder);
+         }},
+        {"the holder turned", [&](engine::Transform&) { holder.SetEulerAngles({0, 120, 0}); }},
+        {"the holder's own parent turned", [&](engine::Transform&) {
+             holder.SetParent(&other);
+             (void)face.Tick();
+             other.SetEulerAngles({0, 30, 0});
+         }},
+        {"back at the root", [](engine::Transform& t) { t.SetParent(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(face.Tick(), TaskStatus::Success) << c.what;
+        c.disturb(melee->transform());
+        ASSERT_EQ(face.Tick(), TaskStatus::Success) << c.what;
+        const Vector3 forward = melee->transform().forward();
+        EXPECT_NEAR(forward.x, 1, 1e-4f) << c.what;
+        EXPECT_NEAR(forward.z, 0, 1e-4f) << c.what;
+    }
 }
 
 TEST_F(TasksTest, FaceAttackAndVictoryDriveTheUnit) {
