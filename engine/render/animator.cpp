@@ -1,6 +1,7 @@
 #include "engine/render/animator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -11,7 +12,7 @@ namespace engine {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     parameters_.clear();
-    closed_ = false;
+    quiet_ = false;
     state_ = previous_ = -1;
     stateTime_ = fadeTime_ = fadeDuration_ = 0;
     if (!controller_) return;
@@ -23,12 +24,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Set(int id, AnimatorParameterType type, bool value) {
     for (Parameter& p : parameters_)
         if (p.id == id) {
-            if (p.value != value) closed_ = false;
+            if (p.value != value) quiet_ = false;
             p.value = value;
             return;
         }
     parameters_.push_back({id, type, value});
-    closed_ = false;
+    quiet_ = false;
 }
 
 const Animator::Parameter* Animator::FindParameter(int id) const {
@@ -45,7 +46,7 @@ bool Animator::GetBool(int id) const {
 void Animator::ResetTrigger(int id) {
     for (Parameter& p : parameters_)
         if (p.id == id) {
-            if (p.value) closed_ = false;
+            if (p.value) quiet_ = false;
             p.value = false;
         }
 }
@@ -128,7 +129,7 @@ void Animator::Take(const AnimatorTransition& t) {
 
 void Animator::Enter(int state, float normalizedTime) {
     state_ = state;
-    closed_ = false;
+    quiet_ = false;
     stateTime_ = std::max(0.0f, normalizedTime) * controller_->states()[static_cast<size_t>(state)].length;
 }
 
@@ -138,20 +139,21 @@ void Animator::Step(float dt) {
     stateTime_ += dt * s->speed;
     fadeTime_ += dt;
     const std::span<const AnimatorTransition> all = controller_->transitions();
-    if (closed_ && closedCount_ == all.size()) return;
-    bool waiting = false;
+    if (quiet_ && quietCount_ == all.size() && normalizedTime() < wakeAt_) return;
+    float wake = std::numeric_limits<float>::infinity();
     // Any-state transitions win over the current state's own.
     for (const std::span<const int> candidates : {controller_->AnyStateTransitions(), controller_->TransitionsFrom(state_)})
         for (const int i : candidates) {
             const AnimatorTransition& t = all[static_cast<size_t>(i)];
             const Gate gate = Check(t);
-            if (gate == Gate::Waiting) waiting = true;
+            if (gate == Gate::Waiting) wake = std::min(wake, *t.exitTime);
             if (gate != Gate::Open) continue;
             Take(t);
             return;
         }
-    closed_ = !waiting;
-    closedCount_ = all.size();
+    quiet_ = true;
+    wakeAt_ = wake;
+    quietCount_ = all.size();
 }
 
 }  // namespace engine

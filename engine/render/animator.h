@@ -88,11 +88,14 @@ private:
     int previous_ = -1;
     float fadeDuration_ = 0;
     float fadeTime_ = 0;
-    // Set by a step that found every transition closed: until a parameter value, the
-    // state or the controller changes, the next steps would find the same, so they only
-    // move the clocks. `closedCount_` is the controller's transition count it saw.
-    bool closed_ = false;
-    size_t closedCount_ = 0;
+    // Set by a step that took no transition: until a parameter value, the state or the
+    // controller changes, and while the state's normalized time stays below `wakeAt_`
+    // (the earliest exit time that held a transition back; infinity for none), the next
+    // steps would find the same, so they only move the clocks. `quietCount_` is the
+    // controller's transition count it saw.
+    bool quiet_ = false;
+    float wakeAt_ = 0;
+    size_t quietCount_ = 0;
 };
 
 }  // namespace engine

@@ -159,6 +159,14 @@ TEST_F(AnimatorTest, AnIdleAnimatorStillSeesEveryChangeThatOpensATransition) {
         EXPECT_EQ(animator->currentStateName(), c.expected) << c.what;
         animator->SetBool("Moving", false);
     }
+    // A swing waits for its end; a bool set meanwhile opens its way at once.
+    animator->Play("Idle");
+    animator->SetTrigger("Attacking");
+    eng.RunFrames(5);
+    ASSERT_EQ(animator->currentStateName(), "Attacking");
+    animator->SetBool("Die", true);
+    eng.RunFrames(1);
+    EXPECT_EQ(animator->currentStateName(), "Dying");
 }
 
 TEST_F(AnimatorTest, AnIdleAnimatorSeesATransitionAddedToItsController) {
