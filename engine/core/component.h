@@ -12,6 +12,7 @@
 // Routines started by a component end when its object is deactivated or destroyed.
 //
 // Derive through `ComponentOf<Self>` to get copying (Instantiate) for free.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,10 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     bool torn_ = false;
+    // Places in the world's update and late-update lists (see World::updateLive_).
+    static constexpr uint32_t kNoSlot = ~0u;
+    uint32_t updateSlot_ = kNoSlot;
+    uint32_t lateUpdateSlot_ = kNoSlot;
 };
 
 // CRTP helper: `class Unit : public ComponentOf<Unit> { ... };`
