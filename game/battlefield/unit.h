@@ -46,7 +46,9 @@ class Unit;
 // they die) and the units of the other team (which pick their targets from it).
 using UnitList = std::vector<engine::Ref<Unit>>;
 
-class Unit : public engine::ComponentOf<Unit> {
+// Final: look-ups of the unit (every strike, every shot, every mate in the way) then go by
+// its exact type instead of a dynamic_cast.
+class Unit final : public engine::ComponentOf<Unit> {
 public:
     Unit() = default;
     Unit(const Unit& other);
