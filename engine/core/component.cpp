@@ -11,17 +11,10 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    assert(owner_ && "component is not attached to a GameObject");
-    return owner_->transform();
-}
-
 const std::string& Component::name() const {
     static const std::string none;
     return owner_ ? owner_->name() : none;
 }
-
-bool Component::CompareTag(std::string_view tag) const { return owner_ && owner_->CompareTag(tag); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -12,6 +12,7 @@
 // Routines started by a component end when its object is deactivated or destroyed.
 //
 // Derive through `ComponentOf<Self>` to get copying (Instantiate) for free.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,9 +36,12 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return owner_; }
-    Transform& transform() const;
+    // Inline (defined in game_object.h): every unit and task reads them many times a frame.
+    inline Transform& transform() const;
     const std::string& name() const;
-    bool CompareTag(std::string_view tag) const;
+    inline bool CompareTag(std::string_view tag) const;
+    // A C string (a team's tag) is compared as it is read, with no length taken first.
+    inline bool CompareTag(const char* tag) const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -88,6 +92,10 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     bool torn_ = false;
+    // Places in the world's update and late-update lists (see World::updateLive_).
+    static constexpr uint32_t kNoSlot = ~0u;
+    uint32_t updateSlot_ = kNoSlot;
+    uint32_t lateUpdateSlot_ = kNoSlot;
 };
 
 // CRTP helper: `class Unit : public ComponentOf<Unit> { ... };`

@@ -60,6 +60,12 @@ public:
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    bool CompareTag(const char* tag) const {
+        const char* own = tag_.data();
+        for (size_t i = 0, n = tag_.size(); i < n; ++i)
+            if (tag[i] == '\0' || tag[i] != own[i]) return false;
+        return tag[tag_.size()] == '\0';
+    }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
@@ -216,6 +222,13 @@ private:
 #include "engine/core/world.h"
 
 namespace engine {
+inline Transform& Component::transform() const {
+    assert(owner_ && "component is not attached to a GameObject");
+    return owner_->transform();
+}
+inline bool Component::CompareTag(std::string_view tag) const { return owner_ && owner_->CompareTag(tag); }
+inline bool Component::CompareTag(const char* tag) const { return owner_ && owner_->CompareTag(tag); }
+
 template <class T>
 T* Component::GetComponent() const {
     return owner_ ? owner_->template GetComponent<T>() : nullptr;

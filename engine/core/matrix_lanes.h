@@ -31,6 +31,13 @@ inline Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
     return r;
 }
 
+// Column j of Mul(a, b) alone, given b's column j.
+inline Vector4 MulColumn(const Matrix4& a, const Vector4& c) {
+    Vector4 r;
+    Store(r, Load(a[0]) * c[0] + Load(a[1]) * c[1] + Load(a[2]) * c[2] + Load(a[3]) * c[3]);
+    return r;
+}
+
 // glm's m * v: (m0 * v.x + m1 * v.y) + (m2 * v.z + m3 * v.w).
 inline Vector4 Apply(const Matrix4& m, const Vector4& v) {
     Vector4 r;
@@ -51,6 +58,16 @@ inline Matrix4 TRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
         const Lanes col = e0 * c[0] + e1 * c[1] + e2 * c[2] + t3 * c[3];
         Store(r[j], j < 3 ? col * s[j] : col);
     }
+    return r;
+}
+
+// The last column of TRS(p, q, s) whatever q and s: mat4_cast's last column is (0, 0, 0, 1),
+// so it is (+0 + +0 + +0) + t3 * 1, which is t3 (whose lanes are never -0, see t3 above).
+inline Vector4 TranslationColumn(const Vector3& p) {
+    const Lanes e0{1, 0, 0, 0}, e1{0, 1, 0, 0}, e2{0, 0, 1, 0}, e3{0, 0, 0, 1};
+    const Lanes t3 = e0 * p.x + e1 * p.y + e2 * p.z + e3;
+    Vector4 r;
+    Store(r, e0 * 0.0f + e1 * 0.0f + e2 * 0.0f + t3 * 1.0f);
     return r;
 }
 

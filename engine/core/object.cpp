@@ -21,6 +21,7 @@ void ObjectTable::Release(ObjectId id) {
     Slot& s = slots_[slot - 1];
     if (s.generation != static_cast<uint32_t>(id >> 32)) return;
     s.object = nullptr;
+    ++releases_;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
     free_.push_back(slot - 1);

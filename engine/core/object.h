@@ -29,6 +29,9 @@ public:
         return s.generation == static_cast<uint32_t>(id >> 32) ? s.object : nullptr;
     }
     size_t liveCount() const { return slots_.size() - free_.size(); }
+    // Goes up with every release: a cache of objects found by id stays valid while it
+    // reads the same (no object it holds can have gone).
+    uint64_t releaseCount() const { return releases_; }
 
     // The table of the running engine.
     static ObjectTable& Current() {
@@ -45,6 +48,7 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    uint64_t releases_ = 0;
     static inline ObjectTable* current_ = nullptr;
 };
 

@@ -15,8 +15,11 @@ void Transform::MarkDirty() {
     // Invariant: a node with every cache stale has only such descendants, so we can stop
     // early. A node whose matrix turns stale bumps its version; one already stale has a
     // version no cache has seen yet (caches read the matrix, which cleans the node).
-    if (dirty_ && inverseDirty_ && rotationDirty_) return;
+    // A fresh position_ while the matrix is stale read the parent's matrix, so its parent
+    // is not fully stale either and this walk reaches it.
+    if (dirty_ && inverseDirty_ && rotationDirty_ && !positionFresh_) return;
     dirty_ = inverseDirty_ = rotationDirty_ = true;
+    positionFresh_ = false;
     ++worldVersion_;
     for (Transform* c : children_) c->MarkDirty();
 }
@@ -53,7 +56,15 @@ const Matrix4& Transform::RecomputeWorld() const {
     const Matrix4 local = math::lanes::TRS(localPosition_, localRotation_, localScale_);
     world_ = parent_ ? math::lanes::Mul(parent_->localToWorldMatrix(), local) : local;
     dirty_ = false;
+    positionFresh_ = false;
     return world_;
+}
+
+const Vector3& Transform::RecomputePosition() const {
+    const Vector4 column = math::lanes::TranslationColumn(localPosition_);
+    position_ = Vector3(parent_ ? math::lanes::MulColumn(parent_->localToWorldMatrix(), column) : column);
+    positionFresh_ = true;
+    return position_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {

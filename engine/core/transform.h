@@ -33,7 +33,10 @@ public:
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(math::Euler(degrees)); }
 
     // World space. The cached reads are inline; working them out again is not.
-    Vector3 position() const { return Vector3(localToWorldMatrix()[3]); }
+    // While the matrix is stale only its last column is worked out (and kept until the
+    // next change): a moved object read for its position alone (a target's distance, a
+    // tween of one axis) skips the rest, bit for bit the same as the matrix's column.
+    Vector3 position() const { return !dirty_ ? Vector3(world_[3]) : positionFresh_ ? position_ : RecomputePosition(); }
     void SetPosition(const Vector3& p);
     Quaternion rotation() const { return rotationDirty_ ? RecomputeRotation() : rotation_; }
     void SetRotation(const Quaternion& q);
@@ -95,6 +98,7 @@ private:
     void MarkDirty();
     void DetachFromParentList();
     const Matrix4& RecomputeWorld() const;
+    const Vector3& RecomputePosition() const;
     const Quaternion& RecomputeRotation() const;
 
     GameObject* owner_;
@@ -109,7 +113,9 @@ private:
     mutable Matrix4 world_{1};
     mutable Matrix4 inverse_{1};
     mutable Quaternion rotation_{1, 0, 0, 0};
+    mutable Vector3 position_{0, 0, 0};  // the stale matrix's last column, when positionFresh_
     mutable bool dirty_ = true;
+    mutable bool positionFresh_ = false;
     mutable bool inverseDirty_ = true;
     mutable bool rotationDirty_ = true;
     uint32_t worldVersion_ = 0;

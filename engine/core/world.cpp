@@ -62,8 +62,16 @@ void World::SetActive(GameObject& go, bool active) {
 
 void World::RegisterComponent(Component& c) {
     behaviours_.push_back(&c);
-    if (c.wantsUpdate_) updaters_.push_back(&c);
-    if (c.wantsLateUpdate_) lateUpdaters_.push_back(&c);
+    if (c.wantsUpdate_) {
+        c.updateSlot_ = static_cast<uint32_t>(updaters_.size());
+        updaters_.push_back(&c);
+        updateLive_.push_back(1);
+    }
+    if (c.wantsLateUpdate_) {
+        c.lateUpdateSlot_ = static_cast<uint32_t>(lateUpdaters_.size());
+        lateUpdaters_.push_back(&c);
+        lateUpdateLive_.push_back(1);
+    }
     if (building()) {
         buildPending_.emplace_back(c.owner_);
         return;
@@ -82,6 +90,7 @@ void World::SyncComponent(Component& c) {
     const bool want = go.activeInHierarchy_ && c.enabled_;
     if (want && !c.enabledCalled_) {
         c.enabledCalled_ = true;
+        MarkDue(c);
         c.OnEnable();
         if (c.alive() && !c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
@@ -170,8 +179,21 @@ void World::Teardown(GameObject& go) {
 void World::FreeMarked() {
     const auto torn = [](Component* c) { return c->torn_; };
     std::erase_if(behaviours_, torn);
-    std::erase_if(updaters_, torn);
-    std::erase_if(lateUpdaters_, torn);
+    // Compacts a pass list and its bytes together; the survivors learn their new places.
+    const auto compact = [](std::vector<Component*>& list, std::vector<uint8_t>& live, uint32_t Component::*slot) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->torn_) continue;
+            list[kept] = list[i];
+            live[kept] = live[i];
+            list[kept]->*slot = static_cast<uint32_t>(kept);
+            ++kept;
+        }
+        list.resize(kept);
+        live.resize(kept);
+    };
+    compact(updaters_, updateLive_, &Component::updateSlot_);
+    compact(lateUpdaters_, lateUpdateLive_, &Component::lateUpdateSlot_);
     for (auto& go : objects_) {
         if (go->torn_) continue;
         std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->torn_; });
@@ -226,6 +248,8 @@ void World::DestroyAll() {
     behaviours_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
+    updateLive_.clear();
+    lateUpdateLive_.clear();
     startQueue_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
@@ -243,6 +267,7 @@ void World::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->enabledCalled_) continue;  // re-queued when enabled again
             c->started_ = true;
+            MarkDue(*c);
             c->Start();
         }
     }
@@ -251,16 +276,29 @@ void World::RunStarts() {
 void World::RunUpdates() {
     const size_t n = updaters_.size();
     for (size_t i = 0; i < n && i < updaters_.size(); ++i) {
+        if (!updateLive_[i]) continue;
         Component* c = updaters_[i];
-        if (c->started_ && c->enabledCalled_ && c->alive()) c->Update();
+        if (c->started_ && c->enabledCalled_ && c->alive())
+            c->Update();
+        else
+            updateLive_[i] = 0;
     }
+}
+
+void World::MarkDue(Component& c) {
+    if (c.updateSlot_ != Component::kNoSlot) updateLive_[c.updateSlot_] = 1;
+    if (c.lateUpdateSlot_ != Component::kNoSlot) lateUpdateLive_[c.lateUpdateSlot_] = 1;
 }
 
 void World::RunLateUpdates() {
     const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n && i < lateUpdaters_.size(); ++i) {
+        if (!lateUpdateLive_[i]) continue;
         Component* c = lateUpdaters_[i];
-        if (c->started_ && c->enabledCalled_ && c->alive()) c->LateUpdate();
+        if (c->started_ && c->enabledCalled_ && c->alive())
+            c->LateUpdate();
+        else
+            lateUpdateLive_[i] = 0;
     }
 }
 

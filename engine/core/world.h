@@ -80,6 +80,13 @@ private:
     // the frame passes walk these, not the thousands of UI and template components.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    // Beside each list, one byte per entry: 0 once a pass found the component not due
+    // (not started, not enabled, or destroyed). It turns 1 again where started_ or
+    // enabledCalled_ is set, so a pass skips the pooled and inactive components without
+    // touching their memory and still calls exactly those it called before.
+    std::vector<uint8_t> updateLive_;
+    std::vector<uint8_t> lateUpdateLive_;
+    void MarkDue(Component& c);
     std::vector<Ref<Component>> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

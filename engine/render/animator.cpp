@@ -1,6 +1,7 @@
 #include "engine/render/animator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -11,6 +12,7 @@ namespace engine {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     parameters_.clear();
+    quiet_ = false;
     state_ = previous_ = -1;
     stateTime_ = fadeTime_ = fadeDuration_ = 0;
     if (!controller_) return;
@@ -19,11 +21,15 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         Enter(std::clamp(controller_->defaultState(), 0, static_cast<int>(controller_->states().size()) - 1), 0);
 }
 
-Animator::Parameter& Animator::Slot(int id, AnimatorParameterType type) {
+void Animator::Set(int id, AnimatorParameterType type, bool value) {
     for (Parameter& p : parameters_)
-        if (p.id == id) return p;
-    parameters_.push_back({id, type, false});
-    return parameters_.back();
+        if (p.id == id) {
+            if (p.value != value) quiet_ = false;
+            p.value = value;
+            return;
+        }
+    parameters_.push_back({id, type, value});
+    quiet_ = false;
 }
 
 const Animator::Parameter* Animator::FindParameter(int id) const {
@@ -39,7 +45,10 @@ bool Animator::GetBool(int id) const {
 
 void Animator::ResetTrigger(int id) {
     for (Parameter& p : parameters_)
-        if (p.id == id) p.value = false;
+        if (p.id == id) {
+            if (p.value) quiet_ = false;
+            p.value = false;
+        }
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
@@ -95,14 +104,17 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
     return condition.mode == AnimatorConditionMode::If ? value : !value;
 }
 
-bool Animator::CanTake(const AnimatorTransition& t) const {
+Animator::Gate Animator::Check(const AnimatorTransition& t) const {
     if (t.from == AnimatorTransition::kAnyState) {
-        if (t.to == state_ && !t.canTransitionToSelf) return false;
+        if (t.to == state_ && !t.canTransitionToSelf) return Gate::Closed;
     } else if (t.from != state_) {
-        return false;
+        return Gate::Closed;
     }
-    if (t.exitTime && normalizedTime() < *t.exitTime) return false;
-    return std::all_of(t.conditions.begin(), t.conditions.end(), [this](const AnimatorCondition& c) { return Holds(c); });
+    // Conditions and exit time read nothing that the other changes: their order is free.
+    if (!std::all_of(t.conditions.begin(), t.conditions.end(), [this](const AnimatorCondition& c) { return Holds(c); }))
+        return Gate::Closed;
+    if (t.exitTime && normalizedTime() < *t.exitTime) return Gate::Waiting;
+    return Gate::Open;
 }
 
 void Animator::Take(const AnimatorTransition& t) {
@@ -117,6 +129,7 @@ void Animator::Take(const AnimatorTransition& t) {
 
 void Animator::Enter(int state, float normalizedTime) {
     state_ = state;
+    quiet_ = false;
     stateTime_ = std::max(0.0f, normalizedTime) * controller_->states()[static_cast<size_t>(state)].length;
 }
 
@@ -125,15 +138,22 @@ void Animator::Step(float dt) {
     if (!s) return;
     stateTime_ += dt * s->speed;
     fadeTime_ += dt;
-    // Any-state transitions win over the current state's own.
     const std::span<const AnimatorTransition> all = controller_->transitions();
+    if (quiet_ && quietCount_ == all.size() && normalizedTime() < wakeAt_) return;
+    float wake = std::numeric_limits<float>::infinity();
+    // Any-state transitions win over the current state's own.
     for (const std::span<const int> candidates : {controller_->AnyStateTransitions(), controller_->TransitionsFrom(state_)})
         for (const int i : candidates) {
             const AnimatorTransition& t = all[static_cast<size_t>(i)];
-            if (!CanTake(t)) continue;
+            const Gate gate = Check(t);
+            if (gate == Gate::Waiting) wake = std::min(wake, *t.exitTime);
+            if (gate != Gate::Open) continue;
             Take(t);
             return;
         }
+    quiet_ = true;
+    wakeAt_ = wake;
+    quietCount_ = all.size();
 }
 
 }  // namespace engine

@@ -32,11 +32,11 @@ public:
     // Resets the parameters to the controller's defaults and enters its default state.
     void SetController(std::shared_ptr<const AnimatorController> controller);
 
-    void SetBool(int id, bool value) { Slot(id, AnimatorParameterType::Bool).value = value; }
+    void SetBool(int id, bool value) { Set(id, AnimatorParameterType::Bool, value); }
     void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
     bool GetBool(int id) const;
     bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
-    void SetTrigger(int id) { Slot(id, AnimatorParameterType::Trigger).value = true; }
+    void SetTrigger(int id) { Set(id, AnimatorParameterType::Trigger, true); }
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
     void ResetTrigger(int id);
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
@@ -70,10 +70,14 @@ private:
         AnimatorParameterType type;
         bool value;
     };
-    Parameter& Slot(int id, AnimatorParameterType type);
+    // Writes a parameter; a changed value lets the transitions be looked at again.
+    void Set(int id, AnimatorParameterType type, bool value);
     const Parameter* FindParameter(int id) const;
     bool Holds(const AnimatorCondition& condition) const;
-    bool CanTake(const AnimatorTransition& t) const;
+    enum class Gate { Open, Waiting, Closed };
+    // Open: take it now. Waiting: only the exit time holds it back, so the clock alone
+    // may open it. Closed: it cannot open before a parameter or the state changes.
+    Gate Check(const AnimatorTransition& t) const;
     void Take(const AnimatorTransition& t);
     void Enter(int state, float normalizedTime);
 
@@ -84,6 +88,14 @@ private:
     int previous_ = -1;
     float fadeDuration_ = 0;
     float fadeTime_ = 0;
+    // Set by a step that took no transition: until a parameter value, the state or the
+    // controller changes, and while the state's normalized time stays below `wakeAt_`
+    // (the earliest exit time that held a transition back; infinity for none), the next
+    // steps would find the same, so they only move the clocks. `quietCount_` is the
+    // controller's transition count it saw.
+    bool quiet_ = false;
+    float wakeAt_ = 0;
+    size_t quietCount_ = 0;
 };
 
 }  // namespace engine

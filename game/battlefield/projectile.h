@@ -22,7 +22,8 @@ namespace Puzzle {
 
 class Unit;
 
-class Projectile : public engine::ComponentOf<Projectile> {
+// Final, so the trigger look-up of a shot goes by its exact type.
+class Projectile final : public engine::ComponentOf<Projectile> {
 public:
     float speed = 5;                                // world units per second
     engine::Ref<engine::GameObject> muzzleEffect;   // pooled effect where the shot leaves

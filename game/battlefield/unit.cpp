@@ -191,22 +191,35 @@ void Unit::PlayWinAnimation() {
 
 Unit* Unit::FindNearestEnemy() const {
     if (!_enemies || _enemies->empty()) return nullptr;
-    const engine::Vector3 here = transform().position();
-    Unit* nearest = nullptr;
-    float best = 0;
-    // Every unit asks every frame: the object table is looked up once, not per enemy.
     const engine::ObjectTable* table = engine::ObjectTable::CurrentOrNull();
     if (!table) return nullptr;
-    for (const Ref<Unit>& ref : *_enemies) {
-        Unit* enemy = static_cast<Unit*>(table->Find(ref.id()));
-        if (!enemy || enemy->_currentHealth <= 0) continue;
-        const float d = engine::math::SqrDistance(here, enemy->transform().position());
+    const UnitList& enemies = *_enemies;
+    // Every unit asks every frame: the objects behind the ids are found once, not per call.
+    if (_enemySlotsTable != table || _enemySlotsReleases != table->releaseCount()) {
+        _enemySlots.clear();
+        _enemySlotsTable = table;
+        _enemySlotsReleases = table->releaseCount();
+    }
+    if (_enemySlots.size() != enemies.size()) _enemySlots.resize(enemies.size());
+    const engine::Vector3 here = transform().position();
+    const Unit* nearest = nullptr;
+    float best = 0;
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        EnemySlot& slot = _enemySlots[i];
+        // An id not found stays not found (a released slot only moves to a new generation).
+        if (slot.id != enemies[i].id()) {
+            slot.id = enemies[i].id();
+            slot.unit = static_cast<const Unit*>(table->Find(slot.id));
+            slot.transform = slot.unit ? &slot.unit->transform() : nullptr;
+        }
+        if (!slot.unit || slot.unit->_currentHealth <= 0) continue;
+        const float d = engine::math::SqrDistance(here, slot.transform->position());
         if (!nearest || d < best) {
-            nearest = enemy;
+            nearest = slot.unit;
             best = d;
         }
     }
-    return nearest;
+    return const_cast<Unit*>(nearest);
 }
 
 UnitList Unit::GetEnemies() const { return _enemies ? *_enemies : UnitList{}; }

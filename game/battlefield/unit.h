@@ -46,7 +46,9 @@ class Unit;
 // they die) and the units of the other team (which pick their targets from it).
 using UnitList = std::vector<engine::Ref<Unit>>;
 
-class Unit : public engine::ComponentOf<Unit> {
+// Final: look-ups of the unit (every strike, every shot, every mate in the way) then go by
+// its exact type instead of a dynamic_cast.
+class Unit final : public engine::ComponentOf<Unit> {
 public:
     Unit() = default;
     Unit(const Unit& other);
@@ -176,6 +178,16 @@ private:
     bool _isDead = false;
     int _shootIndex = 0;
     std::shared_ptr<UnitList> _enemies;
+    // FindNearestEnemy's view of _enemies: the unit and transform behind each id, found
+    // once and kept while the object table releases nothing (see ObjectTable::releaseCount).
+    struct EnemySlot {
+        engine::ObjectId id = engine::kNoObject;
+        const Unit* unit = nullptr;
+        const engine::Transform* transform = nullptr;
+    };
+    mutable std::vector<EnemySlot> _enemySlots;
+    mutable uint64_t _enemySlotsReleases = 0;
+    mutable const engine::ObjectTable* _enemySlotsTable = nullptr;
     // Stands for the last started delayed attack: every pending attack is dropped together.
     std::vector<PendingAttack> _attackRoutine;
 };

@@ -17,8 +17,19 @@ TaskStatus FaceEnemy::OnUpdate() {
             lastDirection_ = direction;
             lastLook_ = engine::math::LookRotation(direction);
             hasLast_ = true;
+            applied_ = false;
         }
-        self.SetRotation(lastLook_);
+        const engine::Transform* parent = self.parent();
+        const bool unchanged = applied_ && parent == appliedParent_ &&
+                               (!parent || parent->worldVersion() == appliedParentVersion_) &&
+                               std::memcmp(&self.localRotation(), &appliedLocal_, sizeof appliedLocal_) == 0;
+        if (!unchanged) {
+            self.SetRotation(lastLook_);  // reads the parent's rotation, so its version moves on any change
+            appliedLocal_ = self.localRotation();
+            appliedParent_ = parent;
+            appliedParentVersion_ = parent ? parent->worldVersion() : 0;
+            applied_ = true;
+        }
     }
     return TaskStatus::Success;
 }

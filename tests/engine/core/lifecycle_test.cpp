@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,57 @@ TEST_F(LifecycleTest, ComponentsThatDoNotOverrideUpdateAreSkipped) {
     go->AddComponent<Plain>();
     eng.RunFrames(3);
     EXPECT_EQ(c->n, 3);
+}
+
+// The frame passes skip components they once found idle (disabled, inactive, not yet
+// started) without looking at them again until they are due: every way back must be seen,
+// within the same pass when it happens earlier in it.
+TEST_F(LifecycleTest, ComponentsFoundIdleRunAgainAsSoonAsTheyAreDue) {
+    struct Hook : ComponentOf<Hook> {
+        std::function<void()> onUpdate;
+        void Update() override {
+            if (onUpdate) onUpdate();
+        }
+    };
+    auto* hook = GameObject::Create("Hook")->AddComponent<Hook>();
+    auto make = [](const char* tag, GameObject* go) {
+        auto* p = go->AddComponent<Probe>();
+        p->tag = tag;
+        return p;
+    };
+    Probe* b = make("b", GameObject::Create("B"));
+    Probe* c = make("c", GameObject::Create("C"));
+    GameObject* late = GameObject::Create("D");
+    late->SetActive(false);
+    make("d", late);
+    eng.RunFrames(1);
+    b->SetEnabled(false);
+    c->gameObject()->SetActive(false);
+    eng.RunFrames(2);  // the passes find b, c and d idle
+    calls.clear();
+
+    hook->onUpdate = [&] {
+        b->SetEnabled(true);
+        c->gameObject()->SetActive(true);
+        late->SetActive(true);
+    };
+    eng.RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:OnEnable", "c:OnEnable", "d:Awake", "d:OnEnable", "b:Update",
+                                               "c:Update", "b:LateUpdate", "c:LateUpdate"}))
+        << "enabled earlier in the pass: updated in it; d starts on the next frame";
+    calls.clear();
+    hook->onUpdate = [&] { b->SetEnabled(false); };
+    eng.RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"d:Start", "b:OnDisable", "c:Update", "d:Update", "c:LateUpdate",
+                                               "d:LateUpdate"}));
+    calls.clear();
+    hook->onUpdate = [&] {
+        Destroy(c->gameObject());
+        b->SetEnabled(true);
+    };
+    eng.RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:OnEnable", "b:Update", "d:Update", "b:LateUpdate", "d:LateUpdate",
+                                               "c:OnDisable", "c:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, ApplicationPauseReachesActiveComponents) {

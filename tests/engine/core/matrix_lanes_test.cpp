@@ -8,6 +8,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 
 using namespace engine;
@@ -73,6 +75,60 @@ TEST(MatrixLanesTest, TrsProductsAndPointsGiveGlmsBits) {
             const Vector4 lanes = math::lanes::Apply(parent, v), glmv = parent * v;
             ASSERT_EQ(std::memcmp(&lanes, &glmv, sizeof lanes), 0) << "pose " << i;
         }
+    }
+}
+
+::testing::AssertionResult SameBits(const Vector3& a, const Vector3& b) {
+    if (std::memcmp(&a, &b, sizeof a) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
+                                         << b.z;
+}
+
+TEST(MatrixLanesTest, TheLastColumnAloneHasTheBitsOfTheWholeProduct) {
+    const std::vector<Pose> poses = Poses();
+    for (size_t i = 0; i < poses.size(); ++i) {
+        const Pose& a = poses[i];
+        const Pose& b = poses[(i * 7 + 3) % poses.size()];
+        const Matrix4 local = math::lanes::TRS(a.p, a.q, a.s), parent = math::lanes::TRS(b.p, b.q, b.s);
+        const Vector4 column = math::lanes::TranslationColumn(a.p);
+        ASSERT_EQ(std::memcmp(&column, &local[3], sizeof column), 0) << "pose " << i;
+        const Vector4 product = math::lanes::MulColumn(parent, column);
+        ASSERT_EQ(std::memcmp(&product, &math::lanes::Mul(parent, local)[3], sizeof product), 0) << "pose " << i;
+    }
+}
+
+// A moved transform answers position() from its last column alone and keeps it until the
+// next change: whatever moves (itself, a parent, the root) or changes (the parent), the
+// answer has the bits the full matrix gives.
+TEST(MatrixLanesTest, PositionsOfMovedTransformsMatchTheirMatrices) {
+    Engine eng;
+    const std::vector<Pose> poses = Poses();
+    auto place = [](Transform& t, const Pose& pose) {
+        t.SetLocalPosition(pose.p);
+        t.SetLocalRotation(pose.q);
+        t.SetLocalScale(pose.s);
+    };
+    Transform& root = GameObject::Create("Root")->transform();
+    Transform& middle = GameObject::Create("Middle", &root)->transform();
+    Transform& leaf = GameObject::Create("Leaf", &middle)->transform();
+    Transform& other = GameObject::Create("Other")->transform();
+    Transform* levels[] = {&leaf, &middle, &root, &other};
+    for (size_t i = 0; i < poses.size(); ++i) {
+        for (size_t k = 0; k < 4; ++k) place(*levels[k], poses[(i * 5 + k * 3) % poses.size()]);
+        (void)leaf.position();  // fresh positions, then each level moves in turn
+        (void)middle.position();
+        for (Transform* moved : levels) {
+            place(*moved, poses[(i * 11 + 1) % poses.size()]);
+            for (Transform* t : {&leaf, &middle, &root}) {
+                const Vector3 p = t->position(), again = t->position();
+                ASSERT_TRUE(SameBits(p, again)) << "pose " << i;
+                ASSERT_TRUE(SameBits(p, Vector3(t->localToWorldMatrix()[3]))) << "pose " << i << " " << t->gameObject()->name();
+            }
+        }
+        (void)leaf.position();
+        leaf.SetParent(i % 2 ? &other : &middle, false);
+        ASSERT_TRUE(SameBits(leaf.position(), Vector3(leaf.localToWorldMatrix()[3]))) << "reparented, pose " << i;
+        leaf.SetParent(&middle, false);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
@@ -130,6 +131,54 @@ TEST_F(AnimatorTest, PlayJumpsAndUnknownStatesAreRefused) {
     animator->Play("PopupAppear");
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "PopupAppear"));
     EXPECT_EQ(animator->currentStateName(), "Winning");
+}
+
+// After a second of nothing to take, the animator skips its transitions; every change
+// that can open one must still be seen on the next frame.
+TEST_F(AnimatorTest, AnIdleAnimatorStillSeesEveryChangeThatOpensATransition) {
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"bool set", [](Animator& a) { a.SetBool("Moving", true); }, "Moving"},
+        {"trigger set", [](Animator& a) { a.SetTrigger("Win"); }, "Winning"},
+        {"bool cleared after a state change",
+         [](Animator& a) {
+             a.Play("PickedUp");  // Pickup is already false: only the new state opens the way back
+         },
+         "Idle"},
+    };
+    for (const Case& c : cases) {
+        animator->Play("Idle");
+        eng.RunFrames(60);
+        ASSERT_EQ(animator->currentStateName(), "Idle") << c.what;
+        c.change(*animator);
+        eng.RunFrames(1);
+        EXPECT_EQ(animator->currentStateName(), c.expected) << c.what;
+        animator->SetBool("Moving", false);
+    }
+    // A swing waits for its end; a bool set meanwhile opens its way at once.
+    animator->Play("Idle");
+    animator->SetTrigger("Attacking");
+    eng.RunFrames(5);
+    ASSERT_EQ(animator->currentStateName(), "Attacking");
+    animator->SetBool("Die", true);
+    eng.RunFrames(1);
+    EXPECT_EQ(animator->currentStateName(), "Dying");
+}
+
+TEST_F(AnimatorTest, AnIdleAnimatorSeesATransitionAddedToItsController) {
+    auto controller = std::make_shared<AnimatorController>();
+    const int a = controller->AddState("A");
+    const int b = controller->AddState("B");
+    animator->SetController(controller);
+    eng.RunFrames(30);
+    EXPECT_EQ(animator->currentStateName(), "A");
+    controller->AddTransition(a, b);
+    eng.RunFrames(1);
+    EXPECT_EQ(animator->currentStateName(), "B");
 }
 
 TEST_F(AnimatorTest, ParametersWorkWithoutAController) {

@@ -1,6 +1,7 @@
 // The unit's behaviour-tree tasks, each ticked on its own against real units.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,41 @@ TEST_F(TasksTest, FindNearestEnemyPicksTheClosestLivingEnemyAndFirstOnTies) {
     EXPECT_EQ(task.Tick(), TaskStatus::Success);
     EXPECT_EQ(task.enemy.Value().get(), tieB) << "a destroyed enemy is skipped";
     EXPECT_EQ(completes, 0);
+}
+
+// The unit keeps the objects behind its enemy list between calls: every change to the
+// list or to the enemies must show in the very next call, within the same frame.
+TEST_F(TasksTest, FindNearestEnemySeesEveryChangeAtOnce) {
+    Unit* self = Melee(Team::Player, {0, 0, 0});
+    Unit* a = Melee(Team::Enemy, {0, 0, 2});
+    Unit* b = Melee(Team::Enemy, {0, 0, 4});
+    Unit* c = Melee(Team::Enemy, {0, 0, 6});
+    Unit* d = Melee(Team::Enemy, {0, 0, 3});
+    Unit* e = Melee(Team::Player, {0, 0, 1});
+    Unit* killer = Melee(Team::Player, {9, 0, 9}, Stat(100, 1000));
+    Frames(1);
+    auto list = List({a, b, c});
+    self->UpdateEnemiesList(list);
+    EXPECT_EQ(self->FindNearestEnemy(), a);
+
+    // All within one frame: no frame passes between the changes and the calls.
+    b->transform().SetPosition({0, 0, 1});
+    EXPECT_EQ(self->FindNearestEnemy(), b) << "an enemy that moved";
+    b->TakeDamage(killer);
+    ASSERT_FALSE(b->IsAlive());
+    EXPECT_EQ(self->FindNearestEnemy(), a) << "an enemy that died";
+    (*list)[0] = engine::Ref<Unit>(c);
+    EXPECT_EQ(self->FindNearestEnemy(), c) << "an entry replaced in the shared list";
+    list->erase(list->begin() + 1);
+    EXPECT_EQ(self->FindNearestEnemy(), c) << "an entry erased: the rest move up";
+    engine::Destroy(c->gameObject());
+    EXPECT_EQ(self->FindNearestEnemy(), nullptr) << "destroyed this frame: none at once";
+    list->emplace_back(d);
+    EXPECT_EQ(self->FindNearestEnemy(), d) << "an entry added";
+    self->UpdateEnemiesList(List({e, d}));
+    EXPECT_EQ(self->FindNearestEnemy(), e) << "another list (the unit changed sides)";
+    engine::DestroyImmediate(e);
+    EXPECT_EQ(self->FindNearestEnemy(), d) << "the unit component removed, its object kept";
 }
 
 TEST_F(TasksTest, WithEveryEnemyDeadBothSeekersSendCompleteAndFail) {
@@ -276,6 +312,46 @@ TEST_F(MoveTest, ADeadEnemyFailsTheWalk) {
     task.enemy = enemy;
     EXPECT_EQ(Step(task), TaskStatus::Failure);
     EXPECT_EQ(melee->transform().position(), Vector3(0, 0, 0));
+}
+
+// Facing the same way again is skipped while nothing moved the unit's rotation: whatever
+// turns the unit or what it stands under, the next tick faces the enemy again.
+TEST_F(TasksTest, FaceEnemyTurnsBackAfterAnythingElseTurnedTheUnit) {
+    Unit* melee = Melee(Team::Player, {0, 0, 0});
+    Unit* enemy = Melee(Team::Enemy, {3, 0, 0});
+    engine::Transform& holder = engine::GameObject::Create("Holder")->transform();
+    engine::Transform& other = engine::GameObject::Create("Other")->transform();
+    Frames(1);
+    AI::FaceEnemy face;
+    Wake(face, melee);
+    face.enemy = enemy;
+    struct Case {
+        const char* what;
+        std::function<void(engine::Transform&)> disturb;
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::Transform&) {}},
+        {"the unit turned", [](engine::Transform& t) { t.SetEulerAngles({0, 90, 0}); }},
+        {"put under a turned holder", [&](engine::Transform& t) {
+             holder.SetEulerAngles({0, -45, 0});
+             t.SetParent(&holder);
+         }},
+        {"the holder turned", [&](engine::Transform&) { holder.SetEulerAngles({0, 120, 0}); }},
+        {"the holder's own parent turned", [&](engine::Transform&) {
+             holder.SetParent(&other);
+             (void)face.Tick();
+             other.SetEulerAngles({0, 30, 0});
+         }},
+        {"back at the root", [](engine::Transform& t) { t.SetParent(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(face.Tick(), TaskStatus::Success) << c.what;
+        c.disturb(melee->transform());
+        ASSERT_EQ(face.Tick(), TaskStatus::Success) << c.what;
+        const Vector3 forward = melee->transform().forward();
+        EXPECT_NEAR(forward.x, 1, 1e-4f) << c.what;
+        EXPECT_NEAR(forward.z, 0, 1e-4f) << c.what;
+    }
 }
 
 TEST_F(TasksTest, FaceAttackAndVictoryDriveTheUnit) {
