@@ -382,8 +382,7 @@ void PhysicsWorld::TestPair(const SweepItem& x, const SweepItem& y) {
     const Rigidbody* body = BodyOf(a);
     if (body && body == BodyOf(b)) return;
     test.contact = true;
-    const PairTest* last = pairTables_[(step_ - 1) & 1].Find(test.first, test.second, step_ - 1);
-    if (!last || !last->contact) enters_.push_back({test.first, test.second});
+    if (!test.touchedBefore) enters_.push_back({test.first, test.second});
 }
 
 PhysicsWorld::PairTest& PhysicsWorld::PairOverlaps(const Entry& a, const Entry& b) {
@@ -398,6 +397,7 @@ PhysicsWorld::PairTest& PhysicsWorld::PairOverlaps(const Entry& a, const Entry& 
     test.secondStamp = b.stamp;
     test.overlap = overlap;
     test.contact = false;
+    test.touchedBefore = known && known->contact;
     return test;
 }
 

@@ -100,6 +100,7 @@ private:
         uint32_t step = 0;  // the trigger step that wrote the slot; others are empty
         bool overlap = false;
         bool contact = false;
+        bool touchedBefore = false;  // a contact in the step before
     };
     // One step's pair tests by pair, open addressing over a power-of-two table.
     struct PairTable {
