@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
-#include <iterator>
 #include <limits>
 
 #include "engine/core/game_object.h"
@@ -70,12 +69,9 @@ PhysicsWorld::PhysicsWorld() {
     sweep_.reserve(64);
     openTriggers_.reserve(64);
     openSolids_.reserve(64);
-    contacts_.reserve(64);
-    lastContacts_.reserve(64);
     enters_.reserve(16);
     nearLastOverlap_.reserve(64);
-    pairTests_.reserve(64);
-    nextPairTests_.reserve(64);
+    for (PairTable& t : pairTables_) t.slots.resize(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -352,7 +348,9 @@ void PhysicsWorld::FindContacts() {
             }
         }
     };
-    contacts_.clear();
+    ++step_;
+    pairTables_[step_ & 1].used = 0;
+    enters_.clear();
     openTriggers_.clear();
     openSolids_.clear();
     for (uint32_t i = 0; i < sweep_.size(); ++i) {
@@ -367,17 +365,7 @@ void PhysicsWorld::FindContacts() {
             openSolids_.push_back(i);
         }
     }
-    std::sort(contacts_.begin(), contacts_.end());
-    std::swap(pairTests_, nextPairTests_);
-    nextPairTests_.clear();
-    const auto byPair = [](const PairTest& x, const PairTest& y) {
-        return x.first != y.first ? x.first < y.first : x.second < y.second;
-    };
-    std::sort(pairTests_.begin(), pairTests_.end(), byPair);
-    enters_.clear();
-    std::set_difference(contacts_.begin(), contacts_.end(), lastContacts_.begin(), lastContacts_.end(),
-                        std::back_inserter(enters_));
-    std::swap(contacts_, lastContacts_);
+    std::sort(enters_.begin(), enters_.end());
 }
 
 void PhysicsWorld::TestPair(const SweepItem& x, const SweepItem& y) {
@@ -387,28 +375,66 @@ void PhysicsWorld::TestPair(const SweepItem& x, const SweepItem& y) {
     const bool xFirst = x.id < y.id;
     Entry& a = entries_[xFirst ? x.entry : y.entry];
     Entry& b = entries_[xFirst ? y.entry : x.entry];
-    if (!a.bounds.Intersects(b.bounds) || !PairOverlaps(a, b)) return;
+    if (!a.bounds.Intersects(b.bounds)) return;
+    PairTest& test = PairOverlaps(a, b);
+    if (!test.overlap) return;
     // Parts of one body do not touch each other.
     const Rigidbody* body = BodyOf(a);
     if (body && body == BodyOf(b)) return;
-    contacts_.push_back(xFirst ? Contact{x.id, y.id} : Contact{y.id, x.id});
+    test.contact = true;
+    if (!test.touchedBefore) enters_.push_back({test.first, test.second});
 }
 
-bool PhysicsWorld::PairOverlaps(const Entry& a, const Entry& b) {
+PhysicsWorld::PairTest& PhysicsWorld::PairOverlaps(const Entry& a, const Entry& b) {
     const ObjectId first = a.collider->instanceId();
     const ObjectId second = b.collider->instanceId();
-    const auto known = std::lower_bound(pairTests_.begin(), pairTests_.end(), std::pair{first, second},
-                                        [](const PairTest& t, const std::pair<ObjectId, ObjectId>& key) {
-                                            return t.first != key.first ? t.first < key.first : t.second < key.second;
-                                        });
-    bool overlap = false;
-    if (known != pairTests_.end() && known->first == first && known->second == second && known->firstStamp == a.stamp &&
-        known->secondStamp == b.stamp)
-        overlap = known->overlap;
-    else
-        overlap = geometry::Overlap(a.shape, b.shape);
-    nextPairTests_.push_back({first, second, a.stamp, b.stamp, overlap});
-    return overlap;
+    const PairTest* known = pairTables_[(step_ - 1) & 1].Find(first, second, step_ - 1);
+    const bool overlap = known && known->firstStamp == a.stamp && known->secondStamp == b.stamp
+                             ? known->overlap
+                             : geometry::Overlap(a.shape, b.shape);
+    PairTest& test = pairTables_[step_ & 1].Insert(first, second, step_);
+    test.firstStamp = a.stamp;
+    test.secondStamp = b.stamp;
+    test.overlap = overlap;
+    test.contact = false;
+    test.touchedBefore = known && known->contact;
+    return test;
+}
+
+namespace {
+size_t PairSlot(ObjectId first, ObjectId second, size_t mask) {
+    const uint64_t h = (first * 0x9E3779B97F4A7C15ull) ^ (second * 0xC2B2AE3D27D4EB4Full);
+    return static_cast<size_t>(h >> 32) & mask;
+}
+}  // namespace
+
+const PhysicsWorld::PairTest* PhysicsWorld::PairTable::Find(ObjectId first, ObjectId second, uint32_t step) const {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = PairSlot(first, second, mask);; i = (i + 1) & mask) {
+        const PairTest& t = slots[i];
+        if (t.step != step) return nullptr;  // tables are never full, so probing ends
+        if (t.first == first && t.second == second) return &t;
+    }
+}
+
+PhysicsWorld::PairTest& PhysicsWorld::PairTable::Insert(ObjectId first, ObjectId second, uint32_t step) {
+    if (2 * (used + 1) > slots.size()) {
+        // Half full: move this step's slots into a table twice the size.
+        std::vector<PairTest> old(slots.size() * 2);
+        old.swap(slots);
+        used = 0;
+        for (const PairTest& t : old)
+            if (t.step == step) Insert(t.first, t.second, step) = t;
+    }
+    const size_t mask = slots.size() - 1;
+    size_t i = PairSlot(first, second, mask);
+    while (slots[i].step == step) i = (i + 1) & mask;
+    ++used;
+    PairTest& t = slots[i];
+    t.first = first;
+    t.second = second;
+    t.step = step;
+    return t;
 }
 
 void PhysicsWorld::SendEnters() {

@@ -90,13 +90,26 @@ private:
         friend auto operator<=>(const Contact&, const Contact&) = default;
     };
     // The exact test of a pair of cached shapes in one step: the next step reuses it
-    // while both shapes carry the same stamps (units standing still, cells, walls).
+    // while both shapes carry the same stamps (units standing still, cells, walls), and
+    // knows from it whether the pair touched then (a contact that is no enter).
     struct PairTest {
-        ObjectId first;   // the test's first and second shape, in that order
-        ObjectId second;
-        uint64_t firstStamp;
-        uint64_t secondStamp;
-        bool overlap;
+        ObjectId first = kNoObject;  // the test's first and second shape, in that order
+        ObjectId second = kNoObject;
+        uint64_t firstStamp = 0;
+        uint64_t secondStamp = 0;
+        uint32_t step = 0;  // the trigger step that wrote the slot; others are empty
+        bool overlap = false;
+        bool contact = false;
+        bool touchedBefore = false;  // a contact in the step before
+    };
+    // One step's pair tests by pair, open addressing over a power-of-two table.
+    struct PairTable {
+        std::vector<PairTest> slots;
+        size_t used = 0;
+        // The slot holding the pair in step `step`, or none.
+        const PairTest* Find(ObjectId first, ObjectId second, uint32_t step) const;
+        // A free slot of step `step` for a pair not yet in it (grows the table when needed).
+        PairTest& Insert(ObjectId first, ObjectId second, uint32_t step);
     };
 
     // Usable by a query: alive, on a selected layer, a trigger only when asked for.
@@ -114,7 +127,7 @@ private:
     void FindContacts();
     // Tests one swept pair and records it when the shapes touch.
     void TestPair(const SweepItem& a, const SweepItem& b);
-    bool PairOverlaps(const Entry& a, const Entry& b);
+    PairTest& PairOverlaps(const Entry& a, const Entry& b);
     void SendEnters();
     void Deliver(ObjectId receiverCollider, ObjectId otherCollider);
 
@@ -123,11 +136,9 @@ private:
     std::vector<SweepItem> sweep_;
     std::vector<uint32_t> openTriggers_;  // swept items whose span reaches the sweep point
     std::vector<uint32_t> openSolids_;
-    std::vector<Contact> contacts_;      // this step's overlapping pairs, sorted
-    std::vector<Contact> lastContacts_;  // the previous step's
-    std::vector<Contact> enters_;
-    std::vector<PairTest> pairTests_;      // last step's, sorted by (first, second)
-    std::vector<PairTest> nextPairTests_;  // this step's
+    std::vector<Contact> enters_;  // this step's contacts that were none the step before, sorted
+    PairTable pairTables_[2];      // this step's (step_ & 1) and the last one's
+    uint32_t step_ = 1;            // counts trigger steps; no slot is written in step 1 or before
     uint64_t nextStamp_ = 1;
     // The last overlap query: the entries whose bounds came near its bounds (in registry
     // order), for a ray cast inside it right after.

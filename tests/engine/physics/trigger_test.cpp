@@ -167,4 +167,46 @@ TEST_F(TriggerTest, SweepFindsTheSamePairsAsTestingEveryPair) {
     }
 }
 
+// A crowd of triggers on one spot: every pair touches at once (far more pairs than the
+// step's pair table starts with, so it grows), each enters once, in the order of the
+// pair's ids, then stays quiet while it keeps touching; one member leaving and coming
+// back re-enters only its own pairs, first moving and then standing still again.
+TEST_F(TriggerTest, ACrowdEntersEveryPairOnceInIdOrderAndRemembersItsContacts) {
+    const int n = 40;
+    std::vector<Collider*> crowd;
+    for (int i = 0; i < n; ++i) {
+        Collider* c = Sphere("t" + std::to_string(i), {0.01f * static_cast<float>(i), 0, 0}, 1);
+        c->SetIsTrigger(true);
+        Probe(c);
+        crowd.push_back(c);
+    }
+    std::vector<Collider*> byId = crowd;
+    std::sort(byId.begin(), byId.end(), [](Collider* a, Collider* b) { return a->instanceId() < b->instanceId(); });
+    const auto pairsOf = [&](const Collider* only) {
+        Log expected;
+        for (size_t i = 0; i < byId.size(); ++i)
+            for (size_t j = i + 1; j < byId.size(); ++j) {
+                if (only && byId[i] != only && byId[j] != only) continue;
+                expected.push_back(byId[i]->name() + "<-" + byId[j]->name());
+                expected.push_back(byId[j]->name() + "<-" + byId[i]->name());
+            }
+        return expected;
+    };
+    eng.RunFrames(1);
+    EXPECT_EQ(Take(), pairsOf(nullptr));
+    eng.RunFrames(3);
+    EXPECT_TRUE(Take().empty());
+
+    Collider* leaver = crowd[n / 2];
+    leaver->transform().SetPosition({50, 0, 0});
+    eng.RunFrames(2);
+    EXPECT_TRUE(Take().empty());
+    leaver->transform().SetPosition({0.2f, 0, 0});
+    eng.RunFrames(1);
+    EXPECT_EQ(Take(), pairsOf(leaver));
+    leaver->transform().SetPosition({0.3f, 0, 0});  // moves within the crowd: no new enter
+    eng.RunFrames(3);
+    EXPECT_TRUE(Take().empty());
+}
+
 }  // namespace
