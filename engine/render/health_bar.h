@@ -52,6 +52,7 @@ public:
 
 private:
     friend class HealthBarManager;
+    void FollowTarget(const Transform& target);
     Ref<HealthBarManager> manager_;
     Ref<Transform> target_;
     bool hadTarget_ = false;
