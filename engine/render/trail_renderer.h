@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -50,6 +51,10 @@ private:
     // half the vector, so forgetting the oldest point is not a move of all the others.
     std::vector<TrailPoint> points_;
     size_t first_ = 0;
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine
