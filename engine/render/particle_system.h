@@ -88,7 +88,7 @@ private:
     void ForSystems(bool withChildren, F&& f);
     void PlaySelf();
     void StopSelf(ParticleSystemStopBehavior behavior);
-    void EmitOne();
+    void EmitOne(const Vector3& origin, const Quaternion& rot, float coneDepth);
     void Age(float dt);
     void Emission(float dt);
     void FinishIfDone();
