@@ -83,7 +83,11 @@ void ParticleSystem::EmitOne(const Vector3& origin, const Quaternion& rot, float
     const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
     const float phi = 2 * kPi * rng_.NextFloat();
     const Vector3 localDir(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
-    const Vector3 localOffset = localDir * (shapeRadius * std::cbrt(rng_.NextFloat()));
+    // The draw is made either way, so later particles get the same numbers; a point
+    // source (radius ±0) gives that same radius whatever the cube root says.
+    const float u = rng_.NextFloat();
+    const float reach = shapeRadius == 0 ? shapeRadius : shapeRadius * std::cbrt(u);
+    const Vector3 localOffset = localDir * reach;
 
     Particle p;
     p.position = origin + rot * localOffset;
