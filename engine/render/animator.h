@@ -18,6 +18,7 @@
 #include "engine/core/component.h"
 #include "engine/render/animator_controller.h"
 #include "engine/render/name_hash.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -96,6 +97,10 @@ private:
     bool quiet_ = false;
     float wakeAt_ = 0;
     size_t quietCount_ = 0;
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine

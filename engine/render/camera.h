@@ -18,6 +18,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/camera_ray.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -92,6 +93,10 @@ private:
     bool orthographic_ = false;
     float orthographicSize_ = 5;
     float depth_ = 0;
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine

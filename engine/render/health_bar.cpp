@@ -41,10 +41,12 @@ void HealthBar::Release() {
 }
 
 void HealthBar::Follow() {
-    const Transform* t = target_.get();
-    if (!t) return;
-    const Vector3 offset = offsetInTargetSpace ? t->rotation() * offset_ : offset_;
-    transform().SetPosition(t->position() + offset);
+    if (const Transform* t = target_.get()) FollowTarget(*t);
+}
+
+void HealthBar::FollowTarget(const Transform& t) {
+    const Vector3 offset = offsetInTargetSpace ? t.rotation() * offset_ : offset_;
+    transform().SetPosition(t.position() + offset);
 }
 
 void HealthBar::OnEnable() { RenderWorld::Register(this); }

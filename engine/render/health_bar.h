@@ -7,6 +7,7 @@
 // by two holders.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -52,6 +53,7 @@ public:
 
 private:
     friend class HealthBarManager;
+    void FollowTarget(const Transform& target);
     Ref<HealthBarManager> manager_;
     Ref<Transform> target_;
     bool hadTarget_ = false;
@@ -59,6 +61,10 @@ private:
     float max_ = 1;
     float current_ = 1;
     bool visible_ = true;
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine

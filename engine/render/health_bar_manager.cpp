@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/render/health_bar.h"
 
 namespace engine {
@@ -42,16 +43,27 @@ int HealthBarManager::activeCount() const {
 }
 
 void HealthBarManager::LateUpdate() {
-    std::erase_if(bars_, [](const Ref<HealthBar>& b) { return !b; });
-    for (size_t i = 0; i < bars_.size();) {
+    // One pass: drops bars destroyed elsewhere, releases those whose target went and
+    // moves the rest, keeping the order. Following moves only transforms, so nothing
+    // can hand out or take back a bar meanwhile.
+    size_t kept = 0;
+    for (size_t i = 0; i < bars_.size(); ++i) {
         HealthBar* bar = bars_[i].get();
-        if (bar->hadTarget_ && !bar->target_) {
-            Release(bar);  // takes it out of bars_
+        if (!bar) continue;
+        const Transform* target = bar->target_.get();
+        if (!target) {
+            if (bar->hadTarget_) {
+                bar->manager_.reset();
+                engine::Destroy(bar->gameObject());
+            } else {
+                bars_[kept++] = bars_[i];
+            }
             continue;
         }
-        bar->Follow();
-        ++i;
+        bar->FollowTarget(*target);
+        bars_[kept++] = bars_[i];
     }
+    bars_.resize(kept);
 }
 
 void HealthBarManager::RemapReferences(const CloneMap& map) {

@@ -4,6 +4,7 @@
 // deactivating its object) takes the light out of the scene.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -31,6 +32,10 @@ private:
     float intensity_ = 1;
     Color color_ = Color::White();
     float range_ = 10;
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/material_property_block.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -52,6 +53,10 @@ private:
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;
     MaterialPropertyBlock block_;
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine

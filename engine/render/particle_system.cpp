@@ -66,22 +66,31 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
+    if (count <= 0 || static_cast<int>(particles_.size()) >= maxParticles) return;
+    // What every particle of this call shares: the cone and where the object stands.
+    const float angle = std::clamp(shapeAngle, 0.0f, 180.0f) * math::kDeg2Rad;
+    const float coneDepth = 1 - std::cos(angle);
+    const Transform* t = gameObject() ? &transform() : nullptr;
+    const Quaternion rot = t ? t->rotation() : math::Identity();
+    const Vector3 origin = t ? t->position() : Vector3(0);
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i)
+        EmitOne(origin, rot, coneDepth);
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::EmitOne(const Vector3& origin, const Quaternion& rot, float coneDepth) {
     // A direction inside the cone around +Z (uniform over the cap of the sphere).
-    const float angle = std::clamp(shapeAngle, 0.0f, 180.0f) * math::kDeg2Rad;
-    const float cosTheta = 1 - rng_.NextFloat() * (1 - std::cos(angle));
+    const float cosTheta = 1 - rng_.NextFloat() * coneDepth;
     const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
     const float phi = 2 * kPi * rng_.NextFloat();
     const Vector3 localDir(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
-    const Vector3 localOffset = localDir * (shapeRadius * std::cbrt(rng_.NextFloat()));
+    // The draw is made either way, so later particles get the same numbers; a point
+    // source (radius ±0) gives that same radius whatever the cube root says.
+    const float u = rng_.NextFloat();
+    const float reach = shapeRadius == 0 ? shapeRadius : shapeRadius * std::cbrt(u);
+    const Vector3 localOffset = localDir * reach;
 
     Particle p;
-    const Transform* t = gameObject() ? &transform() : nullptr;
-    const Quaternion rot = t ? t->rotation() : math::Identity();
-    p.position = (t ? t->position() : Vector3(0)) + rot * localOffset;
+    p.position = origin + rot * localOffset;
     p.velocity = rot * localDir * startSpeed;
     p.color = startColor;
     p.size = startSize;

@@ -20,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -87,7 +88,7 @@ private:
     void ForSystems(bool withChildren, F&& f);
     void PlaySelf();
     void StopSelf(ParticleSystemStopBehavior behavior);
-    void EmitOne();
+    void EmitOne(const Vector3& origin, const Quaternion& rot, float coneDepth);
     void Age(float dt);
     void Emission(float dt);
     void FinishIfDone();
@@ -98,6 +99,10 @@ private:
     bool emitting_ = false;
     double cycleTime_ = 0;
     int64_t emittedInCycle_ = 0;  // by the rate, since the cycle began
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine

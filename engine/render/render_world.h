@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -77,10 +78,23 @@ private:
     struct Registry {
         std::vector<T*> items;
         void Add(T* c) {
-            if (std::find(items.begin(), items.end(), c) == items.end()) items.push_back(c);
+            RenderListSlot& slot = c->renderListSlot_;
+            if (slot.listed_) return;
+            slot.listed_ = true;
+            slot.index_ = static_cast<uint32_t>(items.size());
+            items.push_back(c);
         }
         // Keeps the order: "first enabled camera" depends on it.
-        void Remove(T* c) { std::erase(items, c); }
+        void Remove(T* c) {
+            RenderListSlot& slot = c->renderListSlot_;
+            if (!slot.listed_ || items.empty()) return;
+            slot.listed_ = false;
+            for (size_t i = std::min<size_t>(slot.index_, items.size() - 1) + 1; i-- > 0;)
+                if (items[i] == c) {
+                    items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+                    return;
+                }
+        }
     };
 
     template <class T>

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -39,6 +40,10 @@ private:
     int fontSize_ = 32;
     float characterSize_ = 0.03f;
     TextAnchor anchor_ = TextAnchor::MiddleCenter;
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine

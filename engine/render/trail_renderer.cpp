@@ -19,12 +19,17 @@ Color TrailRenderer::ColorAt(float t) const {
 
 void TrailRenderer::LateUpdate() {
     const double now = Time::timeAsDouble();
-    const auto expired = std::find_if(points_.begin(), points_.end(),
-                                      [&](const TrailPoint& p) { return now - p.time < time; });
-    points_.erase(points_.begin(), expired);
+    while (first_ < points_.size() && !(now - points_[first_].time < time)) ++first_;
+    if (first_ == points_.size()) {
+        points_.clear();
+        first_ = 0;
+    } else if (first_ * 2 >= points_.size()) {
+        points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(first_));
+        first_ = 0;
+    }
     if (!emitting) return;
     const Vector3 here = transform().position();
-    if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance)
+    if (first_ == points_.size() || glm::distance(points_.back().position, here) >= minVertexDistance)
         points_.push_back({here, now});
 }
 

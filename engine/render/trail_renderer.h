@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -28,10 +29,13 @@ public:
     bool emitting = true;
 
     // Forgets every point (a pooled object that jumps to a new place calls this).
-    void Clear() { points_.clear(); }
+    void Clear() {
+        points_.clear();
+        first_ = 0;
+    }
     // Oldest first.
-    std::span<const TrailPoint> points() const { return points_; }
-    int positionCount() const { return static_cast<int>(points_.size()); }
+    std::span<const TrailPoint> points() const { return std::span<const TrailPoint>(points_).subspan(first_); }
+    int positionCount() const { return static_cast<int>(points_.size() - first_); }
     Vector3 headPosition() const;
 
     // t = 0 at the object, 1 at the tail.
@@ -43,7 +47,14 @@ public:
     void LateUpdate() override;
 
 private:
+    // Points before first_ have expired: they are dropped in one go once they make up
+    // half the vector, so forgetting the oldest point is not a move of all the others.
     std::vector<TrailPoint> points_;
+    size_t first_ = 0;
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine

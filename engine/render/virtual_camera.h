@@ -9,6 +9,7 @@
 // virtual cameras is the live one (on a tie, the one enabled last).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/render_list_slot.h"
 
 namespace engine {
 
@@ -42,6 +43,10 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
     void RemapReferences(const CloneMap& map) override;
+
+private:
+    friend class RenderWorld;
+    RenderListSlot renderListSlot_;
 };
 
 }  // namespace engine

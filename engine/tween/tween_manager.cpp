@@ -26,8 +26,9 @@ struct LoopPoint {
 };
 
 LoopPoint LoopAt(const TweenSlot& s, double elapsed) {
-    if (s.duration <= 0) return {0, elapsed >= Total(s) ? 1.0 : 0.0};
-    if (elapsed >= Total(s)) {
+    const double total = Total(s);
+    if (s.duration <= 0) return {0, elapsed >= total ? 1.0 : 0.0};
+    if (elapsed >= total) {
         // Exactly the last loop's end, whatever the rounding of the sum of steps.
         const int64_t last = s.loops - 1;
         return {last, IsLoopBackward(s, last) ? 0.0 : 1.0};
@@ -229,7 +230,8 @@ void TweenManager::Goto(uint32_t index, double to, bool fire) {
     }
     s.elapsed = to;
     if (!Render(index, from, to, fire) || superseded()) return;
-    if (fire && (!Fire(index, &TweenSlot::onUpdate) || superseded())) return;
+    // Nothing can have moved it since the check above unless a callback runs.
+    if (fire && s.onUpdate && (!Fire(index, &TweenSlot::onUpdate) || superseded())) return;
     if (fire && s.onStepComplete) {
         const int64_t steps = std::min(LoopsDone(s, to) - LoopsDone(s, from), kMaxLoopsPerStep);
         for (int64_t k = 0; k < steps; ++k)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -44,6 +46,45 @@ TEST(RenderWorldTest, ListsExactlyTheEnabledComponentsOfEachKind) {
     ExpectListedWhileEnabled<TrailRenderer>([](RenderWorld& w) { return w.trails(); });
     ExpectListedWhileEnabled<ParticleSystem>([](RenderWorld& w) { return w.particleSystems(); });
     ExpectListedWhileEnabled<VirtualCamera>([](RenderWorld& w) { return w.virtualCameras(); });
+}
+
+// Many trails switched on and off in a shuffled order (as pooled shots are), some of
+// them copies of listed ones: the list is always the enabled ones in the order they were
+// enabled, each once, the same as a plain list kept beside it.
+TEST(RenderWorldTest, ListKeepsEnableOrderThroughManyOnsAndOffs) {
+    Engine eng;
+    std::vector<TrailRenderer*> all;
+    for (int i = 0; i < 40; ++i) all.push_back(GameObject::Create("Shot")->AddComponent<TrailRenderer>());
+    std::vector<TrailRenderer*> expected = all;
+    std::mt19937 rng(7);
+    for (int round = 0; round < 2000; ++round) {
+        TrailRenderer* r = all[rng() % all.size()];
+        switch (rng() % 4) {
+        case 0:  // copied while enabled and listed: the copy is listed on its own
+            if (all.size() < 80) {
+                GameObject* copy = Instantiate(r->gameObject());
+                all.push_back(copy->GetComponent<TrailRenderer>());
+                if (copy->activeInHierarchy()) expected.push_back(all.back());
+            }
+            break;
+        case 1:
+            if (r->gameObject()->activeSelf()) {
+                r->gameObject()->SetActive(false);
+                std::erase(expected, r);
+            }
+            break;
+        default:
+            if (!r->gameObject()->activeSelf()) {
+                r->gameObject()->SetActive(true);
+                expected.push_back(r);
+            }
+            break;
+        }
+        const auto listed = RenderWorld::Current().trails();
+        ASSERT_EQ(std::vector<TrailRenderer*>(listed.begin(), listed.end()), expected) << "round " << round;
+    }
+    for (TrailRenderer* r : all) DestroyImmediate(r->gameObject());
+    EXPECT_TRUE(RenderWorld::Current().trails().empty());
 }
 
 TEST(RenderWorldTest, LightAndLabelValuesStayInRange) {
