@@ -22,11 +22,17 @@ Canvas* Canvas::rootCanvas() {
     return root;
 }
 
+namespace {
+float ScaleOfRoot(const Canvas& root, float screenWidth, float screenHeight) {
+    const CanvasScaler* scaler = root.GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1;
+    return scaler->ScaleFor(screenWidth, screenHeight);
+}
+}  // namespace
+
 float Canvas::scaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
-    const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
-    if (!scaler || !scaler->enabled()) return 1;
-    return scaler->ScaleFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    return ScaleOfRoot(*root, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
@@ -40,7 +46,8 @@ void Canvas::SyncRoot() {
     rt->SetDrivenByCanvas(true);
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
-    const float s = scaleFactor();
+    // A root canvas is its own root: its scaler is read without walking the parents again.
+    const float s = ScaleOfRoot(*this, w, h);
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta({w / s, h / s});
