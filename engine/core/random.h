@@ -25,7 +25,8 @@ private:
     uint64_t s_[4] = {};
 };
 
-// The shared generator (UnityEngine.Random style): seeded once per run.
+// The shared generator, seeded once per run: every caller draws from the one sequence,
+// integer ranges leave out their upper end and float ranges include both ends.
 class Random {
 public:
     static void InitState(uint64_t seed);

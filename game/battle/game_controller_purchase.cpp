@@ -209,7 +209,9 @@ void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
         controller->TurnOffUINewUnit();
     };
     if (LevelBase* levelBase = _levelBase.get()) {
-        levelBase->ShowMergeUnitEffect(&cell->transform(), race, 1 + 0.05f * static_cast<float>(level), onHalf, onEnd);
+        const Unit* framed = made.get();
+        levelBase->ShowMergeUnitEffect(framed && framed->baseModel ? *framed->baseModel : *newUnit->gameObject(), onHalf,
+                                       onEnd);
     } else {
         onHalf();
         onEnd();

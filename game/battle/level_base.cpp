@@ -1,7 +1,11 @@
 #include "game/battle/level_base.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_tweens.h"
@@ -19,6 +23,15 @@ constexpr float kFadeOpenFactor = 20.0f;
 // The orbit cameras ease in from the battle camera, and camera 2 from camera 1.
 constexpr int kOrbitPriorityIdle = 10;
 constexpr int kOrbitPriorityLive = 12;
+
+// How a presentation camera sees the unit: degrees above its middle, and the share of
+// the narrower view angle the body spans (the first shot wide, the second close).
+struct OrbitShot {
+    float elevation;
+    float fill;
+};
+constexpr OrbitShot kWideShot{24, 0.6f};
+constexpr OrbitShot kCloseShot{14, 0.85f};
 
 }  // namespace
 
@@ -67,30 +80,69 @@ void LevelBase::PlayWinConfetti() {
     }
 }
 
-void LevelBase::ShowMergeUnitEffect(engine::Transform* target, Entity::Race race, float extraDistance,
-                                    std::function<void()> OnHalf, std::function<void()> OnEnd) {
-    const float e = extraDistance;
-    const bool melee = race == Entity::Race::Melee;
-    const engine::Vector3 offset1 = melee ? engine::Vector3(0, 1.5f * e, 4.5f * e) : engine::Vector3(0, 0.75f * e, 3.5f * e);
-    const engine::Vector3 offset2 =
-        melee ? engine::Vector3(0, 0.5f * e, 2.25f * e) : engine::Vector3(0, 0.375f * e, 1.75f * e);
-    if (engine::VirtualCamera* orbit = orbitCamera1.get()) {
-        orbit->SetTarget(target);
-        orbit->followOffset = offset1;
-        orbit->priority = kOrbitPriorityLive;
+LevelBase::BodyFrame LevelBase::FrameOf(const engine::GameObject& body) {
+    engine::Vector3 low(std::numeric_limits<float>::max());
+    engine::Vector3 high(std::numeric_limits<float>::lowest());
+    bool any = false;
+    for (const engine::MeshRenderer* mesh : body.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        // The primitives' half sizes (see mesh.h); the flat ones are no body.
+        engine::Vector3 half(0.5f);
+        switch (mesh->mesh) {
+            case engine::PrimitiveType::Capsule:
+            case engine::PrimitiveType::Cylinder: half.y = 1; break;
+            case engine::PrimitiveType::Plane:
+            case engine::PrimitiveType::Quad: continue;
+            default: break;
+        }
+        const engine::Matrix4 model = mesh->modelMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vector4 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
+                                        (corner & 4) ? half.z : -half.z, 1);
+            const engine::Vector3 world(model * local);
+            low = glm::min(low, world);
+            high = glm::max(high, world);
+            any = true;
+        }
     }
-    if (engine::VirtualCamera* orbit = orbitCamera2.get()) {
-        orbit->SetTarget(target);
-        orbit->followOffset = offset2;
-        orbit->priority = kOrbitPriorityIdle;
-    }
-    if (engine::GameObject* blend = blendCamera.get()) {
+    if (!any) return {body.transform().position(), 0};
+    return {(low + high) * 0.5f, glm::length(high - low) * 0.5f};
+}
+
+float LevelBase::FitDistance(float radius, float fieldOfView, float aspect, float fill) {
+    const float halfHeight = std::tan(fieldOfView * 0.5f * engine::math::kDeg2Rad);
+    const float halfAngle = std::atan(halfHeight * std::min(1.0f, std::max(aspect, 0.01f)));
+    return radius / std::sin(std::clamp(fill, 0.05f, 1.0f) * halfAngle);
+}
+
+void LevelBase::ShowMergeUnitEffect(const engine::GameObject& body, std::function<void()> OnHalf,
+                                    std::function<void()> OnEnd) {
+    const BodyFrame frame = FrameOf(body);
+    if (!_focus) _focus = engine::GameObject::Create("PresentationFocus", &transform());
+    _focus->transform().SetPosition(frame.centre);
+    const engine::GameObject* blend = blendCamera.get();
+    const engine::Camera* view = blend ? blend->GetComponent<engine::Camera>() : nullptr;
+    const float aspect = view ? view->aspect() : 9.0f / 16.0f;
+    const auto aim = [&](engine::VirtualCamera* orbit, const OrbitShot& shot, int priority) {
+        if (!orbit) return;
+        orbit->SetTarget(&_focus->transform());
+        const float distance = FitDistance(frame.radius, orbit->fieldOfView, aspect, shot.fill);
+        const float rise = shot.elevation * engine::math::kDeg2Rad;
+        // In front of the unit (player units face +z), circling from there.
+        orbit->followOffset = engine::Vector3(0, std::sin(rise), std::cos(rise)) * distance;
+        orbit->orbitAngle = 0;
+        orbit->priority = priority;
+    };
+    aim(orbitCamera1.get(), kWideShot, kOrbitPriorityLive);
+    aim(orbitCamera2.get(), kCloseShot, kOrbitPriorityIdle);
+    if (engine::GameObject* blendObject = blendCamera.get()) {
         // The blend starts from what the player was looking at.
         if (const engine::Camera* battle = camera.get()) {
-            blend->transform().SetPositionAndRotation(battle->transform().position(), battle->transform().rotation());
-            if (auto* blendView = blend->GetComponent<engine::Camera>()) blendView->SetFieldOfView(battle->fieldOfView());
+            blendObject->transform().SetPositionAndRotation(battle->transform().position(),
+                                                            battle->transform().rotation());
+            if (auto* blendView = blendObject->GetComponent<engine::Camera>())
+                blendView->SetFieldOfView(battle->fieldOfView());
         }
-        blend->SetActive(true);
+        blendObject->SetActive(true);
     }
 
     const engine::Ref<LevelBase> self(this);

@@ -11,8 +11,11 @@
 //
 // Presentation of a first unlock (ShowMergeUnitEffect), times from the call:
 //   0 s  the blend camera takes over from the battle camera and eases to orbit camera 1
-//   2 s  OnHalf; the blend moves on to orbit camera 2, closer to the cell
+//   2 s  OnHalf; the blend moves on to orbit camera 2, closer to the unit
 //   5 s  the blend camera goes (the battle camera shows again), then OnEnd
+// Both orbit cameras circle the unit's body from in front of it and look at its middle,
+// each as far away as lets the whole body show at the screen's shape (a tall phone or a
+// tablet), so the view never dips into it.
 #include <functional>
 
 #include "engine/core/component.h"
@@ -60,11 +63,22 @@ public:
     void FadeOut();
     // Activates the confetti and plays each of its particle systems once.
     void PlayWinConfetti();
-    // The first-unlock camera presentation around `target` (see the top of this file);
-    // `extraDistance` scales the orbit offsets (Melee: (0, 1.5e, 4.5e) and (0, 0.5e,
-    // 2.25e); any other race: (0, 0.75e, 3.5e) and (0, 0.375e, 1.75e)).
-    void ShowMergeUnitEffect(engine::Transform* target, Entity::Race race, float extraDistance,
-                             std::function<void()> OnHalf, std::function<void()> OnEnd);
+    // The first-unlock camera presentation around the unit `body` (see the top of this
+    // file), framed by its meshes, hidden ones included.
+    void ShowMergeUnitEffect(const engine::GameObject& body, std::function<void()> OnHalf, std::function<void()> OnEnd);
+
+    // A ball holding every mesh under `body` (hidden ones included): its centre and radius.
+    struct BodyFrame {
+        engine::Vector3 centre{0, 0, 0};
+        float radius = 0;
+    };
+    static BodyFrame FrameOf(const engine::GameObject& body);
+    // How far from a ball of `radius` a camera of vertical field of view `fieldOfView`
+    // (degrees) on a screen of `aspect` (width / height) stands for the ball to span
+    // `fill` (0 to 1) of the narrower of the two view angles.
+    static float FitDistance(float radius, float fieldOfView, float aspect, float fill);
+    // The point the orbit cameras circle during a presentation; none before the first.
+    engine::Transform* presentationFocus() const { return _focus ? &_focus->transform() : nullptr; }
 
     // The fade panel's size remembered at the start of the scene.
     engine::Vector2 sizeDelta() const { return _sizeDelta; }
@@ -78,6 +92,7 @@ public:
 
 private:
     engine::Vector2 _sizeDelta{0, 0};
+    engine::Ref<engine::GameObject> _focus;
 };
 
 }  // namespace Puzzle

@@ -19,6 +19,8 @@
 #include "game/services/remote_config/zeo_remote_config.h"
 #include "game/services/startup/zeo_mod.h"
 #include "game/shell/main_controller.h"
+#include "game/rewards/popup_free_unit.h"
+#include "game/services/prompts/popup_rate.h"
 #include "game/shell/popup_base.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/popup_loading.h"
@@ -34,6 +36,11 @@ Puzzle::Data::DataManager& Data() { return Puzzle::Data::DataManager::Instance()
 UIGameController* Hud() {
     auto* main = BaseController::MainController();
     return main ? main->UIGame.get() : nullptr;
+}
+
+PopupController* Popups() {
+    auto* main = BaseController::MainController();
+    return main ? main->Popup.get() : nullptr;
 }
 
 Zeo::MOD::ZeoAnalytics* Analytics() {
@@ -171,8 +178,8 @@ void LevelSceneManager::OfferFreeUnit() {
 engine::Routine LevelSceneManager::DelayShowFreeUnit() {
     co_await engine::WaitForSeconds(FREE_UNIT_DELAY);
     ++_freeUnitRequests;
-    // Skipped until the free-unit popup exists: it shows under this name when it does.
-    if (PopupBase* popup = PopupController::FindNamed("PopupFreeUnit")) popup->Show();
+    if (PopupController* popups = Popups())
+        if (Controllers::PopupFreeUnit* popup = popups->PopupFreeUnit.get()) popup->Show();
 }
 
 void LevelSceneManager::WinLevel() {
@@ -221,8 +228,8 @@ void LevelSceneManager::ShowRate() {
 engine::Routine LevelSceneManager::DelayShowRate() {
     co_await engine::WaitForSeconds(RATE_DELAY);
     ++_rateRequests;
-    // Skipped until the rate prompt exists: it shows under this name when it does.
-    if (PopupBase* popup = PopupController::FindNamed("PopupRate")) popup->Show();
+    if (PopupController* popups = Popups())
+        if (Controllers::PopupRate* popup = popups->PopupRate.get()) popup->Show();
     _rateShowing = false;
 }
 

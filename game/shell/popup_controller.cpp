@@ -1,6 +1,7 @@
 #include "game/shell/popup_controller.h"
 
 #include "engine/core/scene_manager.h"
+#include "game/battle/game_controller.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
 #include "game/shell/main_controller.h"
@@ -10,14 +11,6 @@
 #include "game/shell/popup_full_screen.h"
 
 namespace Controllers {
-
-PopupBase* PopupController::FindNamed(std::string_view name) {
-    auto* main = MainController();
-    if (!main || !main->Popup) return nullptr;
-    for (PopupBase* popup : main->Popup->gameObject()->GetComponentsInChildren<PopupBase>(true))
-        if (popup->gameObject()->name() == name) return popup;
-    return nullptr;
-}
 
 void PopupController::Awake() {
     PopupQueue.clear();
@@ -69,8 +62,11 @@ void PopupController::ShowIntroductions(int level) {
     const auto& config = Consts::GameConfig::Instance();
     const auto& save = Puzzle::Data::DataManager::Instance().SaveGameData;
     if (PopupDeleteShow && Controllers::PopupDeleteShow::IsDue(save, config, level)) PopupDeleteShow->Show();
-    // Not yet here: the battle controller's UpdateFormationFreeCount (Game) before this show.
-    if (PopupFomationShow && Controllers::PopupFomationShow::IsDue(save, config, level)) PopupFomationShow->Show();
+    if (PopupFomationShow && Controllers::PopupFomationShow::IsDue(save, config, level)) {
+        auto* main = MainController();
+        if (Puzzle::GameController* game = main ? main->Game.get() : nullptr) game->UpdateFormationFreeCount();
+        PopupFomationShow->Show();
+    }
 }
 
 void PopupController::RemapReferences(const engine::CloneMap& map) {

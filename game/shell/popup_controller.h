@@ -1,6 +1,6 @@
 #pragma once
 // The owner of every popup: a persistent child of the main controller holding one
-// reference per popup (set in the scene; a popup not built yet stays none). It hides
+// reference per popup (set in the scene; one the scene leaves out stays none). It hides
 // every open popup on each scene load, tells whether any popup is open, and runs the
 // final action a result popup leaves behind once its reward is paid:
 //
@@ -11,7 +11,6 @@
 // the full-screen ones).
 #include <deque>
 #include <functional>
-#include <string_view>
 
 #include "engine/core/component.h"
 #include "game/common/base_controller.h"
@@ -67,10 +66,6 @@ public:
     std::function<void()> FinalAction;
     // The transform the popups sit under.
     engine::Ref<engine::Transform> safeTf;
-
-    // The main controller's popup with that object name; none without a main controller
-    // or until the part of the game that owns the popup adds it.
-    static PopupBase* FindNamed(std::string_view name);
 
     // Hides every open popup under this controller.
     void HideAll();

@@ -1,6 +1,8 @@
 #include "game/shell/popup_fomation_show.h"
 
+#include "game/battle/game_controller.h"
 #include "game/data/records/data_manager.h"
+#include "game/shell/main_controller.h"
 
 namespace Controllers {
 
@@ -15,9 +17,18 @@ void PopupFomationShow::Start() {
         auto& save = Puzzle::Data::DataManager::Instance().SaveGameData;
         save.showFormat = true;
         save.formatFreeCount = FREE_FORMATIONS;
-        // Not yet here: the free run of the battle controller's AutoFormation (Game).
+        // The free run does not count; the badge shows the three uses left at once.
+        if (Puzzle::GameController* game = Game()) {
+            game->AutoFormation();
+            game->UpdateFormationFreeCount();
+        }
         Hide();
     });
+}
+
+Puzzle::GameController* PopupFomationShow::Game() {
+    Controllers::MainController* main = MainController();
+    return main ? main->Game.get() : nullptr;
 }
 
 void PopupFomationShow::RemapReferences(const engine::CloneMap& map) {

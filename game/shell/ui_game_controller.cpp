@@ -16,6 +16,8 @@
 #include "game/services/startup/zeo_mod.h"
 #include "game/shell/level_scene_manager.h"
 #include "game/shell/main_controller.h"
+#include "game/rewards/popup_collection.h"
+#include "game/services/prompts/popup_update_new_version.h"
 #include "game/shell/popup_base.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/shell_services.h"
@@ -52,8 +54,8 @@ void UIGameController::Start() {
     if (levelProgress) levelProgress->Init();
     if (auto* main = MainController(); main && main->Popup) main->Popup->HideAll();
     if (ConfigGame::LastestVersionCode > 1) {
-        // Skipped until the update prompt exists: it shows under this name when it does.
-        if (PopupBase* update = PopupController::FindNamed("PopupUpdateNewVersion")) update->Show();
+        if (auto* main = MainController(); main && main->Popup)
+            if (PopupUpdateNewVersion* update = main->Popup->PopupUpdateNewVersion.get()) update->Show();
     }
     // The audio controller lives for the run from here on; the battle and the popups
     // play their effects through it.
@@ -77,8 +79,8 @@ void UIGameController::OnSetting() {
 }
 
 void UIGameController::OnCollection() {
-    // Skipped until the collection popup exists: it shows under this name when it does.
-    if (PopupBase* popup = PopupController::FindNamed("PopupCollection")) popup->Show();
+    auto* main = MainController();
+    if (PopupCollection* popup = main && main->Popup ? main->Popup->PopupCollection.get() : nullptr) popup->Show();
 }
 
 bool UIGameController::IsShow() {
