@@ -13,6 +13,7 @@
 #include "game/data/records/data_manager.h"
 #include "game/rewards/float_gem.h"
 #include "game/rewards/offer_manager.h"
+#include "game/rewards/reward_controller.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/ui_game_controller.h"
 
@@ -91,6 +92,11 @@ Unit* BattleController::SpawnUnit(int level, Entity::Race race, engine::Vector3 
     unit->team = team;
     unit->SetStat(catalogue->GetUnitStat(level, race));
     return unit;
+}
+
+RewardController* BattleController::LuckyReward() const {
+    Controllers::MainController* main = _isHasMainController ? MainController.get() : nullptr;
+    return main ? main->RewardController.get() : nullptr;
 }
 
 void BattleController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {

@@ -22,6 +22,7 @@ class MainController;
 namespace Puzzle {
 
 class LevelBase;
+class RewardController;
 
 class BattleController : public Controllers::BaseController {
 public:
@@ -45,6 +46,9 @@ public:
     engine::Ref<LevelBase> _levelBase;
     bool _isHasMainController = false;
     bool _isPlaying = false;
+
+    // The lucky reward of the main controller; none without one.
+    RewardController* LuckyReward() const;
 
     // The rising number of the attacker's damage (with a main controller).
     void OnUnitHitHandle(Unit* unit, Unit* fromUnit);

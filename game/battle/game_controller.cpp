@@ -24,6 +24,7 @@
 #include "game/data/tables/boss_gdl.h"
 #include "game/rewards/offer_manager.h"
 #include "game/rewards/popup_boss.h"
+#include "game/rewards/reward_controller.h"
 #include "game/shell/main_controller.h"
 
 namespace Puzzle {
@@ -90,8 +91,8 @@ engine::Routine GameController::StartRoutine() {
     UpdateButtonStatus();
     UpdateFormationFreeCount();
     if (_isHasMainController) {
-        // Skipped until their pieces exist: the lucky reward's CheckAndShowReward() and the
-        // tutorial's CheckTutorial 0.25 s on.
+        if (RewardController* lucky = LuckyReward()) lucky->CheckAndShowReward();
+        // Skipped until it exists: the tutorial's CheckTutorial 0.25 s on.
         if (!isBossMode) Controllers::PopupBoss::ShowIfDue(Records().UserData.CurrentLevel());
         ActiveButtonGroup();
     }

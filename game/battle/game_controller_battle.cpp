@@ -22,6 +22,7 @@
 #include "game/rewards/offer_manager.h"
 #include "game/rewards/popup_defeat.h"
 #include "game/rewards/popup_victory.h"
+#include "game/rewards/reward_controller.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/ui_game_controller.h"
@@ -45,7 +46,7 @@ void GameController::Fight() {
         levelPlay->LogLevelStart("level_" + std::to_string(user.CurrentLevel() + 1), "main",
                                  static_cast<int32_t>(user.Gem()), 0);
     if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnFight();
-    // With a main controller, skipped until it exists: the lucky reward's Stop().
+    if (RewardController* lucky = LuckyReward()) lucky->Stop();
     SetUIFight();
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->ShowAll();
     if (engine::HealthBarManager* bars = EnemyHealthBarManager.get()) bars->ShowAll();

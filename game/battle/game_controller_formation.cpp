@@ -11,6 +11,7 @@
 #include "game/battle/set_shown.h"
 #include "game/common/my_func.h"
 #include "game/data/records/data_manager.h"
+#include "game/rewards/reward_controller.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/ui_game_controller.h"
@@ -146,7 +147,7 @@ void GameController::ActiveDeleteMode() {
         if (engine::Light* light = level->defaultLight.get()) light->SetIntensity(kDimmedLight);
         SetShown(level->highlightLight, true);
     }
-    // With a main controller, skipped until the lucky reward exists: its Stop().
+    if (RewardController* lucky = LuckyReward()) lucky->Stop();
 }
 
 void GameController::SetUIDelete() {
@@ -165,7 +166,7 @@ void GameController::StopDeleteMode() {
         if (engine::Light* light = level->defaultLight.get()) light->SetIntensity(1);
         SetShown(level->highlightLight, false);
     }
-    // With a main controller, skipped until the lucky reward exists: its CheckAndShowReward().
+    if (RewardController* lucky = LuckyReward()) lucky->CheckAndShowReward();
 }
 
 // --- queries --------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/gem_manager.h"
 #include "game/rewards/popup_unlock_unit.h"
+#include "game/rewards/reward_controller.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
@@ -256,7 +257,7 @@ void GameController::SetUINewUnit() {
         grid->SetEnabled(false);
     }
     if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnDelete();
-    // With a main controller, skipped until it exists: the lucky reward's Hide().
+    if (RewardController* lucky = LuckyReward()) lucky->Hide();
 }
 
 void GameController::TurnOffUINewUnit() {
@@ -269,7 +270,7 @@ void GameController::TurnOffUINewUnit() {
         grid->SetEnabled(true);
     }
     if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnPlayingImmediately();
-    // With a main controller, skipped until it exists: the lucky reward's Show().
+    if (RewardController* lucky = LuckyReward()) lucky->Show();
     StartShowOffer();
 }
 

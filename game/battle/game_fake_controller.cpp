@@ -13,6 +13,7 @@
 #include "game/rewards/popup_defeat.h"
 #include "game/rewards/popup_unlock_unit.h"
 #include "game/rewards/popup_victory.h"
+#include "game/rewards/reward_controller.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/ui_game_controller.h"
@@ -98,7 +99,7 @@ Unit* GameFakeController::CreateUnit(int level, Race race, engine::Vector3 posit
 void GameFakeController::Fight() {
     if (_isPlaying || _isSettled || !_teamsBuilt) return;
     if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnFight();
-    // With a main controller, skipped until it exists: the lucky reward's Stop().
+    if (RewardController* lucky = LuckyReward()) lucky->Stop();
     if (engine::ui::Button* button = fightButton.get()) button->gameObject()->SetActive(false);
     if (FieldFake* grid = field.get()) {
         grid->Hide();

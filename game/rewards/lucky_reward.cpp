@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/audio/audio_controller.h"
 #include "game/common/my_func.h"
@@ -15,7 +16,14 @@
 namespace Puzzle {
 
 LuckyReward::LuckyReward(const LuckyReward& other)
-    : ComponentOf(other), reward(other.reward), flightDuration(other.flightDuration), from(other.from), to(other.to) {}
+    : ComponentOf(other),
+      reward(other.reward),
+      flightDuration(other.flightDuration),
+      from(other.from),
+      to(other.to),
+      viewFrom(other.viewFrom),
+      viewTo(other.viewTo),
+      viewDepth(other.viewDepth) {}
 
 void LuckyReward::Awake() {
     _mainController = Controllers::BaseController::MainController();
@@ -36,6 +44,13 @@ engine::Sequence& LuckyReward::Flight() {
         .SetTarget(&transform())
         .Pause();
     return _sequence;
+}
+
+void LuckyReward::FitToView(const engine::Camera& camera) {
+    from = camera.ViewportToWorldPoint({viewFrom.x, viewFrom.y, viewDepth});
+    to = camera.ViewportToWorldPoint({viewTo.x, viewTo.y, viewDepth});
+    _sequence.Kill();
+    Flight();
 }
 
 void LuckyReward::Show() {

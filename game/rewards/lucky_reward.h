@@ -5,14 +5,23 @@
 // and opens PopupLuckyReward with the amount; closing the popup resumes the flight.
 // The reward controller shows and stops it; it lives for the whole run.
 //
-//   reward->Show();            // active, a new amount, flying from the start
-//   reward->RestartAndStop();  // back at the start, paused (a new level)
+// The path is kept inside the level camera's view: FitToView places `from` and `to` at
+// the viewport points `viewFrom` and `viewTo`, `viewDepth` in front of the camera, so
+// the crossing stays on screen whatever the screen's shape.
+//
+//   reward->FitToView(*camera); // the path of this level's camera
+//   reward->Show();             // active, a new amount, flying from the start
+//   reward->RestartAndStop();   // back at the start, paused (a new level)
 #include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/text_mesh.h"
 #include "engine/tween/sequence.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace Controllers {
 class MainController;
@@ -28,6 +37,15 @@ public:
     float flightDuration = 10;             // seconds of one crossing
     engine::Vector3 from{0, 0, 0};
     engine::Vector3 to{0, 0, 0};
+    // The crossing in viewport terms ((0, 0) bottom-left, (1, 1) top-right), and its
+    // distance in front of the camera in world units.
+    engine::Vector2 viewFrom{0.2f, 0.62f};
+    engine::Vector2 viewTo{0.8f, 0.62f};
+    float viewDepth = 7;
+
+    // Moves `from` and `to` onto the camera's view and builds the flight again, paused
+    // at its start.
+    void FitToView(const engine::Camera& camera);
 
     // Activates the object, draws a new amount (GemManager::GetLuckyRewardGem) and
     // restarts the flight from its beginning.

@@ -1,6 +1,7 @@
 #include "game/rewards/reward_controller.h"
 
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "game/data/config/game_config.h"
 #include "game/data/config/remote_config_data.h"
 #include "game/data/records/data_manager.h"
@@ -20,10 +21,20 @@ void RewardController::Register() {
     if (main && main->RewardController != this) main->RewardController = this;
 }
 
+void RewardController::FitToMainCamera() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (reward && camera) reward->FitToView(*camera);
+}
+
 void RewardController::CheckAndShowReward() {
-    if (reward) reward->RestartAndStop();
+    if (reward) {
+        reward->Stop();
+        FitToMainCamera();
+        reward->RestartAndStop();
+    }
     isShowing = false;
     _isOut = false;
+    _isLevelStarted = true;
 }
 
 bool RewardController::CheckReward() const {
@@ -33,8 +44,10 @@ bool RewardController::CheckReward() const {
 }
 
 void RewardController::Update() {
-    if (isShowing || !reward || !CheckReward()) return;
+    if (isShowing || !_isLevelStarted || !reward || !CheckReward()) return;
     engine::Debug::Log("===> LuckyReward available");
+    // The screen may have changed shape since the level started.
+    FitToMainCamera();
     reward->gameObject()->SetActive(true);
     reward->Show();
     isShowing = true;

@@ -3,9 +3,11 @@
 // ready and the level allows it (UserData.CurrentLevel at least
 // GameConfig::levelForTutorial and RemoteConfigData::FreeCoinShow). Lives with the
 // main controller (registered as its RewardController) and survives scene changes.
+// Nothing flies before the first level has started.
 //
-//   main->RewardController->CheckAndShowReward();  // a level starts
-//   main->RewardController->Stop();                // a battle starts
+//   main->RewardController->CheckAndShowReward();  // a level starts (battle controller)
+//   main->RewardController->Stop();                // a battle starts, delete mode
+//   main->RewardController->Hide(); ... Show();    // a new unit's presentation
 #include "engine/core/component.h"
 #include "game/common/base_controller.h"
 
@@ -18,7 +20,8 @@ public:
     engine::Ref<LuckyReward> reward;
     bool isShowing = false;  // the reward has been shown at this level
 
-    // A new level: the flight back at its start and paused; the reward may show again.
+    // A new level: the reward hidden, its path fitted to the main camera's view, the
+    // flight back at its start and paused; the reward may show again.
     void CheckAndShowReward();
     // A video is ready and the level allows the reward.
     bool CheckReward() const;
@@ -36,9 +39,13 @@ public:
 
 private:
     void Register();
+    // Fits the reward's path to the view of the camera the level is seen through.
+    void FitToMainCamera();
 
     // Out at this level: shown and not stopped since.
     bool _isOut = false;
+    // A level has started (CheckAndShowReward): until then there is no level to fly over.
+    bool _isLevelStarted = false;
 };
 
 }  // namespace Puzzle

@@ -160,28 +160,37 @@ Puzzle::RewardController* BuildRewardController(engine::Transform& parent) {
     engine::GameObject* root = engine::GameObject::Create("RewardController", &parent);
     auto* controller = root->AddComponent<Puzzle::RewardController>();
 
-    // A gold gem with its amount above it, crossing above the battlefield. Hidden from
-    // the start: its flight is built from the fields below when it first shows.
+    // A gold gem with its amount above it, crossing the upper part of the level camera's
+    // view, in front of the enemy side. Hidden from the start: its flight is built when it
+    // first shows, and its path is fitted to the level's camera at every level start.
     engine::GameObject* object = engine::GameObject::Create("LuckyReward", &root->transform());
     object->SetActive(false);
-    auto* gem = object->AddComponent<engine::MeshRenderer>();
+    // A wide touch area: the gem is small on a phone.
+    object->AddComponent<engine::BoxCollider>()->SetSize({1.3f, 1.3f, 1.3f});
+    engine::GameObject* stone = engine::GameObject::Create("Gem", &object->transform());
+    stone->transform().SetLocalEulerAngles({0, 0, 45});
+    auto* gem = stone->AddComponent<engine::MeshRenderer>();
     gem->mesh = engine::PrimitiveType::Box;
-    gem->size = {0.8f, 0.8f, 0.8f};
+    gem->size = {0.55f, 0.55f, 0.55f};
     gem->material().SetColor(Palette::Gold());
-    object->AddComponent<engine::BoxCollider>()->SetSize({1.6f, 1.6f, 1.6f});
 
     engine::GameObject* label = engine::GameObject::Create("reward", &object->transform());
-    label->transform().SetLocalPosition({0, 0.8f, 0});
+    label->transform().SetLocalPosition({0, 0.45f, 0});
     auto* text = label->AddComponent<engine::TextMesh>();
     text->SetAnchor(engine::TextAnchor::LowerCenter);
     text->SetColor(Palette::Gold());
     text->SetFontSize(48);
+    text->SetCharacterSize(0.011f);
 
     auto* reward = object->AddComponent<Puzzle::LuckyReward>();
     reward->reward = text;
     reward->flightDuration = 10;
-    reward->from = {-5, 7, 4};
-    reward->to = {5, 7, 4};
+    // Where it flies without a camera; a level start fits the path to the level's view.
+    reward->from = {-2, 2.5f, -2.3f};
+    reward->to = {2, 2.5f, -2.3f};
+    reward->viewFrom = {0.25f, 0.66f};
+    reward->viewTo = {0.75f, 0.66f};
+    reward->viewDepth = 7;
     controller->reward = reward;
     return controller;
 }

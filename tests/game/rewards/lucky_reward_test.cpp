@@ -35,6 +35,9 @@ protected:
         controller = main->RewardController.get();
         ASSERT_NE(controller, nullptr) << "the reward controller registers with the main controller";
         reward = controller->reward.get();
+        // What a level scene's battle controller does when its level starts.
+        controller->CheckAndShowReward();
+        Frames(1);
     }
 
     bool Flying() const { return reward && reward->gameObject()->activeInHierarchy(); }
@@ -253,6 +256,7 @@ TEST_F(LuckyTest, TouchesWithoutAMainControllerAreIgnored) {
     engine::GameObject* holder = engine::GameObject::Create("Holder");
     RewardController* alone = Scenes::BuildRewardController(holder->transform());
     LuckyReward* lonely = alone->reward.get();
+    alone->CheckAndShowReward();
     Frames(2);
     ASSERT_TRUE(lonely->gameObject()->activeSelf()) << "shown: a video is ready at level index 2";
     Seconds(1);
