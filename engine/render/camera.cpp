@@ -27,6 +27,13 @@ std::span<Camera* const> Camera::allCameras() {
 }
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f); }
+float Camera::projectedFieldOfView() const {
+    const float a = aspect();
+    if (narrowestAspect <= 0 || a >= narrowestAspect || a <= 0) return fieldOfView_;
+    const float halfHeight = std::tan(fieldOfView_ * 0.5f * math::kDeg2Rad) * narrowestAspect / a;
+    return std::clamp(2 * std::atan(halfHeight) * math::kRad2Deg, 1.0f, 179.0f);
+}
+
 void Camera::SetNearClipPlane(float distance) { near_ = std::max(distance, 1e-4f); }
 void Camera::SetFarClipPlane(float distance) { far_ = distance; }
 void Camera::SetOrthographicSize(float size) { orthographicSize_ = std::max(size, 1e-4f); }
@@ -56,14 +63,14 @@ Matrix4 Camera::projectionMatrix() const {
         const float w = h * aspect();
         return glm::orthoLH_NO(-w, w, -h, h, near_, farPlane);
     }
-    return glm::perspectiveLH_NO(fieldOfView_ * math::kDeg2Rad, aspect(), near_, farPlane);
+    return glm::perspectiveLH_NO(projectedFieldOfView() * math::kDeg2Rad, aspect(), near_, farPlane);
 }
 
 Vector3 Camera::ViewportToCameraSpace(float vx, float vy, float depth) const {
     const float nx = vx * 2 - 1;
     const float ny = vy * 2 - 1;
     if (orthographic_) return {nx * orthographicSize_ * aspect(), ny * orthographicSize_, depth};
-    const float halfHeight = std::tan(fieldOfView_ * 0.5f * math::kDeg2Rad) * depth;
+    const float halfHeight = std::tan(projectedFieldOfView() * 0.5f * math::kDeg2Rad) * depth;
     return {nx * halfHeight * aspect(), ny * halfHeight, depth};
 }
 
@@ -75,7 +82,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     }
     // A point in the camera's own plane has no projection; keep the sign and avoid 0.
     const float depth = std::abs(local.z) < 1e-6f ? std::copysign(1e-6f, local.z) : local.z;
-    const float halfHeight = std::tan(fieldOfView_ * 0.5f * math::kDeg2Rad) * depth;
+    const float halfHeight = std::tan(projectedFieldOfView() * 0.5f * math::kDeg2Rad) * depth;
     return {local.x / (halfHeight * aspect()) * 0.5f + 0.5f, local.y / halfHeight * 0.5f + 0.5f, local.z};
 }
 

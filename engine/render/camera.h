@@ -35,6 +35,12 @@ public:
 
     // Vertical field of view in degrees, kept within [1, 179].
     float fieldOfView() const { return fieldOfView_; }
+    // The narrowest screen shape (width / height) the view is framed for; 0 for none. On a
+    // narrower screen the view widens until it spans what it spans at this shape, so what
+    // stands at the sides stays in view (a zoom still zooms).
+    float narrowestAspect = 0;
+    // The vertical angle the projection uses: fieldOfView, widened for narrowestAspect.
+    float projectedFieldOfView() const;
     void SetFieldOfView(float degrees);
     float nearClipPlane() const { return near_; }
     void SetNearClipPlane(float distance);

@@ -68,7 +68,7 @@ void Tint(engine::ui::Button* button, bool chosen) {
 
 const std::array<PopupDebug::CameraView, 4>& PopupDebug::CameraViews() {
     static const std::array<CameraView, 4> views{{
-        {"BATTLE", {0, 5, -9.25f}, {38, 0, 0}, 70},  // the level scene's own pose
+        {"BATTLE", {0, 5, -9.25f}, {35, 0, 0}, 70},  // the level scene's own pose
         {"TOP", {0, 16, -4}, {82, 0, 0}, 60},
         {"SIDE", {-12, 4, 0}, {15, 90, 0}, 60},
         {"WIDE", {0, 9, -15}, {35, 0, 0}, 70},

@@ -34,6 +34,10 @@ constexpr int kFadeSortingOrder = 50;
 // The fade panel is an opening in a black surround: this size at rest, 20 times it when
 // open, nothing when closed.
 constexpr float kFadeOpening = 160;
+// The level camera frames both armies' outer columns for this screen shape and any wider.
+constexpr float kLevelCameraAspect = 0.75f;
+// Looking down this far leaves the top bar clear of a boss and the bottom panel clear of the grid.
+constexpr float kLevelCameraPitch = 35;
 constexpr float kFadeSurround = 6000;
 
 // The effect templates of the battle scenes, made once per engine (templates outlive
@@ -79,9 +83,11 @@ void BuildCameras(Stage& stage) {
     cameraObject->SetTag("MainCamera");
     // Within the grid's 10-unit pick ray of every cell.
     cameraObject->transform().SetPosition({0, 5, -9.25f});
-    cameraObject->transform().SetEulerAngles({38, 0, 0});
+    cameraObject->transform().SetEulerAngles({kLevelCameraPitch, 0, 0});
     stage.camera = cameraObject->AddComponent<engine::Camera>();
     stage.camera->SetFieldOfView(70);
+    // Both armies' outer columns stay in view on the narrowest phones.
+    stage.camera->narrowestAspect = kLevelCameraAspect;
     stage.camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     stage.camera->SetBackgroundColor({0.56f, 0.8f, 0.94f, 1});
     cameraObject->AddComponent<Components::CameraShake>();
@@ -89,6 +95,7 @@ void BuildCameras(Stage& stage) {
     GameObject* blend = GameObject::Create("Blend Camera");
     auto* blendView = blend->AddComponent<engine::Camera>();
     blendView->SetDepth(1);
+    blendView->narrowestAspect = kLevelCameraAspect;
     blendView->SetClearFlags(engine::CameraClearFlags::SolidColor);
     blendView->SetBackgroundColor(stage.camera->backgroundColor());
     blend->AddComponent<engine::CameraBlend>()->blendTime = 1.2f;

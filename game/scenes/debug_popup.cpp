@@ -96,7 +96,8 @@ void BuildDebugCorner(RectTransform& canvas) {
 
     engine::ui::Image* back = Box("fpsBack", content, {170, 46}, {0, 0}, {0, 0, 0, 0.45f});
     back->SetRaycastTarget(false);
-    back->rectTransform()->PinTo({0, 1}, {170, 46}, {12, -12});
+    // Bottom left, below the purchase row: the top bar's buttons hold the top corners.
+    back->rectTransform()->PinTo({0, 0}, {170, 46}, {12, 12});
     engine::ui::Text* fps = Label("fpsText", back->rectTransform(), "", 32, {170, 46}, {0, 0}, Palette::Light());
     fps->gameObject()->AddComponent<Components::FpsCounter>()->text = fps;
 }

@@ -8,6 +8,7 @@
 #include "game/battlefield/unit_manager.h"
 #include "game/rewards/float_gem.h"
 #include "game/rewards/gem_box.h"
+#include "game/screen/safe_area.h"
 #include "game/scenes/map_templates.h"
 #include "game/scenes/unit_templates.h"
 #include "game/shell/level_progress.h"
@@ -25,40 +26,54 @@ using namespace Controllers::ShellUi;
 constexpr engine::Color kBar{0.08f, 0.10f, 0.16f, 0.72f};
 constexpr int kFloatGemPreload = 16;
 
+// The bar along the top of the safe area (canvas units): rows by the centre's distance
+// from the top, controls kept kEdge from the sides.
+constexpr float kEdge = 24;
+constexpr float kTopRowY = 80;
+constexpr float kSecondRowY = 210;
+constexpr engine::Vector2 kShellButton{116, 116};
+constexpr engine::Vector2 kGemBoxSize{300, 100};
+constexpr engine::Vector2 kTitleSize{420, 100};
+
 Components::GemBox* BuildGemBox(RectTransform* parent) {
-    engine::ui::Image* back = Box("GemBox", parent, {320, 104}, {350, 860}, kBar);
+    engine::ui::Image* back = Box("GemBox", parent, kGemBoxSize, {0, 0}, kBar);
+    back->rectTransform()->PinTo({1, 1}, kGemBoxSize, {-kEdge, -kTopRowY + kGemBoxSize.y * 0.5f});
     back->SetRaycastTarget(false);
     auto* box = back->gameObject()->AddComponent<Components::GemBox>();
-    engine::ui::Image* gem = Box("GemIcon", back->rectTransform(), {64, 64}, {-110, 0}, Palette::Gold());
+    engine::ui::Image* gem = Box("GemIcon", back->rectTransform(), {60, 60}, {-100, 0}, Palette::Gold());
     gem->SetRaycastTarget(false);
     gem->transform().SetLocalEulerAngles({0, 0, 45});
-    box->gemValue = Label("gemValue", back->rectTransform(), "0", 60, {220, 96}, {36, 0}, Palette::Light());
+    box->gemValue = Label("gemValue", back->rectTransform(), "0", 60, {200, 96}, {40, 0}, Palette::Light());
+    box->gemValue->SetResizeTextForBestFit(true);
+    box->gemValue->SetResizeTextMinSize(30);
+    box->gemValue->SetResizeTextMaxSize(60);
     return box;
 }
 
 Components::LevelProgress* BuildLevelProgress(RectTransform* parent) {
     RectTransform* strip = RectTransform::Create("levelProgress", parent);
-    strip->PinTo({0.5f, 0.5f}, {900, 110}, {0, 730});
+    // Between the shell's buttons on the left and the screen's right edge.
+    strip->PinTo({0.5f, 1}, {740, 100}, {0, -kSecondRowY + 50});
     auto* progress = strip->gameObject()->AddComponent<Components::LevelProgress>();
-    Box("Track", strip, {700, 14}, {0, 0}, kBar)->SetRaycastTarget(false);
+    Box("Track", strip, {560, 14}, {0, 0}, kBar)->SetRaycastTarget(false);
 
-    progress->leftTheme = Box("leftTheme", strip, {100, 100}, {-400, 0}, Palette::Light());
-    progress->rightTheme = Box("rightTheme", strip, {100, 100}, {400, 0}, Palette::Light());
+    progress->leftTheme = Box("leftTheme", strip, {90, 90}, {-325, 0}, Palette::Light());
+    progress->rightTheme = Box("rightTheme", strip, {90, 90}, {325, 0}, Palette::Light());
     progress->leftTheme->SetRaycastTarget(false);
     progress->rightTheme->SetRaycastTarget(false);
     progress->leftTheme->SetKeepProportions(true);
     progress->rightTheme->SetKeepProportions(true);
 
     RectTransform* row = RectTransform::Create("levels", strip);
-    row->PinTo({0.5f, 0.5f}, {660, 44}, {0, 0});
+    row->PinTo({0.5f, 0.5f}, {520, 40}, {0, 0});
     auto* layout = row->gameObject()->AddComponent<engine::ui::LayoutGroup>();
     layout->kind = engine::ui::LayoutKind::Horizontal;
-    layout->spacing = {12, 0};
+    layout->spacing = {8, 0};
     layout->childAlignment = engine::ui::TextAnchor::MiddleCenter;
     progress->levels = &row->transform();
 
     // The marker template sits inactive under the strip; Init copies it into `levels`.
-    engine::ui::Image* marker = Box("LevelStatus", strip, {54, 36}, {0, 0}, Palette::Neutral());
+    engine::ui::Image* marker = Box("LevelStatus", strip, {44, 30}, {0, 0}, Palette::Neutral());
     marker->SetRaycastTarget(false);
     auto* status = marker->gameObject()->AddComponent<Components::LevelStatus>();
     status->image = marker;
@@ -81,20 +96,36 @@ engine::GameObject* BuildFakeLoading(RectTransform* parent) {
 
 Controllers::UIGameController* BuildUIGameController() {
     // The controller sits on the HUD's canvas, the root that is kept across scene loads.
-    RectTransform* root = Canvas("UIGameController", HUD_SORTING_ORDER);
+    RectTransform* canvas = Canvas("UIGameController", HUD_SORTING_ORDER);
     // Every object is set before the controller wakes (it registers itself and pays the
     // first-open gems then).
-    root->gameObject()->SetActive(false);
-    auto* hud = root->gameObject()->AddComponent<Controllers::UIGameController>();
+    canvas->gameObject()->SetActive(false);
+    auto* hud = canvas->gameObject()->AddComponent<Controllers::UIGameController>();
 
-    hud->BtnSetting = PushButton("BtnSetting", root, "SET", {130, 130}, {-440, 860}, Palette::Neutral());
-    hud->BtnCollection = PushButton("BtnCollection", root, "UNITS", {130, 130}, {-440, 710}, Palette::Neutral());
-    hud->LevelTitle = Label("LevelTitle", root, "Level 1", 76, {520, 110}, {0, 860}, Palette::Light());
+    // The bar hangs from the top of the safe area; the whole reference width stays on
+    // screen at every window shape.
+    RectTransform* root = Stretched("SafeArea", canvas);
+    root->gameObject()->AddComponent<Components::SafeArea>()->fitWindowShape = true;
+
+    // Top row: settings, the level's title, the gems. Second row: the collection and the
+    // level strip.
+    hud->BtnSetting = PushButton("BtnSetting", root, "SET", kShellButton, {0, 0}, Palette::Neutral());
+    RectTransform::Of(hud->BtnSetting->gameObject())->PinTo({0, 1}, kShellButton, {kEdge, -kTopRowY + kShellButton.y * 0.5f});
+    hud->BtnCollection = PushButton("BtnCollection", root, "UNITS", kShellButton, {0, 0}, Palette::Neutral());
+    RectTransform::Of(hud->BtnCollection->gameObject())
+        ->PinTo({0, 1}, kShellButton, {kEdge, -kSecondRowY + kShellButton.y * 0.5f});
+    for (engine::ui::Button* button : {hud->BtnSetting.get(), hud->BtnCollection.get()})
+        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true)) caption->SetFontSize(36);
+    hud->LevelTitle = Label("LevelTitle", root, "Level 1", 76, kTitleSize, {0, 0}, Palette::Light());
+    RectTransform::Of(hud->LevelTitle->gameObject())->PinTo({0.5f, 1}, kTitleSize, {0, -kTopRowY + kTitleSize.y * 0.5f});
+    hud->LevelTitle->SetResizeTextForBestFit(true);
+    hud->LevelTitle->SetResizeTextMinSize(36);
+    hud->LevelTitle->SetResizeTextMaxSize(76);
     hud->GemBox = BuildGemBox(root);
     hud->levelProgress = BuildLevelProgress(root);
-    hud->FakeLoading = BuildFakeLoading(root);
+    hud->FakeLoading = BuildFakeLoading(canvas);
 
-    root->gameObject()->SetActive(true);
+    canvas->gameObject()->SetActive(true);
     return hud;
 }
 

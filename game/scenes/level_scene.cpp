@@ -13,6 +13,7 @@
 #include "game/scenes/battle_scenes_stage.h"
 #include "game/scenes/boss_templates.h"
 #include "game/scenes/tutorial_content.h"
+#include "game/screen/safe_area.h"
 #include "game/services/ads/button_ad.h"
 
 namespace Scenes {
@@ -26,6 +27,9 @@ using namespace BattleStage;
 namespace {
 
 constexpr int kCells = 15;
+// How far the bottom panels reach below the safe area: over a phone's home indicator to
+// the screen's edge.
+constexpr float kBelowSafeArea = 120;
 
 const Color kMeleeColor{0.86f, 0.36f, 0.24f, 1};
 const Color kRangerColor{0.27f, 0.55f, 0.9f, 1};
@@ -138,10 +142,26 @@ struct LevelUi {
     GameObject* deleteArea = nullptr;
 };
 
-LevelUi BuildLevelUi(RectTransform* canvas) {
+// A panel along the bottom of the safe area, as wide as the screen and reaching down past
+// its lower edge (under a home indicator), `height` above the safe area's bottom.
+void SpanBottom(engine::ui::Image* panel, float height) {
+    RectTransform* rt = panel->rectTransform();
+    rt->SetAnchors({0, 0}, {1, 0});
+    rt->SetPivot({0.5f, 0});
+    rt->SetOffsetMin({0, -kBelowSafeArea});
+    rt->SetOffsetMax({0, height});
+}
+
+LevelUi BuildLevelUi(RectTransform* stageCanvas) {
     LevelUi ui;
+    // The buttons keep to the safe area, and the whole reference layout stays on screen
+    // at every window shape.
+    RectTransform* canvas = RectTransform::Create("SafeArea", stageCanvas);
+    canvas->StretchToParent();
+    canvas->gameObject()->AddComponent<Components::SafeArea>()->fitWindowShape = true;
     // Drawn behind the buttons; it takes no presses, so drags reach the delete zone.
     engine::ui::Image* cover = Panel("cover", canvas, {0.5f, 0}, {1080, 500}, {0, 0}, {0.08f, 0.1f, 0.16f, 0.55f});
+    SpanBottom(cover, 500);
     cover->SetRaycastTarget(false);
     ui.cover = cover->gameObject();
 
@@ -159,9 +179,11 @@ LevelUi BuildLevelUi(RectTransform* canvas) {
 
     // Low enough that a unit released over it is below the grid's delete threshold.
     engine::ui::Image* zone = Panel("deleteArea", canvas, {0.5f, 0}, {1080, 250}, {0, 0}, {0.85f, 0.15f, 0.15f, 0.45f});
+    SpanBottom(zone, 250);
     // The finger drags a unit across it: it must not take the pointer.
     zone->SetRaycastTarget(false);
-    Caption("Hint", zone->rectTransform(), "DROP A UNIT HERE TO REMOVE IT", 44, {1000, 80}, {0, 0});
+    RectTransform::Of(Caption("Hint", zone->rectTransform(), "DROP A UNIT HERE TO REMOVE IT", 44, {1000, 80}, {0, 0})->gameObject())
+        ->PinTo({0.5f, 0}, {1000, 80}, {0, kBelowSafeArea + 85});
     zone->gameObject()->SetActive(false);
     ui.deleteArea = zone->gameObject();
     // Above the delete zone: a unit dragged over a button stops following the finger.

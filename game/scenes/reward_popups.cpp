@@ -107,8 +107,9 @@ Controllers::PopupOfflineEarning* BuildPopupOfflineEarning(Controllers::PopupCon
     popup->MainObj = frame.panel->gameObject();
     RectTransform* panel = frame.panel;
 
-    Label("Title", panel, "WELCOME BACK", 76, {840, 110}, {0, 480}, Palette::Ink());
-    Label("Subtitle", panel, "Your army earned while you were away", 44, {840, 80}, {0, 390}, Palette::Ink());
+    Label("Title", panel, "WELCOME BACK", 76, {840, 110}, {0, 492}, Palette::Ink());
+    // Two lines.
+    Label("Subtitle", panel, "Your army earned while you were away", 40, {860, 110}, {0, 382}, Palette::Ink());
     Box("GemIcon", panel, {160, 160}, {0, 240}, Palette::Gold())->SetRaycastTarget(false);
     popup->gemOfflineText = Label("gemOfflineText", panel, "0", 96, {760, 130}, {0, 90}, Palette::Ink());
 

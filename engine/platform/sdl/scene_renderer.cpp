@@ -24,11 +24,11 @@ SceneView SceneRenderer::ViewOf(const Camera& camera) {
     return v;
 }
 
-bool SceneRenderer::Render(int width, int height) {
+bool SceneRenderer::Render(int width, int height, int x, int y) {
     RenderWorld* world = RenderWorld::Find();
     if (!world || world->cameras().empty()) return false;
     meshes_.Collect();
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     // Primitive meshes wind their outside faces clockwise on screen (see camera.h).
     glFrontFace(GL_CW);
     glDisable(GL_CULL_FACE);

@@ -25,7 +25,8 @@ public:
     MeshPass& meshes() { return meshes_; }
 
     // Returns false when no camera is enabled (nothing was cleared or drawn).
-    bool Render(int width, int height);
+    // The screen is `width` x `height` pixels with its bottom-left at (x, y) of the frame buffer.
+    bool Render(int width, int height, int x = 0, int y = 0);
 
     static SceneView ViewOf(const Camera& camera);
 

@@ -69,14 +69,16 @@ public:
     void UpdateSize() {
         SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
         SDL_GetWindowSize(window_, &windowW_, &windowH_);
-        Screen::SetSize(drawableW_, drawableH_);
+        // The game sees only its play area; a wide window shows a surround beside it.
+        play_ = WindowRenderer::PlayAreaFor(drawableW_, drawableH_);
+        Screen::SetSize(play_.width, play_.height);
     }
 
-    // Window points to screen pixels with the origin at the bottom left.
+    // Window points to screen pixels of the play area, with the origin at its bottom left.
     Vector2 ToScreen(float x, float y) const {
         const float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
         const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
-        return {x * sx, static_cast<float>(drawableH_) - y * sy};
+        return {x * sx - static_cast<float>(play_.x), static_cast<float>(drawableH_) - y * sy - static_cast<float>(play_.y)};
     }
 
     void PumpEvents() {
@@ -142,6 +144,7 @@ public:
     bool paused_ = false;
     bool vsync_ = false;
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
+    PlayArea play_;
 
 private:
     std::unique_ptr<GlWindow> gl_ = std::make_unique<GlWindow>();

@@ -218,8 +218,10 @@ void UiPass::AddImage(const UiRenderItem& item) {
     in.shape[0] = sprite.radius * scale, in.shape[1] = sprite.border * scale, in.shape[2] = radial ? 1.0f : 0.0f;
     in.fill[0] = fill.x, in.fill[1] = fill.y, in.fill[2] = fill.z, in.fill[3] = fill.w;
     if (item.clipped) {
-        in.clip[0] = item.clip.x, in.clip[1] = item.clip.y;
-        in.clip[2] = item.clip.x + item.clip.width, in.clip[3] = item.clip.y + item.clip.height;
+        // The shader clips in frame-buffer pixels.
+        const float ox = static_cast<float>(originX_), oy = static_cast<float>(originY_);
+        in.clip[0] = item.clip.x + ox, in.clip[1] = item.clip.y + oy;
+        in.clip[2] = item.clip.x + item.clip.width + ox, in.clip[3] = item.clip.y + item.clip.height + oy;
     } else {
         in.clip[0] = in.clip[1] = -kNoClip, in.clip[2] = in.clip[3] = kNoClip;
     }
@@ -243,8 +245,10 @@ void UiPass::AddText(const UiRenderItem& item) {
     Instance in{};
     in.color[0] = item.color.r, in.color[1] = item.color.g, in.color[2] = item.color.b, in.color[3] = item.color.a;
     if (item.clipped) {
-        in.clip[0] = item.clip.x, in.clip[1] = item.clip.y;
-        in.clip[2] = item.clip.x + item.clip.width, in.clip[3] = item.clip.y + item.clip.height;
+        // The shader clips in frame-buffer pixels.
+        const float ox = static_cast<float>(originX_), oy = static_cast<float>(originY_);
+        in.clip[0] = item.clip.x + ox, in.clip[1] = item.clip.y + oy;
+        in.clip[2] = item.clip.x + item.clip.width + ox, in.clip[3] = item.clip.y + item.clip.height + oy;
     } else {
         in.clip[0] = in.clip[1] = -kNoClip, in.clip[2] = in.clip[3] = kNoClip;
     }
@@ -266,7 +270,7 @@ void UiPass::AddText(const UiRenderItem& item) {
 
 void UiPass::Draw(const std::vector<UiRenderItem>& items, int width, int height) {
     if (!ok() || items.empty()) return;
-    glViewport(0, 0, width, height);
+    glViewport(originX_, originY_, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

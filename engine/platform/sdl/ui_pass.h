@@ -42,6 +42,9 @@ public:
     // Builds the running engine's render list and draws it.
     void Draw(int width, int height);
     void Draw(const std::vector<ui::UiRenderItem>& items, int width, int height);
+    // Where the screen's bottom-left pixel lies in the frame buffer (a play area inside a
+    // wider window); (0, 0) unless set.
+    void SetOrigin(int x, int y) { originX_ = x, originY_ = y; }
 
 private:
     struct Instance {
@@ -75,6 +78,7 @@ private:
     size_t capacity_ = 0;
     std::vector<Instance> instances_;
     unsigned batchTexture_ = 0;
+    int originX_ = 0, originY_ = 0;
     std::unordered_map<std::string, Sprite> sprites_;
 };
 
