@@ -23,6 +23,7 @@
 #include "game/data/records/record_json.h"
 #include "game/battlefield/field_script_drag.h"
 #include "game/game_setup.h"
+#include "game/services/connectivity/zeo_const.h"
 #ifdef KESTREL_HAVE_SDL
 #include "engine/platform/sdl/sdl_app.h"
 #endif
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
     std::string windowSize = "540x960";
+    bool developer = false;
 
     app.add_flag("--headless", headless, "Run with no window");
     app.add_option("--data-dir", dataDir, "Folder of the saved data")->capture_default_str();
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     app.add_option("--script", script, "Run a script of commands (- reads standard input)");
     app.add_option("--window", windowSize, "Window size in points, WxH")->capture_default_str();
     app.add_option("--screenshot", screenshot, "Write the last frame as PNG, then exit (with --frames N)");
+    app.add_flag("--dev", developer, "Show the developer tools (frame counter, debug popup) in a product build");
     CLI11_PARSE(app, argc, argv);
 
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
     options.seed = seedGiven ? seed : static_cast<uint64_t>(std::random_device{}());
     options.dataDir = dataDir;
     engine::Engine eng(options);
+    ZeoPlugins::ZeoCONST::SetDeveloperMode(developer);
     RegisterGameScenes();
     if (scene.empty()) scene = FirstSceneName();
 

@@ -26,7 +26,11 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-constexpr std::array<std::pair<Ease, std::string_view>, 13> kNames{{
+// How far the Back curves overshoot (about 10 %).
+constexpr float kBack = 1.70158f;
+constexpr float kBackInOut = kBack * 1.525f;
+
+constexpr std::array<std::pair<Ease, std::string_view>, 16> kNames{{
     {Ease::Linear, "Linear"},
     {Ease::InSine, "InSine"},
     {Ease::OutSine, "OutSine"},
@@ -40,6 +44,9 @@ constexpr std::array<std::pair<Ease, std::string_view>, 13> kNames{{
     {Ease::InBounce, "InBounce"},
     {Ease::OutBounce, "OutBounce"},
     {Ease::InOutBounce, "InOutBounce"},
+    {Ease::InBack, "InBack"},
+    {Ease::OutBack, "OutBack"},
+    {Ease::InOutBack, "InOutBack"},
 }};
 
 }  // namespace
@@ -68,6 +75,17 @@ float Easing::Evaluate(Ease ease, float t) {
         case Ease::InBounce: return 1 - OutBounce(1 - t);
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::OutBack: {
+            const float u = t - 1;
+            return 1 + u * u * ((kBack + 1) * u + kBack);
+        }
+        case Ease::InOutBack: {
+            const float u = 2 * t;
+            if (u < 1) return u * u * ((kBackInOut + 1) * u - kBackInOut) / 2;
+            const float v = u - 2;
+            return (v * v * ((kBackInOut + 1) * v + kBackInOut) + 2) / 2;
+        }
     }
     return t;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Easing curves: progress in [0, 1] mapped to eased progress. Every curve gives exactly
-// 0 at 0 and exactly 1 at 1, so a tween always ends on its end value.
+// 0 at 0 and exactly 1 at 1, so a tween always ends on its end value (the Back curves
+// leave [0, 1] on the way).
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,9 @@ enum class Ease {
     InBounce,
     OutBounce,
     InOutBounce,
+    InBack,  // pulls back below 0 before going
+    OutBack,  // overshoots past 1, then settles
+    InOutBack,
 };
 
 class Easing {

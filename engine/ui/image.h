@@ -8,6 +8,22 @@
 namespace engine::ui {
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
+
+// The outline the renderer gives an image, in canvas units: rounded corners, a border
+// drawn inside the rect in its own colour, and a soft shadow offset beneath it. With a
+// transparent border colour the border is a ring of the image's own colour and the
+// inside stays empty. A transparent shadow colour means no shadow. The shadow lies
+// outside the rect: it is drawn but neither takes the pointer nor counts in layout.
+struct ImageShape {
+    float cornerRadius = 0;
+    float borderWidth = 0;
+    Color borderColor{0, 0, 0, 0};
+    Color shadowColor{0, 0, 0, 0};
+    Vector2 shadowOffset{0, 0};
+    float shadowSoftness = 0;
+
+    bool operator==(const ImageShape&) const = default;
+};
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image final : public ComponentOf<Image, Graphic> {
@@ -29,6 +45,9 @@ public:
     // Draw the sprite at its own width-to-height ratio inside the rect.
     bool keepProportions() const { return keepProportions_; }
     void SetKeepProportions(bool v) { keepProportions_ = v; }
+    // Corners, border and shadow; a radius here wins over a "rounded:R" sprite name.
+    const ImageShape& shape() const { return shape_; }
+    void SetShape(const ImageShape& shape) { shape_ = shape; }
 
 private:
     std::string sprite_;
@@ -38,6 +57,7 @@ private:
     bool fillClockwise_ = true;
     float fillAmount_ = 1;
     bool keepProportions_ = false;
+    ImageShape shape_;
 };
 
 }  // namespace engine::ui

@@ -49,6 +49,11 @@ std::vector<UiRenderItem> UiRenderList::Build() {
             item.fillClockwise = image->fillClockwise();
             item.fillAmount = image->fillAmount();
             item.keepProportions = image->keepProportions();
+            item.shape = image->shape();
+            const float fade = t.a * d.state.group.alpha;
+            Color& border = item.shape.borderColor;
+            border = {border.r * t.r, border.g * t.g, border.b * t.b, border.a * fade};
+            item.shape.shadowColor.a *= color.a;
             if (item.imageType == ImageType::Filled && item.fillAmount <= 0) continue;
         } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
             if (text->text().empty()) continue;

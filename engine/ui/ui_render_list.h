@@ -37,6 +37,7 @@ struct UiRenderItem {
     bool fillClockwise = true;
     float fillAmount = 1;
     bool keepProportions = false;
+    ImageShape shape;  // colours already tinted and faded like `color`
 
     // Texts.
     std::string text;

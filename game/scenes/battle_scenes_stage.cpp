@@ -17,6 +17,7 @@
 #include "game/scenes/map_templates.h"
 #include "game/scenes/template_registry.h"
 #include "game/scenes/unit_templates.h"
+#include "game/shell/shell_ui.h"
 
 namespace Scenes::BattleStage {
 
@@ -258,7 +259,9 @@ engine::ui::Text* Caption(const std::string& name, RectTransform* parent, const 
 engine::ui::Button* ActionButton(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 size,
                                  Vector2 offset, const Color& color, const std::string& caption, int fontSize) {
     engine::ui::Image* face = Panel(name, parent, anchor, size, offset, color);
+    face->SetShape(Controllers::ShellUi::ButtonShape(color));
     auto* button = face->gameObject()->AddComponent<engine::ui::Button>();
+    Controllers::ShellUi::StyleButton(button);
     if (!caption.empty()) Caption("Text", face->rectTransform(), caption, fontSize, size, {0, 0});
     return button;
 }

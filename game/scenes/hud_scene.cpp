@@ -39,6 +39,7 @@ Components::GemBox* BuildGemBox(RectTransform* parent) {
     engine::ui::Image* back = Box("GemBox", parent, kGemBoxSize, {0, 0}, kBar);
     back->rectTransform()->PinTo({1, 1}, kGemBoxSize, {-kEdge, -kTopRowY + kGemBoxSize.y * 0.5f});
     back->SetRaycastTarget(false);
+    back->SetShape({52, 4, {1, 1, 1, 0.25f}, {0, 0, 0, 0.3f}, {0, -6}, 10});
     auto* box = back->gameObject()->AddComponent<Components::GemBox>();
     engine::ui::Image* gem = Box("GemIcon", back->rectTransform(), {60, 60}, {-100, 0}, Palette::Gold());
     gem->SetRaycastTarget(false);

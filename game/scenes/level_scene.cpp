@@ -116,6 +116,7 @@ ToolButtons BuildToolButtons(RectTransform* canvas) {
     ad->button = tools.autoFormat;
     engine::ui::Image* badge = Panel("formatCountGroup", face, {1, 1}, {64, 64}, {14, 14}, {0.9f, 0.2f, 0.2f, 1});
     badge->SetRaycastTarget(false);
+    badge->SetShape({32, 4, Color::White(), {0, 0, 0, 0.35f}, {0, -4}, 6});
     tools.formatCountGroup = badge->gameObject();
     tools.formatFreeCount = Caption("formatFreeCount", badge->rectTransform(), "0", 40, {64, 64}, {0, 0});
     engine::ui::Image* icon = Panel("adsIconObject", face, {0, 1}, {60, 42}, {-12, 12}, kVideoColor);

@@ -81,14 +81,20 @@ engine::GameObject* BuildOfferTemplate(const nlohmann::json& data, std::string_v
     offer->unitAvatar = avatar;
     offer->levelText = levelText;
 
-    // Child 2: the video badge and its count.
-    engine::ui::Image* badge = Deco("VideoBadge", rootRect, {200, 52}, {0, 94}, {0.1f, 0.1f, 0.12f, 0.85f});
-    RectTransform* badgeRect = badge->rectTransform();
-    Deco("AdIcon", badgeRect, {52, 36}, {-68, 0}, Palette::Gold());
-    Label("AdIconText", badgeRect, "AD", 26, {52, 36}, {-68, 0}, Palette::Ink());
-    offer->adsBadge = badge->gameObject();
-    offer->adsCountText = Label("AdsCount", badgeRect, Puzzle::UnitOffer::AdsCountText(0, adsRequired), 30,
-                                {140, 48}, {24, 0}, Palette::Light());
+    // Child 2: the video badge and its count, the pill as wide as the count needs right
+    // of the video mark.
+    constexpr float kBadgeHeight = 52;
+    constexpr float kMarkRoom = 50;
+    offer->adsCountText = Badge("VideoBadge", rootRect, Puzzle::UnitOffer::AdsCountText(0, adsRequired), 28,
+                                kBadgeHeight, {0, 94}, kMarkRoom, "AdsCount");
+    RectTransform* badgeRect = RectTransform::Of(offer->adsCountText->gameObject()->transform().parent()->gameObject());
+    RectTransform* mark = RectTransform::Create("AdIcon", badgeRect);
+    mark->PinTo({0, 0.5f}, {38, 28}, {14, 0});
+    auto* markImage = mark->gameObject()->AddComponent<engine::ui::Image>();
+    markImage->SetColor(Palette::Gold());
+    markImage->SetRaycastTarget(false);
+    markImage->SetShape({7, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, 0});
+    offer->adsBadge = badgeRect->gameObject();
 
     object->offer = offer;
     return root;

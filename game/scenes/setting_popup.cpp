@@ -16,22 +16,14 @@ using Controllers::ToggleSetting;
 using engine::ui::RectTransform;
 using namespace Controllers::ShellUi;
 
-// One switch row: a caption on the left, the toggle on the right.
+// One switch row: a caption on the left, the switch on the right. The toggle reads
+// inverted (on means the setting is off), so the switch shows ON while it is off.
 void BuildToggle(RectTransform* panel, const std::string& name, const std::string& caption,
                  ToggleSetting::SettingEnum type, float y) {
-    Label(name + "Label", panel, caption, 60, {420, 120}, {-170, y}, Palette::Ink());
-
-    engine::ui::Image* base = Box(name, panel, {260, 110}, {210, y}, {0.55f, 0.55f, 0.58f, 1});
-    engine::ui::Image* background = Box(ToggleSetting::BACKGROUND, base->rectTransform(), {260, 110}, {0, 0},
-                                        Palette::Accept());
-    background->SetRaycastTarget(false);
-    engine::ui::Image* mark = Box("Checkmark", base->rectTransform(), {200, 14}, {0, 0}, Palette::Ink());
-    mark->SetRaycastTarget(false);
-
-    auto* toggle = base->gameObject()->AddComponent<engine::ui::Toggle>();
-    toggle->SetTargetGraphic(base);
-    toggle->SetGraphic(mark);
-    auto* setting = base->gameObject()->AddComponent<ToggleSetting>();
+    engine::ui::Text* label = Label(name + "Label", panel, caption, 60, {420, 120}, {-170, y}, Palette::Ink());
+    label->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+    engine::ui::Toggle* toggle = Switch(name, panel, {240, 110}, {230, y}, true);
+    auto* setting = toggle->gameObject()->AddComponent<ToggleSetting>();
     setting->SettingType = type;
 }
 

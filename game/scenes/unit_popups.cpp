@@ -19,6 +19,7 @@
 #include "game/rewards/unit_card_locked.h"
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/offer_templates.h"
+#include "game/screen/tab_look.h"
 #include "game/services/ads/ads_icon_object.h"
 #include "game/services/ads/button_ad.h"
 #include "game/shell/popup_controller.h"
@@ -37,7 +38,10 @@ using namespace Controllers::ShellUi;
 
 const Color kMelee = Color::FromHex(0xC0504D);
 const Color kRanger = Color::FromHex(0x4F81BD);
-const Color kTabIdle{0.55f, 0.55f, 0.6f, 1};
+// The group marks tabs by sprite: the selected one at its full colour, the others a
+// shade darker (a plain image times that colour).
+constexpr const char* kTabSelectedSprite = "solid:#FFFFFF";
+constexpr const char* kTabIdleSprite = "solid:#9A9AA6";
 const Color kLocked{0.18f, 0.18f, 0.22f, 1};
 
 Image* Deco(const std::string& name, RectTransform* parent, Vector2 size, Vector2 offset, const Color& color) {
@@ -201,12 +205,18 @@ CollectionTab BuildCollectionTab(const std::string& name, RectTransform* panel) 
 }
 
 Components::TabButton* BuildTabButton(const std::string& name, RectTransform* row, const std::string& caption, float x,
-                                      Components::TabGroup* group, GameObject* content) {
-    Image* face = Box(name, row, {440, 120}, {x, 0}, kTabIdle);
+                                      const Color& color, Components::TabGroup* group, GameObject* content) {
+    Image* face = Box(name, row, {440, 120}, {x, 0}, color);
     Text* label = Label("Label", face->rectTransform(), caption, 52, {440, 120}, {0, 0}, Palette::Light());
     // Without an idle image a tab's background goes off: the label keeps it pressable.
     label->SetRaycastTarget(true);
+    label->SetFontStyle(engine::ui::FontStyle::Bold);
     auto* tab = face->gameObject()->AddComponent<Components::TabButton>();
+    auto* look = face->gameObject()->AddComponent<Components::TabLook>();
+    look->activeSprite = kTabSelectedSprite;
+    look->activeShape = TabShape(color, true);
+    look->idleShape = TabShape(color, false);
+    face->SetSprite(kTabIdleSprite);
     tab->tabGroup = group;
     tab->tabContent = content;
     return tab;
@@ -227,15 +237,14 @@ Controllers::PopupCollection* BuildPopupCollection(Controllers::PopupController&
     RectTransform* row = RectTransform::Create("Tabs", frame.panel);
     row->PinTo({0.5f, 0.5f}, {920, 120}, {0, 660});
     auto* group = row->gameObject()->AddComponent<Components::TabGroup>();
-    group->tabIdle = "tab_idle";
-    group->tabSelected = "tab_selected";
+    group->tabIdle = kTabIdleSprite;
+    group->tabSelected = kTabSelectedSprite;
     group->colorSelected = Palette::Light();
     group->colorIdle = {0.85f, 0.85f, 0.88f, 1};
-    popup->BeastTabButton = BuildTabButton("BeastTabButton", row, "MELEE", -230, group, beast.tab);
-    popup->HumanTabButton = BuildTabButton("HumanTabButton", row, "RANGER", 230, group, human.tab);
+    popup->BeastTabButton = BuildTabButton("BeastTabButton", row, "MELEE", -230, kMelee, group, beast.tab);
+    popup->HumanTabButton = BuildTabButton("HumanTabButton", row, "RANGER", 230, kRanger, group, human.tab);
     // The Melee tab is the one open at first.
-    if (Image* face = popup->BeastTabButton->gameObject()->GetComponent<Image>()) face->SetColor(kMelee);
-    if (Image* face = popup->HumanTabButton->gameObject()->GetComponent<Image>()) face->SetColor(kRanger);
+    if (Image* face = popup->BeastTabButton->gameObject()->GetComponent<Image>()) face->SetSprite(kTabSelectedSprite);
 
     popup->BeastTab = beast.tab;
     popup->HumanTab = human.tab;

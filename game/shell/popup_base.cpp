@@ -1,11 +1,17 @@
 #include "game/shell/popup_base.h"
 
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace Controllers {
 
 PopupBase::PopupBase(const PopupBase& other)
-    : BaseController(other), BtnClose(other.BtnClose), MainObj(other.MainObj), HideCallback(other.HideCallback) {}
+    : BaseController(other),
+      BtnClose(other.BtnClose),
+      MainObj(other.MainObj),
+      HideCallback(other.HideCallback),
+      _dimAlpha(other._dimAlpha) {}
 
 void PopupBase::Awake() { _transform = &transform(); }
 
@@ -19,11 +25,17 @@ void PopupBase::Start() {
 
 void PopupBase::Show() {
     gameObject()->SetActive(true);
+    if (auto* dim = GetComponent<engine::ui::Image>(); dim && dim->gameObject() != MainObj.get()) {
+        if (_dimAlpha < 0) _dimAlpha = dim->alpha();
+        engine::Tweens::Kill(dim);
+        dim->SetAlpha(0);
+        engine::ui::DOFade(dim, _dimAlpha, DIM_DURATION).SetUpdate(true);
+    }
     if (!MainObj) return;
     engine::Transform& panel = MainObj->transform();
     engine::Tweens::Kill(&panel);
-    panel.SetLocalScale({1, 1, 1});
-    engine::Tweens::PunchScale(panel, {0.1f, 0.1f, 1}, 0.3f, 5, 1).SetEase(engine::Ease::OutBounce);
+    panel.SetLocalScale({OPEN_SCALE, OPEN_SCALE, 1});
+    engine::Tweens::Scale(panel, {1, 1, 1}, OPEN_DURATION).SetEase(engine::Ease::OutBack).SetUpdate(true);
 }
 
 void PopupBase::Hide() {

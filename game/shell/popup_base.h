@@ -1,7 +1,9 @@
 #pragma once
 // Show and hide behaviour shared by every popup: a popup is open while its object is
-// active. Showing activates it and punches its panel (`MainObj`); hiding deactivates it
-// and runs `HideCallback`. The optional close button raises `CloseCallback`, then hides.
+// active. Showing activates it, scales its panel (`MainObj`) in from `OPEN_SCALE` with a
+// slight overshoot and fades its dimmer (the image on the popup's own object) in, both
+// on unscaled time so a fast battle does not hurry them; hiding deactivates it and runs
+// `HideCallback`. The optional close button raises `CloseCallback`, then hides.
 //
 // Derived popups wire their own buttons in Start (calling PopupBase::Start first) and
 // add a Show with arguments that fills the content and then calls PopupBase::Show.
@@ -21,7 +23,11 @@ public:
     engine::Event<> CloseCallback;             // raised by BtnClose; starts empty
     std::function<void()> HideCallback;        // run after every hide, when set
 
-    // Activates the popup and replays the punch of its panel (also when already open).
+    static constexpr float OPEN_SCALE = 0.7f;
+    static constexpr float OPEN_DURATION = 0.3f;
+    static constexpr float DIM_DURATION = 0.2f;
+
+    // Activates the popup and replays the opening of its panel (also when already open).
     virtual void Show();
     virtual void Hide();
     bool IsShowing() const;
@@ -37,6 +43,9 @@ protected:
     PopupBase(const PopupBase& other);
 
     engine::Ref<engine::Transform> _transform;
+
+private:
+    float _dimAlpha = -1;  // the dimmer's own alpha, read at the first show
 };
 
 }  // namespace Controllers

@@ -9,19 +9,38 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 
 namespace Controllers::ShellUi {
 
 struct Palette {
     static engine::Color Backdrop() { return {0.09f, 0.11f, 0.17f, 1}; }
-    static engine::Color Dim() { return {0, 0, 0, 0.6f}; }
+    // Over the game behind a popup: darkened, still seen.
+    static engine::Color Dim() { return {0.04f, 0.06f, 0.12f, 0.55f}; }
     static engine::Color Panel() { return {0.95f, 0.93f, 0.86f, 1}; }
+    static engine::Color PanelEdge() { return {0.55f, 0.42f, 0.28f, 1}; }
+    static engine::Color Shadow() { return {0.02f, 0.03f, 0.06f, 0.45f}; }
+    static engine::Color Off() { return {0.55f, 0.55f, 0.58f, 1}; }
+    static engine::Color BadgeBack() { return {0.10f, 0.10f, 0.14f, 0.88f}; }
     static engine::Color Ink() { return {0.16f, 0.13f, 0.10f, 1}; }
     static engine::Color Light() { return {1, 1, 1, 1}; }
     static engine::Color Accept() { return {0.30f, 0.69f, 0.31f, 1}; }
     static engine::Color Neutral() { return {0.36f, 0.45f, 0.62f, 1}; }
     static engine::Color Gold() { return {0.98f, 0.76f, 0.18f, 1}; }
 };
+
+// The kit's looks (canvas units). Every panel, button, switch, tab and badge below is a
+// rounded shape with a border and a shadow the UI shader draws, so a screen of them
+// stays one draw.
+//   PanelShape      a popup's panel: large corners, a wooden edge, a soft shadow
+//   ButtonShape     a button face: a darker rim and a darker lip under it
+//   TabShape        a tab: the active tab is raised (lip, bright rim), the others flat
+engine::ui::ImageShape PanelShape();
+engine::ui::ImageShape ButtonShape(const engine::Color& face);
+engine::ui::ImageShape TabShape(const engine::Color& face, bool active);
+engine::Color Darker(const engine::Color& c, float factor = 0.7f);
+// Pressed and disabled tints of a button of the kit.
+void StyleButton(engine::ui::Button* button);
 
 // A root canvas with a scaler for the reference layout, under `parent` when given.
 engine::ui::RectTransform* Canvas(const std::string& name, int sortingOrder, engine::Transform* parent = nullptr);
@@ -33,14 +52,26 @@ engine::ui::Image* Box(const std::string& name, engine::ui::RectTransform* paren
 // A label of `size` at `offset`, centred text.
 engine::ui::Text* Label(const std::string& name, engine::ui::RectTransform* parent, const std::string& text,
                         int fontSize, engine::Vector2 size, engine::Vector2 offset, const engine::Color& color);
-// A button with a centred caption (a child "Text").
+// A button with a centred caption (a child "Text"), in the kit's button look.
 engine::ui::Button* PushButton(const std::string& name, engine::ui::RectTransform* parent, const std::string& caption,
                                engine::Vector2 size, engine::Vector2 offset, const engine::Color& color);
+// An on/off switch of `size` at `offset`: a Toggle on a track with a sliding knob
+// ("Knob") and an ON/OFF caption ("State"); `inverted` for toggles whose "on" means the
+// setting is off.
+engine::ui::Toggle* Switch(const std::string& name, engine::ui::RectTransform* parent, engine::Vector2 size,
+                           engine::Vector2 offset, bool inverted);
+// A pill of `height` at `offset` holding `text` (the child `textName`, returned), as
+// wide as the text needs (it grows with its text), plus `iconRoom` on its left for an
+// icon placed by the caller.
+engine::ui::Text* Badge(const std::string& name, engine::ui::RectTransform* parent, const std::string& text,
+                        int fontSize, float height, engine::Vector2 offset, float iconRoom = 0,
+                        const std::string& textName = "Text");
 // A display-only bar: background, a fill area and its fill, value 0.
 engine::ui::Slider* ProgressBar(const std::string& name, engine::ui::RectTransform* parent, engine::Vector2 size,
                                 engine::Vector2 offset);
-// A popup's frame under `parent`: a full-screen dimmer that takes the pointer, and the
-// panel ("MainObj") the popup punches. The popup object starts hidden.
+// A popup's frame under `parent`: a full-screen dimmer that takes the pointer (the game
+// stays visible through it), and the panel ("MainObj") the popup scales in, in the
+// kit's panel look. The popup object starts hidden.
 struct PopupFrame {
     engine::ui::RectTransform* root = nullptr;
     engine::ui::RectTransform* panel = nullptr;

@@ -187,7 +187,10 @@ void main() {
 // Per instance: the quad's lower-left corner and its two edges in screen pixels, the
 // texture rect, the colour, the shape (corner radius and border width in pixels, and
 // whether a radial fill applies), the radial fill (pivot in the unit square, start
-// angle and signed sweep in degrees) and the clip rect (x0, y0, x1, y1 in pixels).
+// angle and signed sweep in degrees), the clip rect (x0, y0, x1, y1 in pixels), the
+// border's colour (transparent: the border is a ring of the main colour), the shadow's
+// colour, and the shadow's offset, softness and the margin the quad was widened by to
+// hold it (pixels; the rect itself lies that far inside the quad).
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iOriginEdgeX;
@@ -197,27 +200,34 @@ layout(location = 4) in vec4 iColor;
 layout(location = 5) in vec4 iShape;
 layout(location = 6) in vec4 iFill;
 layout(location = 7) in vec4 iClip;
+layout(location = 8) in vec4 iBorderColor;
+layout(location = 9) in vec4 iShadowColor;
+layout(location = 10) in vec4 iShadow;
 uniform vec2 uScreen;
 out vec2 vLocal;
-out vec2 vUnit;
 out vec2 vUv;
 out vec4 vColor;
 flat out vec4 vShape;
 flat out vec4 vFill;
 flat out vec4 vClip;
 flat out vec2 vSize;
+flat out vec4 vBorderColor;
+flat out vec4 vShadowColor;
+flat out vec4 vShadow;
 void main() {
     vec2 edgeX = iOriginEdgeX.zw;
     vec2 edgeY = iEdgeY.xy;
     vec2 screen = iOriginEdgeX.xy + edgeX * aCorner.x + edgeY * aCorner.y;
     vSize = vec2(length(edgeX), length(edgeY));
     vLocal = aCorner * vSize;
-    vUnit = aCorner;
     vUv = mix(iUv.xy, iUv.zw, aCorner);
     vColor = iColor;
     vShape = iShape;
     vFill = iFill;
     vClip = iClip;
+    vBorderColor = iBorderColor;
+    vShadowColor = iShadowColor;
+    vShadow = iShadow;
     gl_Position = vec4(screen / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -225,13 +235,15 @@ void main() {
 const char* const kUiFragment = R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
-in vec2 vUnit;
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vFill;
 flat in vec4 vClip;
 flat in vec2 vSize;
+flat in vec4 vBorderColor;
+flat in vec4 vShadowColor;
+flat in vec4 vShadow;
 uniform sampler2D uTexture;
 out vec4 oColor;
 
@@ -245,20 +257,34 @@ void main() {
     vec2 frag = gl_FragCoord.xy;
     if (frag.x < vClip.x || frag.y < vClip.y || frag.x > vClip.z || frag.y > vClip.w) discard;
     vec4 c = texture(uTexture, vUv) * vColor;
-    float radius = min(vShape.x, 0.5 * min(vSize.x, vSize.y));
+    float margin = vShadow.w;
+    vec2 box = max(vSize - 2.0 * margin, vec2(1e-3));
+    vec2 half_ = 0.5 * box;
+    vec2 p = vLocal - 0.5 * vSize;
+    float radius = min(vShape.x, min(half_.x, half_.y));
     float border = vShape.y;
-    if (radius > 0.0 || border > 0.0) {
-        vec2 half_ = 0.5 * vSize;
-        float d = RoundedBox(vLocal - half_, half_, radius);
+    if (radius > 0.0 || border > 0.0 || margin > 0.0) {
+        float d = RoundedBox(p, half_, radius);
         float coverage = clamp(0.5 - d, 0.0, 1.0);
-        if (border > 0.0) coverage *= clamp(0.5 + d + border, 0.0, 1.0);
+        if (border > 0.0) {
+            float inside = clamp(0.5 - d - border, 0.0, 1.0);
+            if (vBorderColor.a > 0.0) c = mix(vBorderColor, c, inside);
+            else coverage *= 1.0 - inside;
+        }
         c.a *= coverage;
     }
     if (vShape.z > 0.5) {
-        vec2 p = vUnit - vFill.xy;
-        float angle = degrees(atan(p.y, p.x));
+        vec2 q = (vLocal - margin) / box - vFill.xy;
+        float angle = degrees(atan(q.y, q.x));
         float from = mod((angle - vFill.z) * sign(vFill.w), 360.0);
-        if (from > abs(vFill.w)) discard;
+        if (from > abs(vFill.w)) c.a = 0.0;
+    }
+    if (vShadowColor.a > 0.0) {
+        float soft = max(vShadow.z, 1.0);
+        float sd = RoundedBox(p - vShadow.xy, half_, radius);
+        float s = vShadowColor.a * (1.0 - smoothstep(-0.5 * soft, soft, sd));
+        float a = c.a + s * (1.0 - c.a);
+        c = a > 0.0 ? vec4((c.rgb * c.a + vShadowColor.rgb * s * (1.0 - c.a)) / a, a) : vec4(0.0);
     }
     if (c.a <= 0.002) discard;
     oColor = c;

@@ -83,7 +83,8 @@ UiPass::UiPass(TextureCache& textures, GlyphAtlas& atlas, FontLibrary& fonts, Re
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glGenBuffers(1, &instanceBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint a = 0; a < 7; ++a) {
+    constexpr GLuint kAttributes = sizeof(Instance) / (4 * sizeof(float));
+    for (GLuint a = 0; a < kAttributes; ++a) {
         glEnableVertexAttribArray(1 + a);
         glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<const void*>(a * 4 * sizeof(float)));
         glVertexAttribDivisor(1 + a, 1);
@@ -209,13 +210,40 @@ void UiPass::AddImage(const UiRenderItem& item) {
         }
     }
 
-    const float scale = sprite.kind == Sprite::Shape ? PixelsPerUnit(item) : 1.0f;
+    const ui::ImageShape& shape = item.shape;
+    const bool shaped = shape.cornerRadius > 0 || shape.borderWidth > 0 || shape.shadowColor.a > 0;
+    const float scale = sprite.kind == Sprite::Shape || shaped ? PixelsPerUnit(item) : 1.0f;
+    const float radius = (shape.cornerRadius > 0 ? shape.cornerRadius : sprite.radius) * scale;
+    const float border = (shape.borderWidth > 0 ? shape.borderWidth : sprite.border) * scale;
+    Vector2 shadowOffset{0, 0};
+    float softness = 0, margin = 0;
+    if (shape.shadowColor.a > 0) {
+        // The quad grows by the shadow's reach on every side; the texture rect grows
+        // with it so the picture stays where it was.
+        shadowOffset = shape.shadowOffset * scale;
+        softness = std::max(1.0f, shape.shadowSoftness * scale);
+        margin = std::ceil(softness + std::max(std::fabs(shadowOffset.x), std::fabs(shadowOffset.y)) + 1);
+        const float w = glm::length(edgeX), h = glm::length(edgeY);
+        if (w > 0 && h > 0) {
+            const Vector2 ux = edgeX / w, uy = edgeY / h;
+            origin -= (ux + uy) * margin;
+            edgeX = ux * (w + 2 * margin);
+            edgeY = uy * (h + 2 * margin);
+            const float du = (uv.z - uv.x) * margin / w, dv = (uv.w - uv.y) * margin / h;
+            uv = {uv.x - du, uv.y - dv, uv.z + du, uv.w + dv};
+        }
+    }
     Instance in{};
     in.originEdgeX[0] = origin.x, in.originEdgeX[1] = origin.y, in.originEdgeX[2] = edgeX.x, in.originEdgeX[3] = edgeX.y;
     in.edgeY[0] = edgeY.x, in.edgeY[1] = edgeY.y;
     in.uv[0] = uv.x, in.uv[1] = uv.y, in.uv[2] = uv.z, in.uv[3] = uv.w;
     in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
-    in.shape[0] = sprite.radius * scale, in.shape[1] = sprite.border * scale, in.shape[2] = radial ? 1.0f : 0.0f;
+    in.shape[0] = radius, in.shape[1] = border, in.shape[2] = radial ? 1.0f : 0.0f;
+    const Color& bc = shape.borderColor;
+    in.borderColor[0] = bc.r, in.borderColor[1] = bc.g, in.borderColor[2] = bc.b, in.borderColor[3] = bc.a;
+    const Color& sc = shape.shadowColor;
+    in.shadowColor[0] = sc.r, in.shadowColor[1] = sc.g, in.shadowColor[2] = sc.b, in.shadowColor[3] = margin > 0 ? sc.a : 0;
+    in.shadow[0] = shadowOffset.x, in.shadow[1] = shadowOffset.y, in.shadow[2] = softness, in.shadow[3] = margin;
     in.fill[0] = fill.x, in.fill[1] = fill.y, in.fill[2] = fill.z, in.fill[3] = fill.w;
     if (item.clipped) {
         // The shader clips in frame-buffer pixels.

@@ -11,6 +11,9 @@
 //   "solid:#RRGGBB[AA]"       a plain rectangle in that colour times the image's;
 //   anything else             a PNG under content (see TextureImage), stretched over the
 //                             rect, or fitted inside it with `keepProportions`.
+// An image's shape fields (corner radius, border in its own colour, drop shadow) draw
+// the same way, on plain and picture images alike; the shadow widens the quad, so a
+// panel with its border and shadow is still one instance.
 // Filled images show their fill amount (horizontal, vertical and the radial methods).
 // Texts are laid out with TextLayout (wrapped to their rect, placed by their alignment)
 // and drawn from the glyph atlas; bold styles use the bold face (italic draws upright).
@@ -55,6 +58,9 @@ private:
         float shape[4];
         float fill[4];
         float clip[4];
+        float borderColor[4];
+        float shadowColor[4];
+        float shadow[4];  // offset x, y, softness, margin (pixels)
     };
     struct Sprite {
         enum Kind { Plain, Shape, Texture } kind = Plain;

@@ -63,10 +63,13 @@ void ZeoCommon::ApplySettings() {
         return;
     }
     const CommonSettings& s = *commonSettings;
-    ZeoCONST::SetEnableProductBuild(s.EnableProductBuild);
-    ZeoCONST::SetDisableAllDebugMode(s.EnableProductBuild || s.DisableAllDebugMode);
-    ZeoCONST::SetDisableAllDebugLog(s.EnableProductBuild || s.DisableAllDebugLog);
-    ZeoCONST::SetDisableInGameDebug(s.EnableProductBuild || s.DisableInGameDebug);
+    // A developer's run keeps the debug tools whatever the shipped switches say.
+    const bool developer = ZeoCONST::DeveloperMode();
+    const bool product = s.EnableProductBuild && !developer;
+    ZeoCONST::SetEnableProductBuild(product);
+    ZeoCONST::SetDisableAllDebugMode(!developer && (product || s.DisableAllDebugMode));
+    ZeoCONST::SetDisableAllDebugLog(product || s.DisableAllDebugLog);
+    ZeoCONST::SetDisableInGameDebug(!developer && (product || s.DisableInGameDebug));
     ZeoCONST::SetPolicyLink(s.PolicyLink);
     ZeoCONST::SetTermOfService(s.TermOfService);
     ZeoCONST::SetPackageNameIOS(s.PackageNameIOS);

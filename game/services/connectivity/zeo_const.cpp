@@ -10,6 +10,7 @@ struct ZeoConstState final : engine::EngineService {
     bool disableAllDebugMode = false;
     bool disableAllDebugLog = false;
     bool disableInGameDebug = false;
+    bool developerMode = false;
     std::string policyLink;
     std::string termOfService;
     std::string packageNameIOS;
@@ -27,6 +28,8 @@ bool ZeoCONST::DisableAllDebugLog() { return State().disableAllDebugLog; }
 void ZeoCONST::SetDisableAllDebugLog(bool value) { State().disableAllDebugLog = value; }
 bool ZeoCONST::DisableInGameDebug() { return State().disableInGameDebug; }
 void ZeoCONST::SetDisableInGameDebug(bool value) { State().disableInGameDebug = value; }
+bool ZeoCONST::DeveloperMode() { return State().developerMode; }
+void ZeoCONST::SetDeveloperMode(bool value) { State().developerMode = value; }
 const std::string& ZeoCONST::PolicyLink() { return State().policyLink; }
 void ZeoCONST::SetPolicyLink(std::string value) { State().policyLink = std::move(value); }
 const std::string& ZeoCONST::TermOfService() { return State().termOfService; }

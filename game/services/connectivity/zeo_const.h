@@ -18,6 +18,11 @@ public:
     static void SetDisableAllDebugLog(bool value);
     static bool DisableInGameDebug();
     static void SetDisableInGameDebug(bool value);
+    // A developer's run (`kestrel --dev`): the settings' product-build and debug
+    // switches are overruled, so the in-game debug tools show. Set before ZeoCommon
+    // initializes.
+    static bool DeveloperMode();
+    static void SetDeveloperMode(bool value);
 
     static const std::string& PolicyLink();
     static void SetPolicyLink(std::string value);

@@ -11,7 +11,8 @@ namespace {
 
 constexpr Ease kAllEases[] = {Ease::Linear,    Ease::InSine,   Ease::OutSine,    Ease::InOutSine, Ease::InQuad,
                               Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic,
-                              Ease::InBounce,  Ease::OutBounce, Ease::InOutBounce};
+                              Ease::InBounce,  Ease::OutBounce, Ease::InOutBounce, Ease::InBack,   Ease::OutBack,
+                              Ease::InOutBack};
 
 TEST(Easing, EveryEaseStartsAtExactlyZeroAndEndsAtExactlyOne) {
     for (Ease e : kAllEases) {
@@ -41,6 +42,8 @@ TEST(Easing, MidpointsFollowTheirCurves) {
         {Ease::OutSine, 0.5f, s45},       {Ease::InSine, 0.5f, 1 - s45},   {Ease::InOutSine, 0.5f, 0.5f},
         {Ease::InCubic, 0.5f, 0.125f},    {Ease::OutCubic, 0.5f, 0.875f},  {Ease::OutBounce, 1 / 2.75f, 1.0f},
         {Ease::OutBounce, 1.5f / 2.75f, 0.75f},
+        // The Back curves overshoot by about a tenth, at the same point either way.
+        {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::InBack, 0.5f, -0.0876975f}, {Ease::InOutBack, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Easing::Name(c.ease)) + " at " + std::to_string(c.t));

@@ -188,6 +188,54 @@ TEST_F(UiRenderTest, ImagesAreRectanglesShapesOrTextures) {
     EXPECT_TRUE(Near(At(Frame(), {540, 1100}), 0, 0, 255)) << Describe(At(Frame(), {540, 1100}));
 }
 
+TEST_F(UiRenderTest, ShapeFieldsGiveCornersABorderOfItsOwnColourAndAShadowBelow) {
+    // A 600 x 600 green panel at (240, 600)..(840, 1200): 30 units of red border and a
+    // shadow 60 units down, 30 soft.
+    ui::Image* panel = MakeImage("Panel", canvas_, {540, 900}, {600, 600}, Color::Green());
+    ui::ImageShape shape;
+    shape.cornerRadius = 90;
+    shape.borderWidth = 30;
+    shape.borderColor = Color::Red();
+    shape.shadowColor = {0, 0, 0, 1};
+    shape.shadowOffset = {0, -60};
+    shape.shadowSoftness = 30;
+    panel->SetShape(shape);
+    struct Case {
+        const char* where;
+        Vector2 point;
+        int rgb[3];
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"the middle in the image's colour", {540, 900}, {0, 255, 0}, 8},
+        {"just inside the left edge in the border's", {250, 900}, {255, 0, 0}, 8},
+        {"the cut corner, over the shadow's edge", {246, 1194}, {26, 26, 31}, 8},
+        {"just below the bottom edge, in the shadow", {540, 580}, {0, 0, 0}, 12},
+        {"well beside the panel, untouched", {120, 900}, {26, 26, 31}, 4},
+    };
+    const auto frame = Frame();
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(At(frame, c.point), c.rgb[0], c.rgb[1], c.rgb[2], c.tolerance)) << c.where << " "
+                                                                                          << Describe(At(frame, c.point));
+    // A shape field's radius wins over the sprite's, and the border keeps the inside
+    // empty without a border colour.
+    shape.borderColor = {0, 0, 0, 0};
+    shape.shadowColor = {0, 0, 0, 0};
+    panel->SetShape(shape);
+    panel->SetSprite("rounded:4");
+    const auto ring = Frame();
+    EXPECT_TRUE(Near(At(ring, {540, 900}), kPlain[0], kPlain[1], kPlain[2])) << Describe(At(ring, {540, 900}));
+    EXPECT_TRUE(Near(At(ring, {250, 900}), 0, 255, 0, 8)) << Describe(At(ring, {250, 900}));
+    EXPECT_TRUE(Near(At(ring, {246, 1194}), kPlain[0], kPlain[1], kPlain[2])) << Describe(At(ring, {246, 1194}));
+    // A faded group fades the border and the shadow too.
+    panel->gameObject()->AddComponent<ui::CanvasGroup>()->SetAlpha(0);
+    shape.borderColor = Color::Red();
+    shape.shadowColor = {0, 0, 0, 1};
+    panel->SetShape(shape);
+    const auto faded = Frame();
+    EXPECT_TRUE(Near(At(faded, {540, 580}), kPlain[0], kPlain[1], kPlain[2])) << Describe(At(faded, {540, 580}));
+}
+
 TEST_F(UiRenderTest, FilledImagesShowTheirAmount) {
     struct Case {
         const char* what;
@@ -236,6 +284,7 @@ TEST_F(UiRenderTest, AScreenOfPanelsAndLabelsTakesOneDraw) {
     for (int i = 0; i < 20; ++i) {
         ui::Image* panel = MakeImage("Panel", canvas_, {540, 100 + 90.0f * static_cast<float>(i)}, {800, 80},
                                      {0.2f, 0.3f, 0.5f, 0.9f}, i % 2 ? "rounded:20" : "");
+        if (i % 3 == 0) panel->SetShape({16, 4, Color::White(), {0, 0, 0, 0.4f}, {0, -8}, 12});
         MakeLabel(panel->rectTransform(), "Level " + std::to_string(i + 1), 40, Color::White());
     }
     Frame();

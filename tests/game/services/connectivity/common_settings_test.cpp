@@ -61,6 +61,41 @@ TEST_F(CommonSettingsTest, AProductBuildSilencesEveryDebugSwitchAndTheKitsLines)
     EXPECT_FALSE(log.Contains("[ZeoCommon]"));
 }
 
+struct DeveloperCase {
+    const char* what;
+    const char* settings;
+    bool developer;
+    bool inGameDebugOff;
+    bool product;
+};
+
+class DeveloperRunTest : public CommonSettingsTest, public ::testing::WithParamInterface<DeveloperCase> {};
+
+TEST_P(DeveloperRunTest, KeepsTheInGameToolsWhateverTheShippedSwitchesSay) {
+    const DeveloperCase& c = GetParam();
+    if (c.settings) Write(c.settings);
+    else engine::Resources::SetRoot(shippedRoot);
+    ZeoCONST::SetDeveloperMode(c.developer);
+    ZeoCommon::Initialize();
+    EXPECT_EQ(ZeoCONST::DisableInGameDebug(), c.inGameDebugOff);
+    EXPECT_EQ(ZeoCONST::DisableAllDebugMode(), c.inGameDebugOff);
+    EXPECT_EQ(ZeoCONST::EnableProductBuild(), c.product);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, DeveloperRunTest,
+    ::testing::Values(DeveloperCase{"product", R"({"EnableProductBuild": true})", false, true, true},
+                      DeveloperCase{"product_dev", R"({"EnableProductBuild": true})", true, false, false},
+                      DeveloperCase{"debug_off", R"({"DisableAllDebugMode": true, "DisableInGameDebug": true})", false,
+                                    true, false},
+                      DeveloperCase{"debug_off_dev", R"({"DisableAllDebugMode": true, "DisableInGameDebug": true})",
+                                    true, false, false},
+                      DeveloperCase{"nothing_off", R"({})", false, false, false},
+                      // What players get hides the tools; a developer's run of it shows them.
+                      DeveloperCase{"shipped", nullptr, false, true, false},
+                      DeveloperCase{"shipped_dev", nullptr, true, false, false}),
+    [](const ::testing::TestParamInfo<DeveloperCase>& info) { return std::string(info.param.what); });
+
 TEST_F(CommonSettingsTest, TheEnvironmentReplacesTheCheckAddresses) {
     Write(R"({"DomainsCheckInternet": ["http://a.test/"]})");
     setenv(CommonSettings::ENV_CHECK_URLS, "http://x.test/, http://y.test/", 1);
