@@ -116,7 +116,7 @@ Controllers::UIGameController* BuildUIGameController() {
     RectTransform::Of(hud->BtnCollection->gameObject())
         ->PinTo({0, 1}, kShellButton, {kEdge, -kSecondRowY + kShellButton.y * 0.5f});
     for (engine::ui::Button* button : {hud->BtnSetting.get(), hud->BtnCollection.get()})
-        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true)) caption->SetFontSize(36);
+        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true)) caption->SetFontSize(32);
     hud->LevelTitle = Label("LevelTitle", root, "Level 1", 76, kTitleSize, {0, 0}, Palette::Light());
     RectTransform::Of(hud->LevelTitle->gameObject())->PinTo({0.5f, 1}, kTitleSize, {0, -kTopRowY + kTitleSize.y * 0.5f});
     hud->LevelTitle->SetResizeTextForBestFit(true);
