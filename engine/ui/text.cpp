@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 Vector2 Text::preferredSize() const {
-    return UiRegistry::Current().MeasureText(text_, fontSize_, fontStyle_, lineSpacing_);
+    return UiRegistry::Current().MeasureText(text_, fontSize_, fontStyle_, lineSpacing_, face_);
 }
 
 int Text::resolvedFontSize() const {
@@ -18,7 +18,7 @@ int Text::resolvedFontSize() const {
     const Vector2 box = rectTransform()->size();
     UiRegistry& registry = UiRegistry::Current();
     auto fits = [&](int size) {
-        const Vector2 s = registry.MeasureText(text_, size, fontStyle_, lineSpacing_);
+        const Vector2 s = registry.MeasureText(text_, size, fontStyle_, lineSpacing_, face_);
         return s.x <= box.x && s.y <= box.y;
     };
     // Measured size grows with the font size, so the largest fitting size is a boundary.

@@ -3,6 +3,10 @@
 // placed by `alignment`. Best fit picks the largest size between the min and max sizes
 // at which the text fits the rect, as measured by the UI registry's text measure (an
 // estimate headless; the window renderer installs its font metrics).
+//
+// `face` picks the typeface: Body for running text, Display for titles, buttons and
+// numbers, which the window draws with a dark outline and a drop shadow so they read
+// on any background.
 #include <string>
 
 #include "engine/core/math.h"
@@ -16,6 +20,7 @@ enum class TextAnchor {
     LowerLeft, LowerCenter, LowerRight
 };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+enum class TextFace { Body, Display };
 
 class Text final : public ComponentOf<Text, Graphic> {
 public:
@@ -25,6 +30,8 @@ public:
     void SetFont(std::string name) { font_ = std::move(name); }
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size) { fontSize_ = size > 0 ? size : 1; }
+    TextFace face() const { return face_; }
+    void SetFace(TextFace face) { face_ = face; }
     FontStyle fontStyle() const { return fontStyle_; }
     void SetFontStyle(FontStyle style) { fontStyle_ = style; }
     TextAnchor alignment() const { return alignment_; }
@@ -49,6 +56,7 @@ private:
     std::string font_;
     int fontSize_ = 14;
     FontStyle fontStyle_ = FontStyle::Normal;
+    TextFace face_ = TextFace::Body;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     float lineSpacing_ = 1;
     bool bestFit_ = false;

@@ -128,8 +128,10 @@ void UiRegistry::UpdateSelectableTransitions() {
 
 void UiRegistry::SetTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
 
-Vector2 UiRegistry::MeasureText(std::string_view text, int fontSize, FontStyle style, float lineSpacing) const {
-    return measure_ ? measure_(text, fontSize, style, lineSpacing) : EstimateText(text, fontSize, style, lineSpacing);
+Vector2 UiRegistry::MeasureText(std::string_view text, int fontSize, FontStyle style, float lineSpacing, TextFace face) const {
+    // The estimate treats the display face as bold: it is as wide.
+    if (!measure_ && face == TextFace::Display && style == FontStyle::Normal) style = FontStyle::Bold;
+    return measure_ ? measure_(text, fontSize, style, lineSpacing, face) : EstimateText(text, fontSize, style, lineSpacing);
 }
 
 void UiRegistry::SortedCanvases(bool rootsOnly, std::vector<Canvas*>& out) {

@@ -55,9 +55,11 @@ public:
     void UpdateSelectableTransitions();
 
     // Measures `text` in canvas units at a font size; replaceable by the renderer.
-    using TextMeasure = std::function<Vector2(std::string_view text, int fontSize, FontStyle style, float lineSpacing)>;
+    using TextMeasure =
+        std::function<Vector2(std::string_view text, int fontSize, FontStyle style, float lineSpacing, TextFace face)>;
     void SetTextMeasure(TextMeasure measure);
-    Vector2 MeasureText(std::string_view text, int fontSize, FontStyle style, float lineSpacing) const;
+    Vector2 MeasureText(std::string_view text, int fontSize, FontStyle style, float lineSpacing,
+                        TextFace face = TextFace::Body) const;
 
     // Fits root canvases to the screen, applies layout groups, places every rect.
     void UpdateCanvases();

@@ -62,6 +62,7 @@ std::vector<UiRenderItem> UiRenderList::Build() {
             item.font = text->font();
             item.fontSize = static_cast<float>(text->resolvedFontSize()) * std::fabs(g.transform().lossyScale().y);
             item.fontStyle = text->fontStyle();
+            item.face = text->face();
             item.alignment = text->alignment();
             item.lineSpacing = text->lineSpacing();
         } else {

@@ -44,6 +44,7 @@ struct UiRenderItem {
     std::string font;
     float fontSize = 0;  // pixels
     FontStyle fontStyle = FontStyle::Normal;
+    TextFace face = TextFace::Body;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;
 };

@@ -249,7 +249,8 @@ engine::ui::Text* Caption(const std::string& name, RectTransform* parent, const 
     auto* label = rt->gameObject()->AddComponent<engine::ui::Text>();
     label->SetText(text);
     label->SetFontSize(fontSize);
-    label->SetFontStyle(engine::ui::FontStyle::Bold);
+    // Captions are titles, numbers and button words: the display face.
+    label->SetFace(engine::ui::TextFace::Display);
     label->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
     label->SetColor(color);
     label->SetRaycastTarget(false);

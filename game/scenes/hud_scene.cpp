@@ -122,6 +122,7 @@ Controllers::UIGameController* BuildUIGameController() {
     hud->LevelTitle->SetResizeTextForBestFit(true);
     hud->LevelTitle->SetResizeTextMinSize(36);
     hud->LevelTitle->SetResizeTextMaxSize(76);
+    hud->LevelTitle->SetFace(engine::ui::TextFace::Display);
     hud->GemBox = BuildGemBox(root);
     hud->levelProgress = BuildLevelProgress(root);
     hud->FakeLoading = BuildFakeLoading(canvas);

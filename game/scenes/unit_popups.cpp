@@ -82,6 +82,7 @@ Controllers::PopupOffer* BuildPopupOffer(Controllers::PopupController& owner, Re
     Label("Title", frame.panel, "SPECIAL OFFER", 80, {880, 120}, {0, 560}, Palette::Ink());
     popup->unitAvatar = AvatarFrame(frame.panel, {420, 420}, {0, 250});
     popup->unitName = Label("unitName", frame.panel, "", 64, {800, 100}, {0, -20}, Palette::Ink());
+    popup->unitName->SetFace(engine::ui::TextFace::Display);
     popup->unitDamage = StatRow("unitDamage", frame.panel, "DAMAGE", -120);
     popup->unitHealth = StatRow("unitHealth", frame.panel, "HEALTH", -210);
 
@@ -132,8 +133,10 @@ Controllers::PopupUnlockUnit* BuildPopupUnlockUnit(Controllers::PopupController&
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupUnlockUnit>();
     popup->MainObj = frame.panel->gameObject();
     popup->title = Label("title", frame.panel, "New Melee", 84, {860, 130}, {0, 490}, Palette::Ink());
+    popup->title->SetFace(engine::ui::TextFace::Display);
     popup->unitAvatar = AvatarFrame(frame.panel, {440, 440}, {0, 190});
     popup->unitName = Label("unitName", frame.panel, "", 64, {800, 100}, {0, -90}, Palette::Ink());
+    popup->unitName->SetFace(engine::ui::TextFace::Display);
     popup->unitDamage = StatRow("unitDamage", frame.panel, "DAMAGE", -190);
     popup->unitHealth = StatRow("unitHealth", frame.panel, "HEALTH", -280);
     popup->BtnClose = PushButton("BtnClose", frame.panel, "OK", {360, 130}, {0, -450}, Palette::Accept());

@@ -94,7 +94,7 @@ void CurvedText::Rebuild() {
     widths.reserve(characters.size());
     for (const std::string& c : characters) {
         const engine::Vector2 size =
-            registry.MeasureText(c, source->fontSize(), source->fontStyle(), source->lineSpacing());
+            registry.MeasureText(c, source->fontSize(), source->fontStyle(), source->lineSpacing(), source->face());
         widths.push_back(size.x);
         lineHeight = std::max(lineHeight, size.y);
     }
@@ -117,6 +117,7 @@ void CurvedText::Rebuild() {
         text->SetFont(source->font());
         text->SetFontSize(source->fontSize());
         text->SetFontStyle(source->fontStyle());
+        text->SetFace(source->face());
         text->SetColor(source->color());
         text->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
         text->SetRaycastTarget(false);

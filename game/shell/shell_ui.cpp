@@ -78,12 +78,22 @@ engine::ui::Image* Box(const std::string& name, RectTransform* parent, engine::V
     return image;
 }
 
+engine::ui::TextFace FaceFor(std::string_view text) {
+    if (text.empty()) return engine::ui::TextFace::Body;
+    // The x of a multiplier ("x2") is a number's, not a word's.
+    const bool number = text.find_first_of("0123456789") != std::string_view::npos;
+    for (const char c : text)
+        if (c >= 'a' && c <= 'z' && !(number && c == 'x')) return engine::ui::TextFace::Body;
+    return engine::ui::TextFace::Display;
+}
+
 engine::ui::Text* Label(const std::string& name, RectTransform* parent, const std::string& text, int fontSize,
                         engine::Vector2 size, engine::Vector2 offset, const engine::Color& color) {
     RectTransform* rt = RectTransform::Create(name, parent);
     rt->PinTo({0.5f, 0.5f}, size, offset);
     auto* label = rt->gameObject()->AddComponent<engine::ui::Text>();
     label->SetText(text);
+    label->SetFace(FaceFor(text));
     label->SetFontSize(fontSize);
     label->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
     label->SetColor(color);

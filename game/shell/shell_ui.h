@@ -2,6 +2,7 @@
 // Building blocks for the shell's scene builders, on the 1080 x 1920 reference canvas
 // (portrait phone). Positions are canvas units from the parent's centre.
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/ui/button.h"
@@ -49,7 +50,10 @@ engine::ui::RectTransform* Stretched(const std::string& name, engine::ui::RectTr
 // A coloured rect of `size` at `offset` from the parent's centre.
 engine::ui::Image* Box(const std::string& name, engine::ui::RectTransform* parent, engine::Vector2 size,
                        engine::Vector2 offset, const engine::Color& color);
-// A label of `size` at `offset`, centred text.
+// The face a label is set in: a text with no lower-case letter (a title, a button's
+// word, a number such as "+120" or "x2") takes the display face, the rest the body face.
+engine::ui::TextFace FaceFor(std::string_view text);
+// A label of `size` at `offset`, centred text, in the face FaceFor picks for it.
 engine::ui::Text* Label(const std::string& name, engine::ui::RectTransform* parent, const std::string& text,
                         int fontSize, engine::Vector2 size, engine::Vector2 offset, const engine::Color& color);
 // A button with a centred caption (a child "Text"), in the kit's button look.

@@ -4,15 +4,20 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/content/resources.h"
 #include "engine/core/log.h"
 
 namespace engine::sdl {
 
 const char* const FontLibrary::kSystemRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const FontLibrary::kSystemBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const FontLibrary::kContentRegular = "fonts/Lato-Regular.ttf";
+const char* const FontLibrary::kContentBold = "fonts/Lato-Bold.ttf";
+const char* const FontLibrary::kContentDisplay = "fonts/LilitaOne-Regular.ttf";
 
 // A face's measurements outlive its open font: best-fit text probes many sizes, and an
 // open font (FreeType and HarfBuzz state) costs far more than the numbers read from it.
@@ -49,6 +54,13 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
+// A font shipped under the content root, or "" when there is none.
+std::string ContentFont(const char* relative) {
+    std::error_code ec;
+    const std::filesystem::path path = Resources::Root() / relative;
+    return std::filesystem::is_regular_file(path, ec) ? path.string() : std::string();
+}
+
 }  // namespace
 
 FontLibrary::FontLibrary(FontSettings settings) {
@@ -60,6 +72,8 @@ FontLibrary::FontLibrary(FontSettings settings) {
 
     std::string regular = settings.regularPath;
     if (regular.empty()) regular = Environment("KESTREL_FONT");
+    const bool contentRegular = regular.empty() && !ContentFont(kContentRegular).empty();
+    if (contentRegular) regular = ContentFont(kContentRegular);
     const bool systemRegular = regular.empty();
     if (systemRegular) regular = kSystemRegular;
     regular_.path = regular;
@@ -71,6 +85,7 @@ FontLibrary::FontLibrary(FontSettings settings) {
 
     std::string bold = settings.boldPath;
     if (bold.empty()) bold = Environment("KESTREL_FONT_BOLD");
+    if (bold.empty() && contentRegular) bold = ContentFont(kContentBold);
     if (bold.empty() && systemRegular) bold = kSystemBold;
     if (!bold.empty()) {
         bold_.path = bold;
@@ -81,6 +96,25 @@ FontLibrary::FontLibrary(FontSettings settings) {
         bold_.path = regular_.path;
         bold_.synthesizeBold = true;
     }
+
+    std::string display = settings.displayPath;
+    if (display.empty()) display = Environment("KESTREL_FONT_DISPLAY");
+    if (display.empty()) display = ContentFont(kContentDisplay);
+    if (!display.empty()) {
+        display_.path = display;
+        display_.bytes = ReadFile(display);
+        if (display_.bytes.empty()) Debug::LogWarning("Text: cannot read the display font " + display + "; titles use the bold face");
+    }
+    if (display_.bytes.empty()) {
+        display_.path = bold_.path;
+        display_.synthesizeBold = bold_.synthesizeBold;
+    }
+}
+
+const FontLibrary::File& FontLibrary::FileOf(FaceKey face) const {
+    if (face.display && !display_.bytes.empty()) return display_;
+    if (face.display || face.bold) return bold_.synthesizeBold ? regular_ : bold_;
+    return regular_;
 }
 
 FontLibrary::~FontLibrary() {
@@ -88,8 +122,11 @@ FontLibrary::~FontLibrary() {
     if (ttfStarted_) TTF_Quit();
 }
 
+// Measurements do not depend on the outline, so one open font serves all of them.
 FaceKey FontLibrary::Clamp(FaceKey face) {
     face.pixelSize = std::clamp(face.pixelSize, 1, kMaxPixelSize);
+    face.outline = 0;
+    if (face.display) face.bold = false;
     return face;
 }
 
@@ -113,7 +150,8 @@ FontLibrary::FaceHandle* FontLibrary::Face(FaceKey key) {
 bool FontLibrary::Open(FaceHandle& h) {
     h.lastUse = ++uses_;
     if (h.font || h.failed) return h.font != nullptr;
-    const File& file = h.key.bold && !bold_.synthesizeBold ? bold_ : regular_;
+    const File& file = FileOf(h.key);
+    const bool synthesize = &file == &regular_ && (h.key.bold || h.key.display);
     SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
     h.font = rw ? TTF_OpenFontRW(rw, 1, h.key.pixelSize) : nullptr;
     if (!h.font) {
@@ -122,7 +160,7 @@ bool FontLibrary::Open(FaceHandle& h) {
         Debug::LogError("Text: cannot open " + file.path + " at " + std::to_string(h.key.pixelSize) + " px: " + TTF_GetError());
         return false;
     }
-    if (h.key.bold && bold_.synthesizeBold) TTF_SetFontStyle(h.font, TTF_STYLE_BOLD);
+    if (synthesize) TTF_SetFontStyle(h.font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(h.font, TTF_HINTING_LIGHT);
     if (++openFaces_ > kMaxOpenFaces) {
         FaceHandle* oldest = nullptr;
@@ -163,6 +201,11 @@ int FontLibrary::Kerning(FaceKey face, char32_t previous, char32_t c) {
 }
 
 GlyphBitmap FontLibrary::Rasterize(FaceKey face, char32_t c) {
+    if (face.outline > 0) {
+        const int radius = std::min(face.outline, FaceKey::kMaxOutline);
+        face.outline = 0;
+        return Outline(Rasterize(face, c), radius);
+    }
     GlyphBitmap out;
     FaceHandle* h = Face(face);
     if (!h || !Open(*h)) return out;
@@ -205,6 +248,41 @@ GlyphBitmap FontLibrary::Rasterize(FaceKey face, char32_t c) {
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
+    return out;
+}
+
+GlyphBitmap FontLibrary::Outline(const GlyphBitmap& glyph, int radius) {
+    if (glyph.width == 0 || radius <= 0) return glyph;
+    GlyphBitmap out;
+    out.width = glyph.width + 2 * radius;
+    out.height = glyph.height + 2 * radius;
+    out.offsetX = glyph.offsetX - radius;
+    out.offsetY = glyph.offsetY - radius;
+    // Each source pixel covers a disc of the radius around it, its rim a pixel
+    // soft; a pixel of the outline takes the most any neighbour gives it.
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Tap> taps;
+    const float reach = static_cast<float>(radius) + 1.0f;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const float w = std::clamp(reach - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (w > 0) taps.push_back({dx, dy, w});
+        }
+    out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 255);
+    auto source = [&](int x, int y) -> float {
+        if (x < 0 || y < 0 || x >= glyph.width || y >= glyph.height) return 0;
+        return glyph.rgba[(static_cast<size_t>(y) * static_cast<size_t>(glyph.width) + static_cast<size_t>(x)) * 4 + 3];
+    };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            float best = 0;
+            for (const Tap& t : taps) best = std::max(best, source(x - radius + t.dx, y - radius + t.dy) * t.weight);
+            out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(best));
+        }
     return out;
 }
 

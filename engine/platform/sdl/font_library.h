@@ -1,12 +1,16 @@
 #pragma once
-// The fonts text is drawn with: a regular and a bold face, opened at every pixel size
-// asked for, with glyph metrics, kerning and rasterised glyphs (SDL_ttf).
+// The fonts text is drawn with: the text face (regular and bold) and the display face
+// (titles, buttons, numbers), opened at every pixel size asked for, with glyph metrics,
+// kerning and rasterised glyphs (SDL_ttf), plain or grown by an outline.
 //
 // Where the font files come from, first found wins:
-//   regular: FontSettings::regularPath, $KESTREL_FONT, DejaVuSans.ttf of the system;
-//   bold:    FontSettings::boldPath, $KESTREL_FONT_BOLD, DejaVuSans-Bold.ttf of the
-//            system when the regular face is the system one, else the regular face
-//            made bold by SDL_ttf.
+//   regular: FontSettings::regularPath, $KESTREL_FONT, fonts/Lato-Regular.ttf under the
+//            content root, DejaVuSans.ttf of the system;
+//   bold:    FontSettings::boldPath, $KESTREL_FONT_BOLD, fonts/Lato-Bold.ttf beside a
+//            content regular face, DejaVuSans-Bold.ttf beside the system one, else the
+//            regular face made bold by SDL_ttf;
+//   display: FontSettings::displayPath, $KESTREL_FONT_DISPLAY,
+//            fonts/LilitaOne-Regular.ttf under the content root, else the bold face.
 // A font file that cannot be read is logged once; without a regular face no text is
 // drawn (ok() is false).
 #include <cstdint>
@@ -21,13 +25,22 @@ namespace engine::sdl {
 struct FontSettings {
     std::string regularPath;
     std::string boldPath;
+    std::string displayPath;
 };
 
-// A face: bold or not, at a size in pixels (the em size, as UI font sizes are).
+// A face: text (bold or not) or display, at a size in pixels (the em size, as UI font
+// sizes are). A glyph with an outline is its plain shape grown by that many pixels all
+// round (measurements are the plain face's: the outline spills past the pen).
 struct FaceKey {
     bool bold = false;
     int pixelSize = 14;
-    uint32_t Packed() const { return (static_cast<uint32_t>(pixelSize) << 1) | (bold ? 1u : 0u); }
+    bool display = false;
+    int outline = 0;  // 0..kMaxOutline pixels
+    static constexpr int kMaxOutline = 63;
+    uint32_t Packed() const {
+        return (static_cast<uint32_t>(pixelSize) << 8) | (static_cast<uint32_t>(outline & kMaxOutline) << 2) |
+               (display ? 2u : 0u) | (bold ? 1u : 0u);
+    }
     friend bool operator==(const FaceKey&, const FaceKey&) = default;
 };
 
@@ -56,6 +69,10 @@ public:
     static constexpr int kMaxOpenFaces = 8;
     static const char* const kSystemRegular;
     static const char* const kSystemBold;
+    // Under the content root.
+    static const char* const kContentRegular;
+    static const char* const kContentBold;
+    static const char* const kContentDisplay;
 
     explicit FontLibrary(FontSettings settings = {});
     FontLibrary(const FontLibrary&) = delete;
@@ -65,6 +82,7 @@ public:
     bool ok() const { return !regular_.bytes.empty(); }
     const std::string& regularPath() const { return regular_.path; }
     const std::string& boldPath() const { return bold_.path; }
+    const std::string& displayPath() const { return display_.path; }
 
     // Sizes are kept within 1..kMaxPixelSize.
     FaceMetrics Metrics(FaceKey face);
@@ -73,6 +91,9 @@ public:
     int Kerning(FaceKey face, char32_t previous, char32_t c);
     // Empty (width 0) for a glyph with no ink, such as a space.
     GlyphBitmap Rasterize(FaceKey face, char32_t c);
+    // A glyph's coverage grown by `radius` pixels, smooth at its edge; the bitmap grows
+    // by the radius on every side and its offsets move out to match.
+    static GlyphBitmap Outline(const GlyphBitmap& glyph, int radius);
 
 private:
     struct File {
@@ -80,6 +101,7 @@ private:
         std::string bytes;
         bool synthesizeBold = false;
     };
+    const File& FileOf(FaceKey face) const;
     struct FaceHandle;
     FaceHandle* Face(FaceKey face);
     // Opens the face's font again if it was closed; false if it cannot open.
@@ -88,6 +110,7 @@ private:
 
     File regular_;
     File bold_;
+    File display_;
     bool ttfStarted_ = false;
     std::unordered_map<uint32_t, std::unique_ptr<FaceHandle>> faces_;
     int openFaces_ = 0;

@@ -265,13 +265,13 @@ void UiPass::AddText(const UiRenderItem& item) {
     const Vector2 ux = edgeX / width, uy = edgeY / height;
     const bool upright = std::fabs(ux.y) < 1e-4f && std::fabs(uy.x) < 1e-4f;
     const bool bold = item.fontStyle == ui::FontStyle::Bold || item.fontStyle == ui::FontStyle::BoldAndItalic;
-    const FaceKey face{bold, std::max(1, static_cast<int>(std::lround(item.fontSize)))};
+    const bool display = item.face == ui::TextFace::Display;
+    const FaceKey face{bold, std::max(1, static_cast<int>(std::lround(item.fontSize))), display};
     const int a = static_cast<int>(item.alignment);
     const TextBox box{width, height, static_cast<float>(a % 3) * 0.5f, static_cast<float>(a / 3) * 0.5f};
     const TextBlock block = TextLayout::Lay(fonts_, item.text, face, item.lineSpacing, box);
 
     Instance in{};
-    in.color[0] = item.color.r, in.color[1] = item.color.g, in.color[2] = item.color.b, in.color[3] = item.color.a;
     if (item.clipped) {
         // The shader clips in frame-buffer pixels.
         const float ox = static_cast<float>(originX_), oy = static_cast<float>(originY_);
@@ -280,20 +280,35 @@ void UiPass::AddText(const UiRenderItem& item) {
     } else {
         in.clip[0] = in.clip[1] = -kNoClip, in.clip[2] = in.clip[3] = kNoClip;
     }
-    for (const PlacedGlyph& pg : block.glyphs) {
-        const AtlasGlyph g = atlas_.Glyph(face, pg.codepoint);
-        if (g.width == 0) continue;
-        const float x0 = pg.x + static_cast<float>(g.offsetX);
-        const float bottom = pg.y + static_cast<float>(g.offsetY + g.height);  // box y runs down
-        Vector2 origin = item.corners[0] + ux * x0 + uy * (height - bottom);
-        // Glyphs are rasterised at their drawn size: whole pixels keep them sharp.
-        if (upright) origin = {std::round(origin.x), std::round(origin.y)};
-        const Vector2 gx = ux * static_cast<float>(g.width), gy = uy * static_cast<float>(g.height);
-        in.originEdgeX[0] = origin.x, in.originEdgeX[1] = origin.y, in.originEdgeX[2] = gx.x, in.originEdgeX[3] = gx.y;
-        in.edgeY[0] = gy.x, in.edgeY[1] = gy.y;
-        in.uv[0] = g.uvTopLeft.x, in.uv[1] = g.uvBottomRight.y, in.uv[2] = g.uvBottomRight.x, in.uv[3] = g.uvTopLeft.y;
-        Push(atlas_.texture(), in);
+    // One pass of glyph quads, moved `down` pixels, in `glyphFace`'s shapes.
+    auto pass = [&](FaceKey glyphFace, const Color& color, float down) {
+        in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
+        for (const PlacedGlyph& pg : block.glyphs) {
+            const AtlasGlyph g = atlas_.Glyph(glyphFace, pg.codepoint);
+            if (g.width == 0) continue;
+            const float x0 = pg.x + static_cast<float>(g.offsetX);
+            const float bottom = pg.y + down + static_cast<float>(g.offsetY + g.height);  // box y runs down
+            Vector2 origin = item.corners[0] + ux * x0 + uy * (height - bottom);
+            // Glyphs are rasterised at their drawn size: whole pixels keep them sharp.
+            if (upright) origin = {std::round(origin.x), std::round(origin.y)};
+            const Vector2 gx = ux * static_cast<float>(g.width), gy = uy * static_cast<float>(g.height);
+            in.originEdgeX[0] = origin.x, in.originEdgeX[1] = origin.y, in.originEdgeX[2] = gx.x, in.originEdgeX[3] = gx.y;
+            in.edgeY[0] = gy.x, in.edgeY[1] = gy.y;
+            in.uv[0] = g.uvTopLeft.x, in.uv[1] = g.uvBottomRight.y, in.uv[2] = g.uvBottomRight.x, in.uv[3] = g.uvTopLeft.y;
+            Push(atlas_.texture(), in);
+        }
+    };
+    if (display) {
+        // Shadow under outline under fill, each for the whole line, so no glyph's rim
+        // covers its neighbour's face. The rim is the text's own hue, nearly black.
+        const float size = static_cast<float>(face.pixelSize);
+        FaceKey rim = face;
+        rim.outline = std::clamp(static_cast<int>(std::lround(size * 0.08f)), 1, FaceKey::kMaxOutline);
+        const Color dark{0.03f + 0.18f * item.color.r, 0.03f + 0.16f * item.color.g, 0.07f + 0.2f * item.color.b, item.color.a};
+        pass(rim, {dark.r, dark.g, dark.b, dark.a * 0.55f}, std::max(1.0f, std::round(size * 0.07f)));
+        pass(rim, dark, 0);
     }
+    pass(face, item.color, 0);
 }
 
 void UiPass::Draw(const std::vector<UiRenderItem>& items, int width, int height) {

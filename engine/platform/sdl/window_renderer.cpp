@@ -18,9 +18,10 @@ WindowRenderer::WindowRenderer(WindowRendererOptions options)
       ui_(textures_, atlas_, fonts_, stats_) {
     if (!Engine::HasCurrent() || !fonts_.ok()) return;
     measuredEngine_ = &Engine::Current();
-    ui::UiRegistry::Current().SetTextMeasure([this](std::string_view text, int size, ui::FontStyle style, float spacing) {
-        const bool bold = style == ui::FontStyle::Bold || style == ui::FontStyle::BoldAndItalic;
-        return TextLayout::Measure(fonts_, text, {bold, size}, spacing);
+    ui::UiRegistry::Current().SetTextMeasure(
+        [this](std::string_view text, int size, ui::FontStyle style, float spacing, ui::TextFace face) {
+            const bool bold = style == ui::FontStyle::Bold || style == ui::FontStyle::BoldAndItalic;
+            return TextLayout::Measure(fonts_, text, {bold, size, face == ui::TextFace::Display}, spacing);
     });
 }
 

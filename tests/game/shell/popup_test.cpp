@@ -230,4 +230,18 @@ TEST_F(PopupTest, BothIntroductionsAreDueOnLevelIndexFiveUntilTheirButtonIsPress
     EXPECT_TRUE(PopupFomationShow::IsDue(save, config, 8));
 }
 
+// Titles, button words and numbers are set in the display face; sentences in the body
+// face, so a long message stays easy to read.
+TEST(ShellUiTest, LabelsWithoutLowerCaseLettersTakeTheDisplayFace) {
+    using engine::ui::TextFace;
+    struct Case {
+        const char* text;
+        TextFace face;
+    };
+    for (const Case c : {Case{"BOSS FIGHT", TextFace::Display}, Case{"+341", TextFace::Display}, Case{"1.3K", TextFace::Display},
+                         Case{"x2", TextFace::Display}, Case{"CLAIM", TextFace::Display}, Case{"Level 3", TextFace::Body},
+                         Case{"Tap a star to rate us", TextFace::Body}, Case{"", TextFace::Body}})
+        EXPECT_EQ(ShellUi::FaceFor(c.text), c.face) << c.text;
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "engine/content/resources.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/font_library.h"
 #include "engine/platform/sdl/text_layout.h"
@@ -86,12 +88,38 @@ TEST(FontLibraryTest, FontsComeFromTheSettingTheEnvironmentOrTheSystem) {
         EXPECT_EQ(mono.boldPath(), mono.regularPath());
     }
     unsetenv("KESTREL_FONT");
-    FontLibrary system;
-    EXPECT_EQ(system.regularPath(), FontLibrary::kSystemRegular);
-    EXPECT_EQ(system.boldPath(), FontLibrary::kSystemBold);
+    {
+        // The faces the game ships: text, its bold, and the display face, all read
+        // from under the content root.
+        FontLibrary shipped;
+        ASSERT_TRUE(shipped.ok());
+        const std::string root = Resources::Root().string();
+        EXPECT_EQ(shipped.regularPath(), root + "/" + FontLibrary::kContentRegular);
+        EXPECT_EQ(shipped.boldPath(), root + "/" + FontLibrary::kContentBold);
+        EXPECT_EQ(shipped.displayPath(), root + "/" + FontLibrary::kContentDisplay);
+        // Three faces with three shapes.
+        const float text = TextLayout::Measure(shipped, "WIN 1234", {false, 40}, 1).x;
+        const float bold = TextLayout::Measure(shipped, "WIN 1234", {true, 40}, 1).x;
+        const float display = TextLayout::Measure(shipped, "WIN 1234", {false, 40, true}, 1).x;
+        EXPECT_NE(text, bold);
+        EXPECT_NE(display, text);
+        EXPECT_NE(display, bold);
+    }
+    {
+        // Content without fonts: the system's.
+        const std::filesystem::path saved = Resources::Root();
+        Resources::SetRoot(std::filesystem::temp_directory_path());
+        FontLibrary system;
+        Resources::SetRoot(saved);
+        EXPECT_EQ(system.regularPath(), FontLibrary::kSystemRegular);
+        EXPECT_EQ(system.boldPath(), FontLibrary::kSystemBold);
+        // No display face: titles draw bold.
+        EXPECT_EQ(system.displayPath(), FontLibrary::kSystemBold);
+        EXPECT_EQ(TextLayout::Measure(system, "Boss", {false, 30, true}, 1), TextLayout::Measure(system, "Boss", {true, 30}, 1));
+    }
 
     LogCapture log;
-    FontLibrary missing({"/no/such/font.ttf", ""});
+    FontLibrary missing({"/no/such/font.ttf", "", ""});
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(TextLayout::Measure(missing, "text", {false, 20}, 1).x, 0);

@@ -305,4 +305,41 @@ TEST_F(UiRenderTest, TheUiMeasuresTextWithTheDrawnFont) {
     EXPECT_NE(ui::UiRegistry::Current().MeasureText("Not enough money", 50, ui::FontStyle::Bold, 1), drawn);
 }
 
+// A display-face label reads on a background of its own colour: a dark rim rings its
+// white face and a shadow falls below it, in the same draw as the rest of the UI; a
+// body label has neither.
+TEST_F(UiRenderTest, DisplayTextIsRimmedAndShadowedInTheSameDraw) {
+    ui::Image* back = MakeImage("Back", canvas_, {540, 960}, {1080, 600}, {0.9f, 0.9f, 0.9f, 1});
+    ui::Text* label = MakeLabel(back->rectTransform(), "WIN", 150, Color::White());
+    label->SetFontStyle(ui::FontStyle::Normal);
+    const Rect area{240, 660, 600, 600};
+    struct Case {
+        ui::TextFace face;
+        bool rimmed;
+    };
+    for (const Case c : {Case{ui::TextFace::Body, false}, Case{ui::TextFace::Display, true}}) {
+        label->SetFace(c.face);
+        const auto frame = Frame();
+        const int dark = CountPixels(frame, area, +[](const sdl::Rgba& p) { return p.r < 90 && p.g < 90 && p.b < 90; });
+        SCOPED_TRACE(static_cast<int>(c.face));
+        if (c.rimmed) EXPECT_GT(dark, 150);
+        else EXPECT_EQ(dark, 0);
+        EXPECT_EQ(renderer_->lastFrame().drawCalls, 1);
+        // The shadow: the dark ink sits lower than the white face (rows count down).
+        if (c.rimmed) {
+            double darkRow = 0, whiteRow = 0;
+            int darkCount = 0, whiteCount = 0;
+            // Inside the light background (canvas 240..840 by 720..1200).
+            for (int y = kHeight - 400; y < kHeight - 240; ++y)
+                for (int x = 80; x < 280; ++x) {
+                    const sdl::Rgba p = frame.At(x, y);
+                    if (p.r < 200) darkRow += y, ++darkCount;
+                    else if (p.r > 250 && p.g > 250 && p.b > 250) whiteRow += y, ++whiteCount;
+                }
+            ASSERT_GT(whiteCount, 0);
+            EXPECT_GT(darkRow / darkCount, whiteRow / whiteCount + 0.5);
+        }
+    }
+}
+
 }  // namespace
