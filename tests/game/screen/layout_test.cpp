@@ -135,9 +135,10 @@ protected:
         engine::sdl::FontLibrary* fonts = measureFonts.get();
         if (!fonts->ok()) return;
         engine::ui::UiRegistry::Current().SetTextMeasure(
-            [fonts](std::string_view text, int size, engine::ui::FontStyle style, float spacing) {
+            [fonts](std::string_view text, int size, engine::ui::FontStyle style, float spacing, engine::ui::TextFace face) {
                 const bool bold = style == engine::ui::FontStyle::Bold || style == engine::ui::FontStyle::BoldAndItalic;
-                return engine::sdl::TextLayout::Measure(*fonts, text, {bold, size}, spacing);
+                return engine::sdl::TextLayout::Measure(*fonts, text, {bold, size, face == engine::ui::TextFace::Display},
+                                                        spacing);
             });
     }
 
@@ -211,7 +212,8 @@ protected:
         const float w = edgeX.x, h = edgeY.y;
         const bool bold = item.fontStyle == engine::ui::FontStyle::Bold ||
                           item.fontStyle == engine::ui::FontStyle::BoldAndItalic;
-        const engine::sdl::FaceKey face{bold, std::max(1, static_cast<int>(std::lround(item.fontSize)))};
+        const engine::sdl::FaceKey face{bold, std::max(1, static_cast<int>(std::lround(item.fontSize))),
+                                        item.face == engine::ui::TextFace::Display};
         const int a = static_cast<int>(item.alignment);
         const engine::sdl::TextBox box{w, h, static_cast<float>(a % 3) * 0.5f, static_cast<float>(a / 3) * 0.5f};
         const engine::sdl::TextBlock block = engine::sdl::TextLayout::Lay(*measureFonts, item.text, face, item.lineSpacing, box);
