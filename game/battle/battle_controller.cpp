@@ -141,6 +141,8 @@ void BattleController::Settle(Outcome outcome) {
                 hud->SetUIOnWin();
             if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
         }
+    } else {
+        EndWithoutPopup();
     }
     if (!won) save.defeatTimes += 1;
 }

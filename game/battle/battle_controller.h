@@ -89,6 +89,9 @@ protected:
     Unit* SpawnUnit(int level, Entity::Race race, engine::Vector3 position, Entity::Team team) const;
     // Opens the result popup kPopupDelay after the outcome (called with a main controller).
     virtual void ShowResultLater(Outcome outcome) = 0;
+    // Without a main controller there is no popup to open; a controller may end its scene
+    // its own way (the demonstration starts over). Nothing by default.
+    virtual void EndWithoutPopup() {}
 
     bool _isSettled = false;
 

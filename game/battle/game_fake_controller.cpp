@@ -1,9 +1,11 @@
 #include "game/battle/game_fake_controller.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
 #include "engine/pool/pool_manager.h"
 #include "game/battle/level_base.h"
 #include "game/battlefield/enemy_place_holder.h"
@@ -124,6 +126,16 @@ void GameFakeController::ShowResultLater(Outcome outcome) {
         } else if (Controllers::PopupDefeat* popup = popups->PopupDefeat.get()) {
             popup->Show(false);
         }
+    }).SetTarget(this);
+}
+
+void GameFakeController::EndWithoutPopup() {
+    // When the popup would have opened, the faded-out demonstration starts over rather
+    // than leave the screen black.
+    const std::string scene = engine::SceneManager::GetActiveScene().name();
+    engine::Tweens::DelayedCall(kPopupDelay, [scene] {
+        engine::Debug::Log("Demonstration over; it starts again");
+        engine::SceneManager::LoadScene(scene);
     }).SetTarget(this);
 }
 

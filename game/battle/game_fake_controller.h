@@ -10,7 +10,9 @@
 // changes the time scale, and a player unit of a level never owned opens the unlock
 // card at once (with a main controller). The demonstration grid is saved into this
 // controller (demoUnits), never into the player's saved grid, so a demonstration can
-// never overwrite the player's own units.
+// never overwrite the player's own units. Opened on its own (no main controller, so no
+// result popup), the demonstration starts over when the popup would have opened, 2.5 s
+// after the outcome, instead of staying on the faded-out screen.
 #include <map>
 
 #include "game/battle/battle_controller.h"
@@ -50,6 +52,7 @@ private:
     void BuildTeams();
     // A tween rather than a routine: the demonstration leaves the time scale alone.
     void ShowResultLater(Outcome outcome) override;
+    void EndWithoutPopup() override;
 
     std::map<int, UnitEntity> _demoUnits;
     bool _teamsBuilt = false;

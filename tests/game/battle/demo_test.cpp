@@ -74,7 +74,7 @@ TEST_F(DemoTest, TheHandPlacedTeamsStandAndTwinUnitsMergeWithoutTouchingTheSaved
     EXPECT_EQ(SavedGrid(), playerGrid);
 }
 
-TEST_F(DemoTest, TheBattleIsFoughtToItsEndAndSettledWithoutAPopup) {
+TEST_F(DemoTest, TheBattleIsFoughtToItsEndThenTheDemonstrationStartsOver) {
     GameFakeController* demo = OpenDemo();
     ASSERT_NE(demo, nullptr);
     Tap("fightButton");
@@ -89,6 +89,22 @@ TEST_F(DemoTest, TheBattleIsFoughtToItsEndAndSettledWithoutAPopup) {
     EXPECT_EQ(Records().SaveGameData.defeatTimes, won ? 0 : 1);
     EXPECT_TRUE(won ? demo->_enemyTeam->empty() : demo->_playerTeam->empty());
     EXPECT_TRUE(log->Contains("Is Has Main Controller: False"));
+
+    // The scene fades out at 2 s; at 2.5 s, with no popup to open, the demonstration starts
+    // over: the screen opens again on fresh teams and a Fight button.
+    const engine::Ref<GameFakeController> finished(demo);
+    Seconds(2.3f);
+    ASSERT_TRUE(finished);
+    ASSERT_NE(Level(), nullptr);
+    EXPECT_TRUE(Level()->PanelLoader->gameObject()->activeSelf()) << "faded out";
+    ASSERT_TRUE(RunUntil([&] { return !finished && Demo() && Demo()->teamsBuilt(); }, 60));
+    Seconds(0.6f);
+    EXPECT_FALSE(Level()->PanelLoader->gameObject()->activeSelf()) << "the fade has opened and gone";
+    EXPECT_TRUE(Shown("fightButton"));
+    EXPECT_FALSE(Demo()->isSettled());
+    EXPECT_EQ(DemoUnitsOf(Team::Enemy).size(), 3u);
+    Tap("fightButton");
+    EXPECT_TRUE(Demo()->IsPlaying()) << "and plays again";
 }
 
 }  // namespace
