@@ -2,6 +2,7 @@
 
 #include "game/data/tables/boss_gdl.h"
 #include "game/data/tables/gem_manager.h"
+#include "game/services/analytics/level_event.h"
 #include "game/shell/level_scene_manager.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
@@ -18,7 +19,7 @@ void PopupDefeat::Show(bool isBossMode) {
     if (retryButton) retryButton->gameObject()->SetActive(isBossMode);
 }
 
-void PopupDefeat::LogLevelEnd() { LogLevelEndLater(1); }
+void PopupDefeat::LogLevelEnd() { LogLevelEndLater(Zeo::MOD::LevelEvent::RESULT_DEFEAT); }
 
 void PopupDefeat::DisableButton() {
     PopupVictory::DisableButton();

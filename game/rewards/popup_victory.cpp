@@ -130,7 +130,7 @@ void PopupVictory::EnableButton() {
     SetShown(moreGemButton.get(), true);
 }
 
-void PopupVictory::LogLevelEnd() { LogLevelEndLater(0); }
+void PopupVictory::LogLevelEnd() { LogLevelEndLater(Zeo::MOD::LevelEvent::RESULT_VICTORY); }
 
 void PopupVictory::LogLevelEndLater(int result) {
     // A delayed call, not a routine: the payout loads the next scene before 2 s, and

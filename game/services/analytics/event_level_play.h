@@ -4,7 +4,8 @@
 //
 //   LogLevelStart("Level 3", "normal", gems, 0);   // a new record, start time = game time
 //   ...                                            // the ad service counts into it
-//   SetResult(1); LogLevelEnd();                   // play time, send, an empty record
+//   SetResult(LevelEvent::RESULT_VICTORY);         // or RESULT_DEFEAT (level_event.h)
+//   LogLevelEnd();                                 // play time, send, an empty record
 //
 // Counters added after an end (a video watched on the result popup) are carried into
 // the next level's record, so they count toward that level's end. A start while a level

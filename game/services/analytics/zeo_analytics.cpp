@@ -358,8 +358,9 @@ void ZeoAnalytics::LevelEndEvent(EventLevelPlay& eventLevelPlay) {
     if (!EnableAnalytics || !eventLevelPlay.eventLevelPlay) return;
     LevelEvent& level = *eventLevelPlay.eventLevelPlay;
     level.isFirstTimeEnd = MarkFirstTime(level.levelName + "end");
-    // Only a won end marks the first win, so a loss leaves the marker for a later win.
-    level.isWin = level.result != 0 && MarkFirstTime(level.levelName);
+    // Only a victory (result 0, see level_event.h) marks the first win, so a defeat
+    // leaves the marker for a later victory.
+    level.isWin = level.result == LevelEvent::RESULT_VICTORY && MarkFirstTime(level.levelName);
     using E = LevelPlayEvent;
     Send(ToString(E::level_end),
          {P::Text(ToString(E::level_name), level.levelName), P::Text(ToString(E::level_mode), level.levelMode),

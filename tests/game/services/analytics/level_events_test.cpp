@@ -32,7 +32,7 @@ TEST_F(LevelEvents, StartCountersAndEndMakeOneRecord) {
     level->AddRevenueInLevel(0.5);
     level->AddRevenueInLevel(0.25);
     level->SetInterShow(1);
-    level->SetResult(1);
+    level->SetResult(LevelEvent::RESULT_VICTORY);
     level->LogLevelEnd();
 
     auto start = CloudEvents("level_start");
@@ -42,7 +42,7 @@ TEST_F(LevelEvents, StartCountersAndEndMakeOneRecord) {
     auto end = CloudEvents("level_end");
     ASSERT_EQ(end.size(), 1u);
     EXPECT_EQ(end[0]["params"],
-              Json::array({S("level_name", "Level 3"), S("level_mode", "normal"), L("result", 1),
+              Json::array({S("level_name", "Level 3"), S("level_mode", "normal"), L("result", 0),
                            S("is_first_time", "True"), L("is_win", 1), L("play_time", 12), L("inter_show", 1),
                            L("video_reward", 2), L("banner_show", 0), L("native_show", 0), L("mrec_show", 0),
                            L("aoa_show", 0), R("revenue_in_level", 0.75)}));
@@ -79,10 +79,13 @@ TEST_F(LevelEvents, FirstTimeFlagsAreTrueOnceForStartAndEnd) {
     EXPECT_EQ(tracked, (std::vector<std::string>{"True", "False", "True", "False"}));
 }
 
-TEST_F(LevelEvents, IsWinMarksOnlyTheFirstWonEnd) {
-    const std::vector<int32_t> results = {0, 1, 1, 0, 2};
+TEST_F(LevelEvents, IsWinMarksOnlyTheFirstVictory) {
+    // Defeat, defeat, victory, victory, defeat, an unknown result, victory.
+    const std::vector<int32_t> results = {1, 1, 0, 0, 1, 2, 0};
     for (int32_t r : results) PlayLevel("Level 5", r);
-    EXPECT_EQ(Param("level_end", 4), (std::vector<std::string>{"0", "1", "0", "0", "0"}));
+    EXPECT_EQ(Param("level_end", 4), (std::vector<std::string>{"0", "0", "1", "0", "0", "0", "0"}));
+    EXPECT_EQ(Param("level_end", 2), (std::vector<std::string>{"1", "1", "0", "0", "1", "2", "0"}))
+        << "the result is sent as the popups set it";
     EXPECT_EQ(PlayerPrefs::GetInt("Level 5"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("Level 5start"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("Level 5end"), 1);
