@@ -102,13 +102,19 @@ RewardController* BattleController::LuckyReward() const {
 void BattleController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
     if (!_isHasMainController || !unit || !fromUnit || !fromUnit->stat) return;
     // A missing pool entry only loses the number.
-    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.4f, 0, 0.4f);
+    // Numbers of quick hits on one unit start from the next of a few places over its head,
+    // so they rise side by side instead of in one heap.
+    const int hit = _hitNumbers[unit->instanceId()]++;
+    const engine::Vector3 spread{(static_cast<float>(hit % kNumberColumns) - (kNumberColumns - 1) * 0.5f) * kNumberStepX,
+                                 kNumberHeight + static_cast<float>(hit / kNumberColumns % kNumberRows) * kNumberStepY, 0};
+    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.15f, 0, 0.15f) + spread;
     engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
     if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr)
         number->Show(static_cast<int64_t>(fromUnit->stat->damage));
 }
 
 void BattleController::OnUnitDieHandle(Unit* unit) {
+    if (unit) _hitNumbers.erase(unit->instanceId());
     if (!_isPlaying || !unit) return;
     if (unit->team != Team::Player) {
         if (RemoveFrom(*_enemyTeam, unit) && _enemyTeam->empty()) {

@@ -5,6 +5,7 @@
 // a side (see game_controller.h). A derived controller adds its grid, builds the
 // teams, decides what Fight shows and hides, and opens the result popup.
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ public:
     engine::Ref<LevelBase> _levelBase;
     bool _isHasMainController = false;
     bool _isPlaying = false;
+    // Hits taken so far by each unit: where its next damage number starts.
+    std::unordered_map<engine::ObjectId, int> _hitNumbers;
+    static constexpr int kNumberColumns = 3;
+    static constexpr int kNumberRows = 2;
+    static constexpr float kNumberStepX = 0.75f;
+    static constexpr float kNumberStepY = 0.5f;
+    static constexpr float kNumberHeight = 1.2f;
 
     // The lucky reward of the main controller; none without one.
     RewardController* LuckyReward() const;

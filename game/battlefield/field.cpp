@@ -79,8 +79,10 @@ void Field::MergeOnDrop(Unit& unit, PlaceBox* origin, PlaceBox& target) {
         if (Unit* standing = target.currentUnit.get()) standing->Destroy();
         target.Reset();
         if (Unit* merged = host->CreateUnit(nextLevel, race, target.transform().position(), engine::Vector3(1, 1, 1),
-                                            Entity::Team::Player, true))
+                                            Entity::Team::Player, true)) {
             target.PlaceUnit(merged);
+            merged->Flash(Unit::MERGE_FLASH_TIME);
+        }
         host->UpdateButtonStatus();
     } else {
         host->CreateNewUnit(nextLevel, race, &target);

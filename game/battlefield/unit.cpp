@@ -117,6 +117,7 @@ void Unit::Start() {
 }
 
 void Unit::Update() {
+    UpdateColours();
     if (_attackCooldown > 0) {
         _attackCooldown -= engine::Time::deltaTime();
         // Float steps leave crumbs: a rate that divides the frame rate should pace exactly.
@@ -351,7 +352,50 @@ void Unit::SpawnShot(const engine::Transform& point, const engine::Quaternion& r
 
 // --- damage and death -----------------------------------------------------------------
 
+// --- colours ---------------------------------------------------------------------------
+
+namespace {
+engine::Color Mix(const engine::Color& a, const engine::Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+}
+constexpr float kFlashWhite = 0.7f;
+}  // namespace
+
+void Unit::Flash(float seconds) {
+    _flashLeft = std::max(_flashLeft, seconds);
+    _flashShown = false;
+}
+
+void Unit::UpdateColours() {
+    if (!_coloured) {
+        _coloured = true;
+        const engine::Color& side = team == Team::Player ? PLAYER_COLOR : ENEMY_COLOR;
+        engine::GameObject* model = baseModel ? baseModel.get() : gameObject();
+        for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>(true))
+            _tinted.push_back({r, Mix(r->EffectiveColor(), side, TEAM_TINT)});
+        PaintModel(false);
+    }
+    if (_flashLeft <= 0 && !_flashShown) return;
+    _flashLeft -= engine::Time::deltaTime();
+    const bool on = _flashLeft > 0;
+    if (on != _flashShown) PaintModel(on);
+    _flashShown = on;
+    if (!on) _flashLeft = 0;
+}
+
+void Unit::PaintModel(bool flashing) {
+    engine::MaterialPropertyBlock block;
+    for (const TintedRenderer& t : _tinted) {
+        engine::MeshRenderer* r = t.renderer.get();
+        if (!r) continue;
+        r->GetPropertyBlock(block);
+        block.SetColor(engine::Shader::ColorId, flashing ? Mix(t.team, engine::Color::White(), kFlashWhite) : t.team);
+        r->SetPropertyBlock(block);
+    }
+}
+
 void Unit::TakeDamage(Unit* fromTarget) {
+    Flash(HIT_FLASH_TIME);
     const int perHit = fromTarget && fromTarget->stat ? fromTarget->stat->DamagePerHit() : 0;
     _currentHealth = std::max(_currentHealth - perHit, 0);
     if (_healthbar) _healthbar->SetCurrentValue(static_cast<float>(_currentHealth));

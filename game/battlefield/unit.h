@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/mesh_renderer.h"
+
 #include "engine/ai/behavior_tree.h"
 #include "engine/ai/tree_asset.h"
 #include "engine/core/component.h"
@@ -119,6 +121,15 @@ public:
 
     // --- other ------------------------------------------------------------------------
     // One hit from `fromTarget`: its stat's damage / hitCount, health never below 0.
+    // The sides' colours: each model renderer's colour turns this far towards its team's.
+    static constexpr engine::Color PLAYER_COLOR{0.22f, 0.48f, 1.0f, 1};
+    static constexpr engine::Color ENEMY_COLOR{0.95f, 0.22f, 0.18f, 1};
+    static constexpr float TEAM_TINT = 0.45f;
+    static constexpr float HIT_FLASH_TIME = 0.08f;
+    static constexpr float MERGE_FLASH_TIME = 0.3f;
+    // The model lights up (towards white) for `seconds` of game time.
+    void Flash(float seconds);
+    bool isFlashing() const { return _flashLeft > 0; }
     void TakeDamage(Unit* fromTarget);
     // StopMoving, then trigger "Attacking".
     void SetAttack();
@@ -169,8 +180,19 @@ private:
     void StopPendingAttacks();
     void StartCooldown();
     engine::Routine BreakApart();
+    // Team colours on the model's renderers (once they are known), and the flash over them.
+    void UpdateColours();
+    void PaintModel(bool flashing);
 
     engine::Ref<engine::HealthBar> _healthbar;
+    struct TintedRenderer {
+        engine::Ref<engine::MeshRenderer> renderer;
+        engine::Color team;  // the renderer's own colour turned towards the team's
+    };
+    std::vector<TintedRenderer> _tinted;
+    bool _coloured = false;
+    float _flashLeft = 0;
+    bool _flashShown = false;
     engine::Ref<engine::Collider> _collider;
     int _currentHealth = 0;
     float _attackCooldown = 0;

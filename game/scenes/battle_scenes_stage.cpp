@@ -141,7 +141,8 @@ void BuildWorld(Stage& stage) {
     box->SetIsTrigger(true);
 
     stage.playerBars = GameObject::Create("PlayerHealthBarManager")->AddComponent<engine::HealthBarManager>();
-    stage.playerBars->fillColor = {0.35f, 0.85f, 0.35f, 1};
+    // The bars wear the sides' colours, as the models do.
+    stage.playerBars->fillColor = {0.25f, 0.6f, 1.0f, 1};
     // Narrower than a cell, so the bars of neighbours stay apart.
     stage.playerBars->barSize = {0.7f, 0.09f};
     stage.enemyBars = GameObject::Create("EnemyHealthBarManager")->AddComponent<engine::HealthBarManager>();

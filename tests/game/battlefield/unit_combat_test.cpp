@@ -219,3 +219,42 @@ TEST_F(UnitCombatTest, DeathReturnsTheHealthBar) {
 
 }  // namespace
 }  // namespace kestrel::test
+
+namespace kestrel::test {
+namespace {
+
+// The colours a unit's model is drawn with now, one per renderer.
+std::vector<engine::Color> ModelColours(const Unit& unit) {
+    std::vector<engine::Color> out;
+    const engine::GameObject* model = unit.baseModel ? unit.baseModel.get() : unit.gameObject();
+    for (const engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>(true))
+        out.push_back(r->EffectiveColor());
+    return out;
+}
+float Blueness(const engine::Color& c) { return c.b - c.r; }
+
+TEST_F(UnitCombatTest, TheSidesWearTheirColoursAndAHitFlashesTheModelBriefly) {
+    Unit* ours = Melee(Team::Player, {0, 0, -5}, Stat(100, 10));
+    Unit* theirs = Melee(Team::Enemy, {0, 0, 5}, Stat(100, 10));
+    Frames(2);
+    const std::vector<engine::Color> blue = ModelColours(*ours), red = ModelColours(*theirs);
+    ASSERT_FALSE(blue.empty());
+    ASSERT_EQ(blue.size(), red.size()) << "the same template on both sides";
+    for (size_t i = 0; i < blue.size(); ++i)
+        EXPECT_GT(Blueness(blue[i]), Blueness(red[i]) + 0.3f) << "renderer " << i << ": ours bluer than theirs";
+
+    theirs->TakeDamage(ours);
+    Frames(1);
+    EXPECT_TRUE(theirs->isFlashing());
+    const std::vector<engine::Color> lit = ModelColours(*theirs);
+    for (size_t i = 0; i < lit.size(); ++i)
+        EXPECT_GT(lit[i].r + lit[i].g + lit[i].b, red[i].r + red[i].g + red[i].b + 0.5f) << "renderer " << i << " lights up";
+    EXPECT_EQ(ModelColours(*ours), blue) << "only the unit hit flashes";
+
+    Frames(10);  // past the flash
+    EXPECT_FALSE(theirs->isFlashing());
+    EXPECT_EQ(ModelColours(*theirs), red) << "back to the team colour";
+}
+
+}  // namespace
+}  // namespace kestrel::test
