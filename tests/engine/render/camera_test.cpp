@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/engine.h"
@@ -104,6 +106,34 @@ TEST(CameraTest, ScreenCentreLooksStraightAhead) {
                                       cam->transform().forward() * 5.f)
                   .x,
               540);
+}
+
+// A camera framed for a shape keeps the horizontal extent of that shape on narrower
+// screens (a point at the side stays on screen) and is untouched on wider ones.
+TEST(CameraTest, ANarrowScreenWidensTheViewToTheShapeItIsFramedFor) {
+    struct Case {
+        int width, height;
+        bool widened;
+    };
+    const Case cases[] = {{1080, 1920, true}, {1080, 2340, true}, {1536, 2048, false}, {1920, 1080, false}};
+    for (const Case& c : cases) {
+        Engine eng;
+        Screen::SetSize(c.width, c.height);
+        Camera* cam = MakeCamera("Cam", {0, 0, 0}, {0, 0, 0});
+        cam->SetFieldOfView(60);
+        // The right edge of a 3:4 view at distance 10.
+        const float edge = std::tan(30 * math::kDeg2Rad) * 0.75f * 10;
+        const Vector3 side{edge * 0.98f, 0, 10};
+        const bool outside = cam->WorldToViewportPoint(side).x > 1;
+        cam->narrowestAspect = 0.75f;
+        EXPECT_EQ(cam->projectedFieldOfView() > 60.01f, c.widened) << c.width << "x" << c.height;
+        EXPECT_LE(cam->WorldToViewportPoint(side).x, 1) << c.width << "x" << c.height << " keeps the side in view";
+        EXPECT_EQ(outside, c.widened) << "without the framing, only the narrow screens lose the side";
+        // A zoom still zooms: a smaller field of view shows less.
+        const float before = cam->projectedFieldOfView();
+        cam->SetFieldOfView(50);
+        EXPECT_LT(cam->projectedFieldOfView(), before);
+    }
 }
 
 TEST(CameraTest, FieldOfViewStaysInRange) {

@@ -2,6 +2,8 @@
 // window is 360 x 640: one canvas unit of the 1080 x 1920 layout is a third of a pixel.
 #include <gtest/gtest.h>
 
+#include "engine/platform/sdl/window_renderer.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -343,3 +345,29 @@ TEST_F(UiRenderTest, DisplayTextIsRimmedAndShadowedInTheSameDraw) {
 }
 
 }  // namespace
+
+namespace engine::sdl {
+namespace {
+
+// Portrait windows up to 3:4 are all play area; a wider one plays in a 3:4 middle.
+TEST(PlayAreaTest, AWindowWiderThanTheGamePlaysInAPortraitMiddle) {
+    struct Case {
+        int width, height;
+        PlayArea expected;
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0, 540, 960}},     {1080, 2340, {0, 0, 1080, 2340}}, {768, 1024, {0, 0, 768, 1024}},
+        {1280, 720, {370, 0, 540, 720}},  {1920, 1080, {555, 0, 810, 1080}}, {1000, 1000, {125, 0, 750, 1000}},
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const PlayArea a = WindowRenderer::PlayAreaFor(c.width, c.height);
+        EXPECT_EQ(a.x, c.expected.x) << c.width << "x" << c.height;
+        EXPECT_EQ(a.y, c.expected.y) << c.width << "x" << c.height;
+        EXPECT_EQ(a.width, c.expected.width) << c.width << "x" << c.height;
+        EXPECT_EQ(a.height, c.expected.height) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace
+}  // namespace engine::sdl
