@@ -17,6 +17,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/pool/pool_manager.h"
 #include "engine/platform/sdl/font_library.h"
 #include "engine/platform/sdl/text_layout.h"
 #include "engine/platform/sdl/window_renderer.h"
@@ -29,6 +30,7 @@
 #include "game/battlefield/unit.h"
 #include "game/common/race.h"
 #include "game/debug/popup_debug.h"
+#include "game/rewards/float_gem.h"
 #include "game/rewards/popup_boss.h"
 #include "game/rewards/popup_collection.h"
 #include "game/rewards/popup_free_unit.h"
@@ -334,6 +336,46 @@ TEST_F(LayoutTest, ArrangingTheBattleAndItsResults) {
     ASSERT_TRUE(WaitForPopup(Victory(), 600)) << "the strong army wins";
     Seconds(2.5);
     CheckScreen("victory");
+}
+
+// Quick hits on one unit: each number starts clear of the ones still rising, on every shape.
+TEST_F(LayoutTest, TheDamageNumbersOfQuickHitsStandApart) {
+    ArrangeLevel(6);
+    ASSERT_TRUE(Tap("fightButton"));
+    Frames(2);
+    Puzzle::GameController* game = Game();
+    ASSERT_TRUE(game && !game->_enemyTeam->empty() && !game->_playerTeam->empty());
+    Puzzle::Unit* target = game->_enemyTeam->front().get();
+    Puzzle::Unit* attacker = game->_playerTeam->front().get();
+    ASSERT_TRUE(target && attacker);
+    const auto numbers = [] {
+        std::vector<engine::Vector3> at;
+        for (engine::Transform* child : engine::PoolManager::Instance().root()->children())
+            if (child->gameObject()->activeSelf() && child->gameObject()->GetComponent<Puzzle::FloatGem>())
+                at.push_back(child->position());
+        return at;
+    };
+    const size_t before = numbers().size();
+    constexpr int kHits = 6;
+    for (int i = 0; i < kHits; ++i) game->OnUnitHitHandle(target, attacker);
+    const std::vector<engine::Vector3> at = numbers();
+    ASSERT_EQ(at.size(), before + kHits) << "every hit raises a number";
+    for (const Aspect& a : kAspects) {
+        SetAspect(a);
+        Frames(1);
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        // A number's text is about 0.35 by 0.25 world units; on screen, none may sit on another.
+        std::vector<engine::Vector3> fresh(at.end() - kHits, at.end());
+        for (size_t i = 0; i < fresh.size(); ++i)
+            for (size_t j = i + 1; j < fresh.size(); ++j) {
+                const engine::Vector3 p = camera->WorldToScreenPoint(fresh[i]), q = camera->WorldToScreenPoint(fresh[j]);
+                const engine::Vector3 unit = camera->WorldToScreenPoint(fresh[i] + engine::Vector3(0.35f, 0.25f, 0)) - p;
+                EXPECT_TRUE(std::fabs(p.x - q.x) > std::fabs(unit.x) || std::fabs(p.y - q.y) > std::fabs(unit.y))
+                    << "numbers " << i << " and " << j << " start on top of each other at " << a.name;
+            }
+    }
+    SetAspect(kAspects[0]);
 }
 
 TEST_F(LayoutTest, ThePopupsOverTheArrangedLevel) {
