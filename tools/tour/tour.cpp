@@ -6,6 +6,7 @@
 //
 //   SDL_VIDEODRIVER=offscreen kestrel_tour --out docs/screens.png [--keep DIR]
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
