@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/battle/game_controller.h"
 #include "game/common/date_time.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
@@ -16,12 +17,34 @@
 #include "game/shell/level_scene_manager.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
+#include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
 
+void OfflineProgress::Awake() { Register(); }
+
 void OfflineProgress::Start() {
+    // The main controller may be made after this object.
+    Register();
     if (!transform().parent()) engine::DontDestroyOnLoad(gameObject());
+    // A time never recorded has nothing to pay, now or after an early pause records one.
+    if (Puzzle::Data::DataManager::Instance().SaveGameData.LastOfflineDateTime.IsMinValue()) _isSettled = true;
     StartCoroutine(Begin());
+}
+
+void OfflineProgress::Register() {
+    Controllers::MainController* main = BaseController::MainController();
+    if (main && main->OfflineProgress != this) main->OfflineProgress = this;
+}
+
+bool OfflineProgress::LevelIsUp() {
+    const Controllers::MainController* main = BaseController::MainController();
+    if (!main) return false;
+    if (main->LevelSceneManager && main->LevelSceneManager->isFinished) return true;
+    const Puzzle::GameController* game = main->Game.get();
+    if (!game || !game->isReady()) return false;
+    const UIGameController* hud = main->UIGame.get();
+    return !hud || !hud->FakeLoading || !hud->FakeLoading->activeSelf();
 }
 
 engine::Routine OfflineProgress::Begin() {
@@ -33,15 +56,45 @@ engine::Routine OfflineProgress::Begin() {
         engine::Debug::Log(fmt::format("Day {} Session {}", activity->day, activity->session));
         if (activity->day == 0 && activity->session == 1) {
             engine::Debug::Log("First time playing, not calculate");
+            _isSettled = true;
             co_return;
         }
+    }
+    if (_isSettled) {
+        engine::Debug::Log("No offline time recorded");
+        co_return;
     }
     co_await DelayCalculateOfflineProgress();
 }
 
 engine::Routine OfflineProgress::DelayCalculateOfflineProgress() {
+    co_await engine::WaitUntil(LevelIsUp);
     co_await engine::WaitForSeconds(DELAY_SECONDS);
     CalculateOfflineProgress();
+}
+
+engine::Routine OfflineProgress::KeepOffered(int64_t amount) {
+    const engine::Ref<PopupOfflineEarning> popup = [] {
+        Controllers::MainController* main = BaseController::MainController();
+        return main && main->Popup ? main->Popup->PopupOfflineEarning : engine::Ref<PopupOfflineEarning>();
+    }();
+    while (popup) {
+        co_await engine::WaitUntil([popup] { return !popup || popup->IsPaid() || !popup->IsShowing(); });
+        if (!popup) co_return;
+        if (popup->IsPaid()) {
+            _isSettled = true;
+            // Paid up to now: a start after a kill must not pay this time again.
+            auto& data = Puzzle::Data::DataManager::Instance();
+            data.SaveGameData.LastOfflineDateTime = Puzzle::DateTime::Now();
+            data.SaveGame();
+            co_return;
+        }
+        engine::Debug::Log("Offline earnings closed before they were paid: offered again over the level");
+        co_await engine::NextFrame{};
+        co_await engine::WaitUntil(LevelIsUp);
+        co_await engine::WaitForSeconds(DELAY_SECONDS);
+        if (popup) popup->Show(amount);
+    }
 }
 
 int64_t OfflineProgress::OfflineGem(double totalMinutes, int minOfflineTime, int64_t rate) {
@@ -58,28 +111,37 @@ void OfflineProgress::CalculateOfflineProgress() {
     if (last.IsMinValue()) {
         // Never went to the background: there is no time away to pay.
         engine::Debug::Log("No offline time recorded");
+        _isSettled = true;
         return;
     }
     const double minutes = Puzzle::TotalMinutes(now - last);
     engine::Debug::Log(fmt::format("Offline for {0} minutes: ", minutes));
     if (minutes < 0) {
         engine::Debug::LogWarning("The clock is behind the last offline time: nothing is paid");
+        _isSettled = true;
         return;
     }
     const Consts::GameConfig& config = Consts::GameConfig::Instance();
-    if (minutes < config.minOfflineTime) return;
+    if (minutes < config.minOfflineTime) {
+        _isSettled = true;
+        return;
+    }
 
     const int64_t rate = Puzzle::Data::GemManager::Instance().GetOfflineGem().value_or(0);
     const int64_t amount = OfflineGem(minutes, config.minOfflineTime, rate);
-    if (amount <= 0) return;
     Controllers::MainController* main = BaseController::MainController();
-    if (main && main->LevelSceneManager && main->LevelSceneManager->isFinished) return;
+    if (amount <= 0 || (main && main->LevelSceneManager && main->LevelSceneManager->isFinished)) {
+        _isSettled = true;
+        return;
+    }
     PopupController* popups = main ? main->Popup.get() : nullptr;
     if (!popups || !popups->PopupOfflineEarning) {
+        // Kept for a start that can offer it.
         engine::Debug::LogWarning("OfflineProgress: no offline earnings popup");
         return;
     }
     popups->PopupOfflineEarning->Show(amount);
+    StartCoroutine(KeepOffered(amount));
 }
 
 }  // namespace Controllers

@@ -17,17 +17,27 @@ namespace Controllers {
 
 void PopupOfflineEarning::Start() {
     PopupBase::Start();
-    if (collectMoreText) collectMoreText->SetText(fmt::format("{}", Consts::GameConfig::Instance().gemOfflineMultiplyByWatchAd));
     if (adsIconObject) adsIconObject->CheckPosition(VIDEO_POSITION);
     if (collectButton) collectButton->onClick.Add([this] { Collect(); });
     if (collectMoreButton) collectMoreButton->onClick.Add([this] { CollectMore(); });
     if (fortuneWheel) {
         engine::Ref<PopupOfflineEarning> self = this;
         fortuneWheel->OnValueChange = [self](const std::optional<Puzzle::FortuneWheelConfig>& segment) {
-            if (!self || !segment || !self->watchAdsGemText) return;
-            self->watchAdsGemText->SetText(Puzzle::MyFunc::FormatMoney(self->_gemOffline * segment->multiply));
+            if (self && segment) self->ShowOffer(segment);
         };
     }
+    ShowOffer(fortuneWheel ? fortuneWheel->GetResult(fortuneWheel->MarkerPosition()) : std::nullopt);
+}
+
+int PopupOfflineEarning::MultiplyOf(const std::optional<Puzzle::FortuneWheelConfig>& segment) {
+    return segment ? segment->multiply : Consts::GameConfig::Instance().gemOfflineMultiplyByWatchAd;
+}
+
+void PopupOfflineEarning::ShowOffer(const std::optional<Puzzle::FortuneWheelConfig>& segment) {
+    // What the video pays is what the button says.
+    const int multiply = MultiplyOf(segment);
+    if (collectMoreText) collectMoreText->SetText(fmt::format("{}", multiply));
+    if (watchAdsGemText) watchAdsGemText->SetText(Puzzle::MyFunc::FormatMoney(_gemOffline * multiply));
 }
 
 void PopupOfflineEarning::Show(int64_t gemOffline) {
@@ -36,6 +46,7 @@ void PopupOfflineEarning::Show(int64_t gemOffline) {
     _paid = false;
     if (gemOfflineText) gemOfflineText->SetText(Puzzle::MyFunc::FormatMoney(gemOffline));
     PopupBase::Show();
+    if (fortuneWheel) ShowOffer(fortuneWheel->GetResult(fortuneWheel->MarkerPosition()));
 }
 
 void PopupOfflineEarning::Collect() {
@@ -51,7 +62,8 @@ void PopupOfflineEarning::CollectMore() {
         main->UIGame->buttonAdsTrigger = collectMoreButton->gameObject()->GetComponent<Components::ButtonAd>();
     std::optional<Puzzle::FortuneWheelConfig> segment;
     if (fortuneWheel) segment = fortuneWheel->Stop();
-    _multiply = segment ? segment->multiply : 1;
+    _multiply = MultiplyOf(segment);
+    ShowOffer(segment);
     engine::Ref<PopupOfflineEarning> self = this;
     Puzzle::RewardControllerServices::Current().ShowVideo(VIDEO_POSITION, [self] {
         if (self) self->OnVideoCompleted();

@@ -1,14 +1,18 @@
 #pragma once
 // The offline earnings popup: the amount earned while away, paid as it is
 // (`collectButton`), or multiplied by the fortune-wheel segment the marker stops on
-// after a rewarded video ("video_offline_claim", `collectMoreButton`). Each opening
-// pays once; the popup closes when paid.
+// after a rewarded video ("video_offline_claim", `collectMoreButton`). The video
+// button's multiplier (`collectMoreText`) and amount (`watchAdsGemText`) follow the
+// marker, so they name what the video pays. Each opening pays once; the popup closes
+// when paid.
 //
 //   popups->PopupOfflineEarning->Show(gem);
 #include <cstdint>
+#include <optional>
 
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/rewards/fortune_wheel_config.h"
 #include "game/services/ads/ads_icon_object.h"
 #include "game/shell/popup_base.h"
 
@@ -26,7 +30,7 @@ public:
     engine::Ref<engine::ui::Text> gemOfflineText;
     engine::Ref<engine::ui::Button> collectButton;
     engine::Ref<engine::ui::Button> collectMoreButton;
-    engine::Ref<engine::ui::Text> collectMoreText;  // GameConfig::gemOfflineMultiplyByWatchAd
+    engine::Ref<engine::ui::Text> collectMoreText;  // the multiplier at the marker (MultiplyOf)
     engine::Ref<ZeoMobileAds::AdsIconObject> adsIconObject;
     engine::Ref<Puzzle::FortuneWheel> fortuneWheel;
     engine::Ref<engine::ui::Text> watchAdsGemText;  // the amount at the marker's segment
@@ -36,6 +40,8 @@ public:
     void Show(int64_t gemOffline);
     int64_t GetGemNormal() const { return _gemOffline; }
     int64_t GetGemAds() const { return _gemOffline * _multiply; }
+    // This opening's amount has been paid.
+    bool IsPaid() const { return _paid; }
 
     // The plain amount, now.
     void Collect();
@@ -47,6 +53,11 @@ public:
 
 private:
     void OnVideoCompleted();
+    // The multiplier a video pays at that segment: GameConfig::gemOfflineMultiplyByWatchAd
+    // where the marker stands on none.
+    static int MultiplyOf(const std::optional<Puzzle::FortuneWheelConfig>& segment);
+    // The video button's multiplier and amount at that segment.
+    void ShowOffer(const std::optional<Puzzle::FortuneWheelConfig>& segment);
     // Adds the gems, plays the sound, closes; false when this opening was paid already.
     bool Pay(int64_t gem);
 

@@ -16,6 +16,7 @@
 #include "game/common/game_info.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
+#include "game/rewards/offline_progress.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/popup_loading.h"
@@ -159,7 +160,8 @@ void MainController::OnApplicationQuit() { SaveOnLeave(); }
 void MainController::SaveOnLeave() {
     if (Instance() != this) return;
     auto& data = Puzzle::Data::DataManager::Instance();
-    data.SaveGameData.LastOfflineDateTime = Puzzle::DateTime::Now();
+    // The time away not yet paid stays measured from where it started.
+    if (!OfflineProgress || OfflineProgress->IsSettled()) data.SaveGameData.LastOfflineDateTime = Puzzle::DateTime::Now();
     data.SaveGame();
 }
 

@@ -33,6 +33,7 @@ namespace Controllers {
 class UIGameController;
 class PopupController;
 class LevelSceneManager;
+class OfflineProgress;
 
 class MainController final : public engine::ComponentOf<MainController, BaseController> {
 public:
@@ -48,6 +49,7 @@ public:
     engine::Ref<Controllers::PopupController> Popup;           // found among the children when created
     engine::Ref<Controllers::LevelSceneManager> LevelSceneManager;
     engine::Ref<Puzzle::RewardController> RewardController;    // the lucky reward
+    engine::Ref<Controllers::OfflineProgress> OfflineProgress; // the offline earnings
     engine::Ref<engine::GameObject> inGameDebugObj;            // development tool; hidden
     // The page the connection test fetches; its first 80 characters hold
     // "schema.org/WebPage". Set in the scene.

@@ -1,10 +1,17 @@
-// Offline earnings: the threshold, the 480-minute cap, the level's rate, a clock set
-// back, the first start, once per start, and the two ways of collecting.
+// Offline earnings in the whole game from "Boot" on: the threshold, the 480-minute cap,
+// the level's rate, a clock set back, the first start, once per start, the wait for the
+// level, a slow remote fetch, leaving before the popup, and the two ways of collecting.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/store/pref_store.h"
 #include "game/common/my_func.h"
+#include "game/game_setup.h"
 #include "game/data/config/game_config.h"
+#include "game/battle/game_controller.h"
 #include "game/shell/level_scene_manager.h"
+#include "game/shell/ui_game_controller.h"
 #include "game/rewards/fortune_wheel.h"
 #include "game/rewards/offline_progress.h"
 #include "game/rewards/popup_offline_earning.h"
@@ -18,13 +25,43 @@ namespace {
 
 class OfflineTest : public RewardsFixture {
 protected:
+    OfflineTest() { engine::Debug::SetStderrEnabled(false); }
+    ~OfflineTest() override { engine::Debug::SetStderrEnabled(true); }
+
     // The player left at At(0) and comes back `minutesAway` later on level index `level`.
     void AwayFor(double minutesAway, int level = 0) {
         Data().SaveGameData.LastOfflineDateTime = At(0);
         Data().UserData.SetCurrentLevel(level);
         now = At(minutesAway);
     }
-    PopupOfflineEarning* popup() const { return popups->PopupOfflineEarning.get(); }
+    // The game from its first scene, a returning player's (the first-open gift taken),
+    // with the remote fetch done at once unless a test holds it back.
+    void Boot(bool fetchDone = true) {
+        Data().UserData.SetIsFirstOpen(false);
+        Data().UserData.SetReceiveFirstOpenGem(true);
+        kit.fetchDone = fetchDone;
+        engine::SceneManager::LoadScene(FirstSceneName());
+        Frames(1);
+        main = Controllers::MainController::Instance();
+        popups = main ? main->Popup.get() : nullptr;
+    }
+    // The level stands before the player: its teams ready, the loading cover gone (or the
+    // player is past the last level).
+    static bool LevelStands() {
+        Controllers::MainController* m = Controllers::MainController::Instance();
+        if (!m) return false;
+        if (m->LevelSceneManager && m->LevelSceneManager->isFinished) return true;
+        const Puzzle::GameController* game = m->Game.get();
+        const Controllers::UIGameController* hud = m->UIGame.get();
+        return game && game->isReady() && hud && hud->FakeLoading && !hud->FakeLoading->activeSelf();
+    }
+    // Boot, then step until the level stands before the player.
+    void Arrive() {
+        Boot();
+        ASSERT_TRUE(RunUntil(LevelStands, 3000));
+    }
+    static std::string Stored(const char* key) { return engine::PlayerPrefs::GetString(key); }
+    PopupOfflineEarning* popup() const { return popups ? popups->PopupOfflineEarning.get() : nullptr; }
     bool Offered() const { return popup() && popup()->IsShowing(); }
 };
 
@@ -58,7 +95,7 @@ TEST_F(OfflineTest, TheAmountIsTheRateTimesTheWholeMinutesAwayUpToEightHours) {
         Relaunch();
         Consts::GameConfig::Instance().minOfflineTime = c.minOfflineTime;
         AwayFor(c.minutesAway, c.level);
-        Boot();
+        Arrive();
         Seconds(1.5);
         ASSERT_EQ(Offered(), c.offered > 0);
         if (c.offered > 0) {
@@ -72,19 +109,106 @@ TEST_F(OfflineTest, TheSpanIsMeasuredBetweenInstantsAcrossAChangeOfTimeZone) {
     // Left at +02:00, back 100 minutes later at +00:00: the wall clock went back 20 minutes.
     Data().SaveGameData.LastOfflineDateTime = At(0);
     now = At(100, 0);
-    Boot();
+    Arrive();
     Seconds(1.5);
     ASSERT_TRUE(Offered());
     EXPECT_EQ(popup()->GetGemNormal(), 400);
 }
 
-TEST_F(OfflineTest, TheComputationWaitsOneSecondAfterStart) {
+TEST_F(OfflineTest, WhateverTheRemoteFetchTakesThePopupOpensOneSecondAfterTheLevelStands) {
+    // Up to the fetch's time-out of 2 s; every scene load of the way closes open popups.
+    for (const double fetchSeconds : {0.0, 0.2, 0.5, 1.5, 2.0}) {
+        SCOPED_TRACE(fmt::format("a fetch of {} s", fetchSeconds));
+        Relaunch();
+        AwayFor(60);
+        Boot(false);
+        Seconds(fetchSeconds);
+        kit.fetchDone = true;
+        ASSERT_TRUE(RunUntil(
+            [this] {
+                EXPECT_FALSE(Offered()) << "not over the loading screens";
+                return LevelStands();
+            },
+            3000));
+        Seconds(0.9);
+        EXPECT_FALSE(Offered());
+        Seconds(0.2);
+        ASSERT_TRUE(Offered());
+        EXPECT_EQ(popup()->GetGemNormal(), 240);
+        // It stays until the player takes it.
+        Seconds(10);
+        ASSERT_TRUE(Offered());
+        const int64_t before = Wallet();
+        ASSERT_TRUE(Tap("PopupOfflineEarning/MainObj/collectButton"));
+        EXPECT_EQ(Wallet(), before + 240);
+    }
+}
+
+TEST_F(OfflineTest, LeavingBeforeTakingTheEarningsKeepsThemForTheNextStart) {
+    struct Case {
+        const char* what;
+        // Seconds of the run before the pause and the kill: while loading, or with the
+        // popup open.
+        bool popupOpen;
+    };
+    for (const Case c : {Case{"paused while loading", false}, Case{"paused with the popup open", true}}) {
+        SCOPED_TRACE(c.what);
+        Relaunch();
+        AwayFor(60);
+        Boot();
+        if (c.popupOpen) {
+            ASSERT_TRUE(RunUntil([this] { return Offered(); }, 3000));
+        } else {
+            Frames(5);
+            ASSERT_FALSE(LevelStands());
+        }
+        now = At(70);
+        eng().SendApplicationPause(true);
+        EXPECT_NE(Stored("SaveGameData").find(At(0).ToString()), std::string::npos)
+            << "the time away still starts where it started";
+        // Killed in the background; back 50 minutes after leaving first.
+        Relaunch();
+        now = At(110);
+        Arrive();
+        Seconds(1.5);
+        ASSERT_TRUE(Offered());
+        EXPECT_EQ(popup()->GetGemNormal(), 440);
+    }
+}
+
+TEST_F(OfflineTest, OncePaidTheTimeAwayMovesOnAtOnce) {
     AwayFor(60);
-    Boot();
-    Seconds(0.9);
+    Arrive();
+    Seconds(1.5);
+    ASSERT_TRUE(Offered());
+    now = At(61);
+    ASSERT_TRUE(Tap("PopupOfflineEarning/MainObj/collectButton"));
+    Frames(2);
+    EXPECT_NE(Stored("SaveGameData").find(At(61).ToString()), std::string::npos);
+    // Killed without a pause and started again at once: nothing more to pay.
+    Relaunch();
+    now = At(62);
+    Arrive();
+    Seconds(3);
     EXPECT_FALSE(Offered());
-    Seconds(0.2);
-    EXPECT_TRUE(Offered());
+    EXPECT_EQ(Wallet(), 240);
+}
+
+TEST_F(OfflineTest, ClosedByASceneLoadBeforeItIsPaidItOpensAgainOverTheNextLevel) {
+    AwayFor(60);
+    Arrive();
+    Seconds(1.5);
+    ASSERT_TRUE(Offered());
+    engine::Ref<Puzzle::GameController> scene(main->Game);
+    main->LevelSceneManager->RestartLevel();
+    Frames(2);
+    ASSERT_FALSE(Offered()) << "every scene load closes the popups";
+    ASSERT_TRUE(RunUntil([&] { return !scene && LevelStands(); }, 3000));
+    Seconds(1.1);
+    ASSERT_TRUE(Offered());
+    EXPECT_EQ(popup()->GetGemNormal(), 240);
+    ASSERT_TRUE(Tap("PopupOfflineEarning/MainObj/collectButton"));
+    EXPECT_EQ(Wallet(), 240);
 }
 
 TEST_F(OfflineTest, NothingOnTheFirstStartOrForATimeNeverRecorded) {
@@ -105,7 +229,7 @@ TEST_F(OfflineTest, NothingOnTheFirstStartOrForATimeNeverRecorded) {
         activity = c.activity;
         Data().SaveGameData.LastOfflineDateTime = c.recorded ? At(0) : Puzzle::DateTime::MinValue();
         now = At(600);
-        Boot();
+        Arrive();
         Seconds(3);
         EXPECT_FALSE(Offered());
         EXPECT_EQ(Wallet(), 0);
@@ -114,14 +238,14 @@ TEST_F(OfflineTest, NothingOnTheFirstStartOrForATimeNeverRecorded) {
     Relaunch();
     activity = Puzzle::RewardControllerServices::UserActivity{0, 2};
     AwayFor(600);
-    Boot();
+    Arrive();
     Seconds(1.5);
     EXPECT_TRUE(Offered());
 }
 
 TEST_F(OfflineTest, PaidOncePerStartAndMeasuredFromTheLastPause) {
     AwayFor(60);
-    Boot();
+    Arrive();
     Seconds(1.5);
     ASSERT_TRUE(Offered());
     ASSERT_TRUE(Tap("PopupOfflineEarning/MainObj/collectButton"));
@@ -140,7 +264,7 @@ TEST_F(OfflineTest, PaidOncePerStartAndMeasuredFromTheLastPause) {
     // The next start measures from that pause: 200 minutes later.
     Relaunch();
     now = At(400);
-    Boot();
+    Arrive();
     Seconds(1.5);
     ASSERT_TRUE(Offered());
     EXPECT_EQ(popup()->GetGemNormal(), 800);
@@ -148,7 +272,7 @@ TEST_F(OfflineTest, PaidOncePerStartAndMeasuredFromTheLastPause) {
 
 TEST_F(OfflineTest, CollectPaysThePlainAmountOnce) {
     AwayFor(30);
-    Boot();
+    Arrive();
     Seconds(1.5);
     ASSERT_TRUE(Offered());
     EXPECT_EQ(Plays("Audios/CoinCollect"), 0);
@@ -163,12 +287,10 @@ TEST_F(OfflineTest, CollectPaysThePlainAmountOnce) {
 
 TEST_F(OfflineTest, CollectMorePaysOnlyAfterTheVideo) {
     AwayFor(30);
-    Boot();
+    Arrive();
     Seconds(1.5);
     ASSERT_TRUE(Offered());
     Frames(1);
-    EXPECT_EQ(TextOf("PopupOfflineEarning/MainObj/collectMoreButton/collectMoreText"),
-              std::to_string(Consts::GameConfig::Instance().gemOfflineMultiplyByWatchAd));
 
     // No video ready: the request goes nowhere, nothing is paid, the popup stays.
     video.ready = false;
@@ -201,45 +323,71 @@ TEST_F(OfflineTest, CollectMorePaysOnlyAfterTheVideo) {
 
 TEST_F(OfflineTest, TheMultipliedAmountFollowsTheMarkerAndPaysItsSegment) {
     AwayFor(100);
-    Boot();
+    Arrive();
     Seconds(1.5);
     ASSERT_TRUE(Offered());
     Puzzle::FortuneWheel& wheel = *popup()->fortuneWheel;
-    // The marker sweeps; the offer on the video button follows its segment.
+    // The marker sweeps; the multiplier and the amount on the video button follow its
+    // segment.
     for (int i = 0; i < 40; ++i) {
         Frames(7);
         const auto segment = wheel.GetResult(wheel.MarkerPosition());
         ASSERT_TRUE(segment);
+        ASSERT_EQ(TextOf("PopupOfflineEarning/MainObj/collectMoreButton/collectMoreText"),
+                  std::to_string(segment->multiply));
         ASSERT_EQ(TextOf("PopupOfflineEarning/MainObj/collectMoreButton/watchAdsGemText"),
                   Puzzle::MyFunc::FormatMoney(400 * segment->multiply));
     }
-    // Held in the middle: x4.
-    wheel.StopSpin();
-    engine::Vector3 at = wheel.arrow->localPosition();
-    at.x = 0;
-    wheel.arrow->SetLocalPosition(at);
-    popup()->CollectMore();
+    // Stopped where the button reads x3: x3 is paid.
+    for (int i = 0; i < 600 && wheel.GetResult(wheel.MarkerPosition())->multiply != 3; ++i) Frames(1);
+    ASSERT_EQ(TextOf("PopupOfflineEarning/MainObj/collectMoreButton/collectMoreText"), "3");
+    const int64_t before = Wallet();
+    ASSERT_TRUE(Tap("PopupOfflineEarning/MainObj/collectMoreButton"));
+    EXPECT_EQ(TextOf("PopupOfflineEarning/MainObj/collectMoreButton/collectMoreText"), "3");
     video.Watch();
-    EXPECT_EQ(Wallet(), 1600);
+    EXPECT_EQ(Wallet(), before + 1200);
+
+    Relaunch();
+    AwayFor(100);
+    Arrive();
+    Seconds(1.5);
+    ASSERT_TRUE(Offered());
+    // Held in the middle: x4.
+    Puzzle::FortuneWheel& held = *popup()->fortuneWheel;
+    held.StopSpin();
+    engine::Vector3 at = held.arrow->localPosition();
+    at.x = 0;
+    held.arrow->SetLocalPosition(at);
+    const int64_t start = Wallet();
+    popup()->CollectMore();
+    EXPECT_EQ(TextOf("PopupOfflineEarning/MainObj/collectMoreButton/collectMoreText"), "4");
+    video.Watch();
+    EXPECT_EQ(Wallet(), start + 1600);
 }
 
 TEST_F(OfflineTest, NoPopupOncePastTheLastLevel) {
-    AwayFor(100);
-    Boot();
-    auto* levels = engine::GameObject::Create("LevelSceneManager")->AddComponent<Controllers::LevelSceneManager>();
-    main->LevelSceneManager = levels;
-    levels->isFinished = true;
+    // A rate past the 100 levels of the table, so that only the end of the levels says no.
+    std::string economy = kestrel::test::kRewardEconomy;
+    const std::string lastRow = R"({"Lv": 6, "GemPerMinute": "4"})";
+    economy.replace(economy.find(lastRow), lastRow.size(), lastRow + R"(, {"Lv": 101, "GemPerMinute": "4"})");
+    Consts::GameConfig::Instance().customGemConfig = economy;
+    AwayFor(100, 100);
+    Arrive();
+    ASSERT_TRUE(main->LevelSceneManager->isFinished);
     Seconds(1.5);
     EXPECT_FALSE(Offered());
     EXPECT_EQ(Wallet(), 0);
 }
 
-TEST_F(OfflineTest, WithoutAPopupNothingIsPaid) {
+TEST_F(OfflineTest, WithoutAPopupNothingIsPaidAndTheTimeAwayIsKept) {
     AwayFor(60);
     Boot();
     popups->PopupOfflineEarning.reset();
+    ASSERT_TRUE(RunUntil(LevelStands, 3000));
     Seconds(1.5);
     EXPECT_EQ(Wallet(), 0);
+    eng().SendApplicationPause(true);
+    EXPECT_NE(Stored("SaveGameData").find(At(0).ToString()), std::string::npos);
 }
 
 }  // namespace
