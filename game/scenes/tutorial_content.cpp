@@ -15,7 +15,6 @@
 #include "game/tutorial/tasks/tutorial_drag_to_place_box.h"
 #include "game/tutorial/tasks/tutorial_enable_task.h"
 #include "game/tutorial/tasks/tutorial_merge_unit.h"
-#include "game/tutorial/tasks/tutorial_run_scene_action.h"
 #include "game/tutorial/tasks/tutorial_wait.h"
 #include "game/tutorial/tutorial.h"
 
@@ -115,24 +114,17 @@ void BuildTutorial1(GameObject* manager, Tutorial::TutorialHand* hand, Puzzle::G
     auto* hideFight = Step<Tutorial::Tasks::TutorialDisableTask>(tutorial, "Hide Fight");
     hideFight->disableObjects = {ObjectOf(game.fightButton.get())};
 
-    auto* aim = Step<Tutorial::Tasks::TutorialRunSceneAction>(tutorial, "Aim Drag");
     auto* drag = Step<Tutorial::Tasks::TutorialDragToPlaceBox>(tutorial, "Drag To Front");
     drag->field = game.field;
-    // Placed before the tutorial runs in the common case (a unit bought on the first free
-    // cell of the back row); the aim step points it at the unit actually bought.
-    if (Puzzle::Field* field = game.field.get()) {
-        drag->from = field->GetPlaceableBox(0);
-        drag->target = field->GetPlaceableBox(kFrontRowFirst);
-    }
-    const engine::Ref<Tutorial::Tasks::TutorialDragToPlaceBox> dragRef(drag);
-    aim->action.push_back([dragRef] {
-        Tutorial::Tasks::TutorialDragToPlaceBox* step = dragRef.get();
-        Puzzle::Field* field = step ? step->field.get() : nullptr;
+    // Points the drag at the unit actually bought (the newest on the grid), and again at
+    // the newest when the player merged that one away instead.
+    drag->aim = [](Tutorial::Tasks::TutorialDragToPlaceBox& step) {
+        Puzzle::Field* field = step.field.get();
         Puzzle::PlaceBox* from = field ? NewestUnitCell(*field) : nullptr;
         if (!from) return;
-        step->from = from;
-        if (Puzzle::PlaceBox* to = FrontCellFor(*field, *from)) step->target = to;
-    });
+        step.from = from;
+        if (Puzzle::PlaceBox* to = FrontCellFor(*field, *from)) step.target = to;
+    };
 
     auto* showFight = Step<Tutorial::Tasks::TutorialEnableTask>(tutorial, "Show Fight");
     showFight->enableObjects = {ObjectOf(game.fightButton.get())};

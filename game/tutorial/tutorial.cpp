@@ -48,6 +48,9 @@ void Tutorial::RunUnchecked() {
     }
     _running = true;
     StartTask(_currentTask);
+}
+
+void Tutorial::RecordDone() const {
     auto& data = Puzzle::Data::DataManager::Instance();
     std::vector<int>& done = data.SaveGameData.tutorialComplete;
     if (std::find(done.begin(), done.end(), tutorialId) == done.end()) done.push_back(tutorialId);
@@ -60,6 +63,7 @@ void Tutorial::NextTask(TutorialTask* /*finished*/) {
     if (_currentTask >= _numberTask) {
         _running = false;
         _over = true;
+        RecordDone();
         return;
     }
     StartTask(_currentTask);

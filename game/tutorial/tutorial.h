@@ -3,10 +3,11 @@
 // children, in hierarchy order, collected when the tutorial is created. Run() starts
 // the first step and each step's completion starts the next, until the last is done.
 //
-// A tutorial runs at most once per player: its id joins SaveGameData.tutorialComplete
-// as soon as it starts (and the game record is written then), so leaving in the middle
-// does not repeat it. Game-scene tutorials use the level index (UserData.CurrentLevel)
-// at which they run as their id.
+// A tutorial runs to its end once per player: its id joins SaveGameData.tutorialComplete
+// when its last step completes (and the game record is written then). One left in the
+// middle (the game closed, or a step the player never did) runs again from its first
+// step the next time its level starts. Game-scene tutorials use the level index
+// (UserData.CurrentLevel) at which they run as their id.
 //
 // States: idle -> running (one step active at a time) -> over. There is no cancel: a
 // step that never completes leaves the tutorial at that step for the rest of the scene.
@@ -52,6 +53,8 @@ private:
     // Collects the steps and wires them to this tutorial (once).
     void CollectTasks();
     void StartTask(int index);
+    // Adds the id to tutorialComplete and writes the game record.
+    void RecordDone() const;
 
     bool _collected = false;
     bool _running = false;

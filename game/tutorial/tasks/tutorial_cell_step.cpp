@@ -34,24 +34,33 @@ void ReleaseCells(Puzzle::Field& field) {
 
 }  // namespace
 
-void TutorialCellStep::AwaitPlacement(Puzzle::Field& grid, Puzzle::PlaceBox* from, const Puzzle::PlaceBox* to,
-                                      const char* progress, const char* step) {
+void TutorialCellStep::ShowDrag(const Puzzle::PlaceBox* from, const Puzzle::PlaceBox* to) {
     if (TutorialHand* h = hand.get()) {
         if (const auto points = ScreenPoints({from, to}); points.size() == 2) h->ShowTutorial(points);
     }
+}
+
+void TutorialCellStep::AwaitPlacement(Puzzle::Field& grid, Puzzle::PlaceBox* from, const Puzzle::PlaceBox* to,
+                                      const char* progress, const char* step) {
+    ShowDrag(from, to);
+    _from = from;
     _progress = progress;
     _step = step;
     _waiting = true;
     const engine::Ref<TutorialCellStep> self(this);
-    const std::function<void(Puzzle::PlaceBox*)> handler = [self](Puzzle::PlaceBox*) {
-        if (TutorialCellStep* task = self.get()) task->OnPlaced();
+    const std::function<void(Puzzle::PlaceBox*)> handler = [self](Puzzle::PlaceBox* cell) {
+        if (TutorialCellStep* task = self.get()) task->OnPlaced(cell);
     };
     for (const engine::Ref<Puzzle::PlaceBox>& ref : grid.placeableBoxes)
-        if (Puzzle::PlaceBox* cell = ref.get(); cell && cell != from) cell->OnUnitPlace = handler;
+        if (Puzzle::PlaceBox* cell = ref.get()) cell->OnUnitPlace = handler;
 }
 
-void TutorialCellStep::OnPlaced() {
-    if (!_waiting) return;
+void TutorialCellStep::OnPlaced(Puzzle::PlaceBox* cell) {
+    if (!_waiting || !cell) return;
+    if (!Counts(*cell)) {
+        Reaim();
+        return;
+    }
     _waiting = false;
     SendProgress(_progress);
     engine::Debug::Log(_step);
@@ -64,6 +73,7 @@ void TutorialCellStep::OnPlaced() {
 void TutorialCellStep::RemapReferences(const engine::CloneMap& map) {
     TutorialTask::RemapReferences(map);
     map.Remap(field);
+    map.Remap(_from);
 }
 
 }  // namespace Tutorial::Tasks

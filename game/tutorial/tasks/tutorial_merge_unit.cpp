@@ -1,5 +1,7 @@
 #include "game/tutorial/tasks/tutorial_merge_unit.h"
 
+#include <algorithm>
+
 #include "engine/tween/tweens.h"
 #include "game/battlefield/place_box.h"
 #include "game/battlefield/unit.h"
@@ -10,11 +12,14 @@ void TutorialMergeUnit::Process() {
     Puzzle::Field* grid = field.get();
     // Found afresh each time: a step run again does not count old cells twice.
     _merge.clear();
+    _startSerial = 0;
     if (grid) {
         for (const engine::Ref<Puzzle::PlaceBox>& ref : grid->placeableBoxes) {
             const Puzzle::PlaceBox* cell = ref.get();
             const Puzzle::Unit* unit = cell ? cell->currentUnit.get() : nullptr;
-            if (unit && unit->race == Puzzle::Entity::Race::Melee && unit->level == 0) _merge.push_back(cell->index);
+            if (!unit) continue;
+            _startSerial = std::max(_startSerial, unit->gameObject()->serial());
+            if (unit->race == Puzzle::Entity::Race::Melee && unit->level == 0) _merge.push_back(cell->index);
         }
     }
     Puzzle::PlaceBox* a = _merge.size() >= 2 ? grid->GetPlaceableBox(_merge[0]) : nullptr;
@@ -34,6 +39,11 @@ void TutorialMergeUnit::Process() {
             .SetLoops(-1, engine::LoopType::Restart);
     }
     AwaitPlacement(*grid, a, b, PROGRESS, STEP);
+}
+
+bool TutorialMergeUnit::Counts(const Puzzle::PlaceBox& cell) const {
+    const Puzzle::Unit* unit = cell.currentUnit.get();
+    return unit && unit->level > 0 && unit->gameObject()->serial() > _startSerial;
 }
 
 void TutorialMergeUnit::RemapReferences(const engine::CloneMap& map) {

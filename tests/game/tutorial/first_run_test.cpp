@@ -151,6 +151,15 @@ TEST_F(FirstRun, TheHandLeadsANewPlayerThroughTheTutorialsAndTheHudButtonsAppear
     EXPECT_EQ(ShownHand(), nullptr);
     EXPECT_TRUE(Visible("BtnSetting"));
     EXPECT_TRUE(Visible("BtnCollection"));
+
+    // They stay after a restart, and no tutorial comes back.
+    eng().SendApplicationQuit();
+    ASSERT_TRUE(Relaunch());
+    EXPECT_EQ(Level(), 4);
+    Seconds(1);
+    EXPECT_EQ(ShownHand(), nullptr);
+    EXPECT_TRUE(Visible("BtnSetting"));
+    EXPECT_TRUE(Visible("BtnCollection"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The tutorial engine: collecting steps, Run, the next-step rule, the ids kept as done,
+// The tutorial engine: collecting steps, Run, the next-step rule, the ids kept as done
+// once a tutorial has run to its end,
 // and the manager that starts the tutorials of a level.
 #include "tests/game/tutorial/tutorial_fixture.h"
 
@@ -78,20 +79,41 @@ TEST_F(TutorialEngine, AStepThatIsGoneIsReplacedByTheLastStepWhichEndsTheTutoria
     EXPECT_EQ(Probe(tutorial, "D")->processed, 1) << "the last step runs once";
 }
 
-TEST_F(TutorialEngine, TheIdCountsAsDoneFromTheStartAndIsStoredAtOnce) {
+TEST_F(TutorialEngine, TheIdCountsAsDoneWhenTheLastStepCompletesAndIsStoredThen) {
     Tutorial::Tutorial* tutorial = MakeTutorial(1, {"A", "B"});
     tutorial->Run();
+    EXPECT_TRUE(Done().empty()) << "started is not done";
+    Probe(tutorial, "A")->Finish();
+    EXPECT_TRUE(Done().empty());
+    EXPECT_TRUE(StoredDone().empty());
+    Probe(tutorial, "B")->Finish();
     EXPECT_EQ(Done(), (std::vector<int>{1}));
-    EXPECT_EQ(StoredDone(), (std::vector<int>{1})) << "a kill in the middle does not repeat the tutorial";
+    EXPECT_EQ(StoredDone(), (std::vector<int>{1})) << "written at once, a kill afterwards keeps it";
 
     // The next run of the game: the same tutorial does nothing.
     Boot();
     EXPECT_EQ(Done(), (std::vector<int>{1}));
     Tutorial::Tutorial* again = MakeTutorial(1, {"A", "B"});
     again->Run();
-    EXPECT_TRUE(journal->size() == 1u) << "only the first run's step started";
+    EXPECT_EQ(journal->size(), 2u) << "only the first run's steps started";
     EXPECT_FALSE(again->isRunning());
     EXPECT_EQ(Done(), (std::vector<int>{1}));
+}
+
+TEST_F(TutorialEngine, ATutorialLeftInTheMiddleRunsAgainFromItsFirstStepInTheNextRun) {
+    Tutorial::Tutorial* tutorial = MakeTutorial(2, {"A", "B"});
+    tutorial->Run();
+    Probe(tutorial, "A")->Finish();
+    EXPECT_EQ(*journal, (Strings{"A", "B"}));
+
+    Boot();  // the game was closed on step B
+    EXPECT_TRUE(Done().empty());
+    Tutorial::Tutorial* again = MakeTutorial(2, {"A", "B"});
+    again->Run();
+    EXPECT_EQ(*journal, (Strings{"A", "B", "A"}));
+    Probe(again, "A")->Finish();
+    Probe(again, "B")->Finish();
+    EXPECT_EQ(StoredDone(), (std::vector<int>{2}));
 }
 
 TEST_F(TutorialEngine, ATutorialWithoutStepsRecordsNothing) {
@@ -113,6 +135,9 @@ TEST_F(TutorialEngine, TheManagerRunsTheTutorialsOfTheLevelInListOrder) {
 
     manager->CheckTutorial(3);
     EXPECT_EQ(*journal, (Strings{"First", "Second"})) << "two tutorials with the same id both run";
+    Probe(first, "First")->Finish();
+    EXPECT_EQ(Done(), (std::vector<int>{3}));
+    Probe(second, "Second")->Finish();
     EXPECT_EQ(Done(), (std::vector<int>{3}));
 
     manager->CheckTutorial(3);
@@ -120,6 +145,7 @@ TEST_F(TutorialEngine, TheManagerRunsTheTutorialsOfTheLevelInListOrder) {
     EXPECT_EQ(*journal, (Strings{"First", "Second"}));
     manager->CheckTutorial(1);
     EXPECT_EQ(*journal, (Strings{"First", "Second", "Other"}));
+    Probe(other, "Other")->Finish();
     EXPECT_EQ(Done(), (std::vector<int>{3, 1}));
 
     engine::DestroyImmediate(manager->gameObject());

@@ -76,10 +76,11 @@ TEST_F(LevelTutorials, OnlyWithTheMainControllerTheLevelsTutorialStartsAQuarterS
     EXPECT_FALSE(Hand()->shown());
     Frames(3);
     ASSERT_TRUE(Hand()->shown());
-    EXPECT_EQ(Done(), (std::vector<int>{0}));
+    EXPECT_TRUE(Done().empty()) << "done once its last step is";
     EXPECT_TRUE(PointsAtTheMiddleOf("fightButton"));
 
     TapTheHand();
+    EXPECT_EQ(Done(), (std::vector<int>{0}));
     EXPECT_TRUE(Game()->IsPlaying());
     EXPECT_TRUE(log->Contains("tutorial_0_step_1"));
     EXPECT_FALSE(Hand()->shown());
@@ -103,7 +104,7 @@ TEST_F(LevelTutorials, TheDragStepCountsADropOnAnyOtherCellButNotBackOnItsOwn) {
     EXPECT_EQ(drag->from.get(), Cell(0));
     EXPECT_EQ(drag->target.get(), Cell(10)) << "straight ahead in the front row";
     EXPECT_EQ(Hand()->wayPoints(), (std::vector<engine::Vector3>{ScreenOf(0), ScreenOf(10)}));
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(static_cast<bool>(Cell(i)->OnUnitPlace), i != 0) << i;
+    for (int i = 0; i < 15; ++i) EXPECT_TRUE(static_cast<bool>(Cell(i)->OnUnitPlace)) << i;
 
     Drag(0, 0);
     EXPECT_FALSE(log->Contains("tutorial_1_step_2")) << "back on its own cell";
@@ -166,14 +167,14 @@ TEST_F(LevelTutorials, WithOneLevelZeroMeleeTheMergeStepPassesWithoutShowingTheH
     ASSERT_NE(Open(), nullptr);
     EXPECT_FALSE(log->Contains("tutorial_3_step_2"));
     for (int i = 0; i < 15; ++i) EXPECT_FALSE(Highlighted(i)) << i;
-    EXPECT_EQ(Done(), (std::vector<int>{3}));
+    EXPECT_TRUE(Done().empty());
     EXPECT_FALSE(Hand()->shown()) << "the hand waits for the presentation that never comes";
     Seconds(5.6f);
     EXPECT_TRUE(Hand()->shown());
     EXPECT_TRUE(PointsAtTheMiddleOf("fightButton"));
 }
 
-TEST_F(LevelTutorials, ATutorialOnceStartedIsNotRunAgainInALaterRun) {
+TEST_F(LevelTutorials, ATutorialLeftInTheMiddleShowsAgainWhenTheGameResumesAtItsLevel) {
     StartMainController();
     SetLevel(3);
     SavedGrid() = {{7, Melee(0)}, {11, Melee(0)}};
@@ -181,15 +182,65 @@ TEST_F(LevelTutorials, ATutorialOnceStartedIsNotRunAgainInALaterRun) {
     EXPECT_TRUE(Highlighted(11));
     // The game is left in the middle of the tutorial and started again.
     Boot();
-    EXPECT_EQ(Done(), (std::vector<int>{3}));
+    EXPECT_TRUE(Done().empty());
     StartMainController();
     SetLevel(3);
+    SavedGrid() = {{7, Melee(0)}, {11, Melee(0)}};
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(Highlighted(11));
+    EXPECT_TRUE(Arrow()->activeSelf());
+    EXPECT_TRUE(Hand()->shown());
+    EXPECT_FALSE(Shown("fightButton"));
+
+    // Played to its end this time, it is not shown again.
+    Drag(7, 11);
+    ASSERT_TRUE(RunUntil([this] { return Hand()->shown(); }, 60 * 8));
+    TapTheHand();
+    EXPECT_EQ(Done(), (std::vector<int>{3}));
+    Boot();
+    StartMainController();
+    SetLevel(3);
+    SavedGrid() = {{7, Melee(0)}, {11, Melee(0)}};
     ASSERT_NE(Open(), nullptr);
     Seconds(1);
     EXPECT_FALSE(Highlighted(11));
-    EXPECT_FALSE(Arrow()->activeSelf());
     EXPECT_FALSE(Hand()->shown());
     EXPECT_TRUE(Shown("fightButton"));
+}
+
+// A player who does something else than the hand shows: the step waits for what it
+// teaches, and points at the unit to move when the one it showed is merged away.
+TEST_F(LevelTutorials, ASecondPurchaseOrAMergeIsNotTheDragToTheFront) {
+    StartMainController();
+    SetLevel(1);
+    Records().UserData.SetGem(100000);
+    SavedGrid() = {{2, Melee(0)}, {4, Ranger(0)}};
+    ASSERT_NE(Open(), nullptr);
+    TapTheHand();  // the Melee lands on cell 0
+    auto* drag = engine::FindObjectOfType<Tutorial::Tasks::TutorialDragToPlaceBox>(true);
+    ASSERT_EQ(drag->from.get(), Cell(0));
+
+    Tap("buyBeastGemButton");
+    ASSERT_NE(OnCell(1), nullptr) << "the second Melee lands on cell 1";
+    EXPECT_FALSE(log->Contains("tutorial_1_step_2")) << "a purchase is no drag";
+    EXPECT_FALSE(Shown("fightButton"));
+    EXPECT_EQ(drag->from.get(), Cell(0));
+
+    Drag(0, 1);  // the two bought units merge on cell 1 instead
+    EXPECT_FALSE(log->Contains("tutorial_1_step_2")) << "a merge is not the drag to the front";
+    EXPECT_FALSE(Shown("fightButton"));
+    // The merged unit on cell 1 is the one to drag now, straight ahead.
+    ASSERT_TRUE(RunUntil([this] { return Game() && !Game()->isShowingNewUnit(); }, 60 * 8));
+    EXPECT_EQ(drag->from.get(), Cell(1));
+    EXPECT_EQ(drag->target.get(), Cell(11));
+    EXPECT_EQ(Hand()->wayPoints(), (std::vector<engine::Vector3>{ScreenOf(1), ScreenOf(11)}));
+    EXPECT_TRUE(Done().empty());
+
+    Drag(1, 11);
+    EXPECT_TRUE(log->Contains("tutorial_1_step_2"));
+    EXPECT_TRUE(Shown("fightButton"));
+    TapTheHand();
+    EXPECT_EQ(Done(), (std::vector<int>{1}));
 }
 
 }  // namespace
