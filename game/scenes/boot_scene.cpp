@@ -48,23 +48,24 @@ void BuildPopupLoading(Controllers::PopupController& owner, RectTransform& safeT
 }
 
 template <class Intro>
-Intro* BuildIntroduction(const std::string& name, RectTransform& safeTf, const std::string& title,
+Intro* BuildIntroduction(const std::string& name, RectTransform& safeTf, const std::string& title, const std::string& icon,
                          const std::string& body) {
     PopupFrame frame = Popup(name, &safeTf, {900, 900});
     auto* popup = frame.root->gameObject()->AddComponent<Intro>();
     popup->MainObj = frame.panel->gameObject();
     Label("Title", frame.panel, title, 72, {820, 120}, {0, 330}, Palette::Ink());
-    Label("Body", frame.panel, body, 48, {780, 400}, {0, 40}, Palette::Ink());
+    Icon("Icon", frame.panel, icon, {130, 130}, {0, 190}, Palette::Neutral());
+    Label("Body", frame.panel, body, 48, {780, 280}, {0, -20}, Palette::Ink());
     popup->tryButton = PushButton("tryButton", frame.panel, "TRY IT", {420, 140}, {0, -320}, Palette::Accept());
     return popup;
 }
 
 void BuildIntroductions(Controllers::PopupController& owner, RectTransform& safeTf) {
     owner.PopupDeleteShow = BuildIntroduction<Controllers::PopupDeleteShow>(
-        "PopupDeleteShow", safeTf, "DELETE MODE",
+        "PopupDeleteShow", safeTf, "DELETE MODE", "delete",
         "Drag a unit you no longer need onto the bin to free its cell.");
     owner.PopupFomationShow = BuildIntroduction<Controllers::PopupFomationShow>(
-        "PopupFomationShow", safeTf, "AUTO FORMATION",
+        "PopupFomationShow", safeTf, "AUTO FORMATION", "formation",
         "Let your army line up by itself: strongest in front, archers behind. Three tries are free.");
 }
 

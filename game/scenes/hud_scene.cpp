@@ -41,9 +41,7 @@ Components::GemBox* BuildGemBox(RectTransform* parent) {
     back->SetRaycastTarget(false);
     back->SetShape({52, 4, {1, 1, 1, 0.25f}, {0, 0, 0, 0.3f}, {0, -6}, 10});
     auto* box = back->gameObject()->AddComponent<Components::GemBox>();
-    engine::ui::Image* gem = Box("GemIcon", back->rectTransform(), {60, 60}, {-100, 0}, Palette::Gold());
-    gem->SetRaycastTarget(false);
-    gem->transform().SetLocalEulerAngles({0, 0, 45});
+    Icon("GemIcon", back->rectTransform(), "gem", {72, 72}, {-100, 0}, Palette::Gem());
     box->gemValue = Label("gemValue", back->rectTransform(), "0", 60, {200, 96}, {40, 0}, Palette::Light());
     box->gemValue->SetResizeTextForBestFit(true);
     box->gemValue->SetResizeTextMinSize(30);
@@ -117,6 +115,12 @@ Controllers::UIGameController* BuildUIGameController() {
         ->PinTo({0, 1}, kShellButton, {kEdge, -kSecondRowY + kShellButton.y * 0.5f});
     for (engine::ui::Button* button : {hud->BtnSetting.get(), hud->BtnCollection.get()})
         if (auto* caption = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true)) caption->SetFontSize(32);
+    // Pictures say what the two shell buttons open; their captions stay for scripts and
+    // tests that look them up, unseen.
+    for (auto [button, icon] : {std::pair{hud->BtnSetting.get(), "settings"}, std::pair{hud->BtnCollection.get(), "collection"}}) {
+        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true)) caption->SetEnabled(false);
+        Icon("Icon", RectTransform::Of(button->gameObject()), icon, {76, 76}, {0, 0}, Palette::Light());
+    }
     hud->LevelTitle = Label("LevelTitle", root, "Level 1", 76, kTitleSize, {0, 0}, Palette::Light());
     RectTransform::Of(hud->LevelTitle->gameObject())->PinTo({0.5f, 1}, kTitleSize, {0, -kTopRowY + kTitleSize.y * 0.5f});
     hud->LevelTitle->SetResizeTextForBestFit(true);

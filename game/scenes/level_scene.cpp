@@ -36,7 +36,7 @@ const Color kRangerColor{0.27f, 0.55f, 0.9f, 1};
 const Color kFightColor{0.96f, 0.62f, 0.1f, 1};
 const Color kVideoColor{0.3f, 0.72f, 0.33f, 1};
 const Color kToolColor{0.33f, 0.4f, 0.58f, 1};
-const Color kGemColor{0.45f, 0.95f, 0.95f, 1};
+const Color kGemColor = Controllers::ShellUi::Palette::Gem();
 
 Puzzle::Field* BuildField() {
     GameObject* root = GameObject::Create("Field");
@@ -73,14 +73,15 @@ engine::ui::Button* PurchaseButton(const std::string& name, RectTransform* canva
                                    const std::string& race, engine::ui::Text** price) {
     engine::ui::Button* button = ActionButton(name, canvas, {0.5f, 0}, {300, 200}, {x, 70}, color, "");
     RectTransform* face = RectTransform::Of(button->gameObject());
-    Panel("RaceIcon", face, {0.5f, 1}, {84, 84}, {0, -18}, {1, 1, 1, 0.9f})->SetRaycastTarget(false);
-    Caption("RaceLetter", face, race.substr(0, 1), 56, {84, 84}, {0, 40}, color);
+    engine::ui::Image* raceIcon = Panel("RaceIcon", face, {0.5f, 1}, {84, 84}, {0, -18}, Color::White());
+    raceIcon->SetSprite(race == "MELEE" ? "icon:melee" : "icon:ranger");
+    raceIcon->SetRaycastTarget(false);
     Caption("RaceName", face, race, 36, {280, 44}, {0, -22});
     RectTransform* priceRow = RectTransform::Create("PriceRow", face);
     priceRow->PinTo({0.5f, 0}, {280, 60}, {0, 10});
-    engine::ui::Image* gem = Panel("GemIcon", priceRow, {0, 0.5f}, {34, 34}, {40, 0}, kGemColor);
+    engine::ui::Image* gem = Panel("GemIcon", priceRow, {0, 0.5f}, {44, 44}, {40, 0}, kGemColor);
+    gem->SetSprite("icon:gem");
     gem->SetRaycastTarget(false);
-    gem->transform().SetLocalEulerAngles({0, 0, 45});
     *price = Caption(name == "buyBeastGemButton" ? "buyBeastPriceText" : "buyHumanPriceText", priceRow, "", 44,
                      {190, 60}, {25, 0});
     return button;
@@ -90,8 +91,9 @@ engine::ui::Button* PurchaseButton(const std::string& name, RectTransform* canva
 Components::ButtonAd* VideoButton(const std::string& name, RectTransform* canvas, float x, const std::string& race) {
     engine::ui::Button* button = ActionButton(name, canvas, {0.5f, 0}, {300, 200}, {x, 70}, kVideoColor, "");
     RectTransform* face = RectTransform::Of(button->gameObject());
-    Panel("VideoIcon", face, {0.5f, 1}, {90, 60}, {0, -24}, {1, 1, 1, 0.95f})->SetRaycastTarget(false);
-    Caption("Play", face, ">", 44, {90, 60}, {0, 46}, kVideoColor);
+    engine::ui::Image* play = Panel("VideoIcon", face, {0.5f, 1}, {80, 80}, {0, -20}, Color::White());
+    play->SetSprite("icon:video");
+    play->SetRaycastTarget(false);
     Caption("Text", face, "FREE " + race, 36, {290, 90}, {0, -40});
     auto* ad = button->gameObject()->AddComponent<Components::ButtonAd>();
     ad->button = button;
@@ -121,7 +123,9 @@ ToolButtons BuildToolButtons(RectTransform* canvas) {
     tools.formatFreeCount = Caption("formatFreeCount", badge->rectTransform(), "0", 40, {64, 64}, {0, 0});
     engine::ui::Image* icon = Panel("adsIconObject", face, {0, 1}, {60, 42}, {-12, 12}, kVideoColor);
     icon->SetRaycastTarget(false);
-    Caption("Play", icon->rectTransform(), ">", 32, {60, 42}, {0, 0});
+    engine::ui::Image* play = Panel("Play", icon->rectTransform(), {0.5f, 0.5f}, {40, 40}, {0, 0}, Color::White());
+    play->SetSprite("icon:video");
+    play->SetRaycastTarget(false);
     tools.adsIcon = icon->gameObject();
     tools.deleteMode = ActionButton("btnDeleteMode", canvas, {0.5f, 0}, {230, 150}, {125, 300}, kToolColor, "REMOVE", 44);
     return tools;

@@ -57,7 +57,7 @@ engine::ParticleSystem* CoinBurst(const std::string& name, RectTransform* parent
     burst->startSpeed = 400;
     burst->startSize = 24;
     burst->shapeAngle = 180;
-    burst->startColor = Palette::Gold();
+    burst->startColor = Palette::Gem();
     rt->gameObject()->SetActive(false);
     return burst;
 }
@@ -110,7 +110,7 @@ Controllers::PopupOfflineEarning* BuildPopupOfflineEarning(Controllers::PopupCon
     Label("Title", panel, "WELCOME BACK", 76, {840, 110}, {0, 492}, Palette::Ink());
     // Two lines.
     Label("Subtitle", panel, "Your army earned while you were away", 40, {860, 110}, {0, 382}, Palette::Ink());
-    Box("GemIcon", panel, {160, 160}, {0, 240}, Palette::Gold())->SetRaycastTarget(false);
+    Icon("GemIcon", panel, "gem", {150, 150}, {0, 240}, Palette::Gem());
     popup->gemOfflineText = Label("gemOfflineText", panel, "0", 96, {760, 130}, {0, 90}, Palette::Ink());
 
     popup->fortuneWheel = Wheel(panel, -80);
@@ -138,7 +138,7 @@ Controllers::PopupLuckyReward* BuildPopupLuckyReward(Controllers::PopupControlle
     RectTransform* panel = frame.panel;
 
     Label("Title", panel, "LUCKY GIFT", 76, {780, 110}, {0, 360}, Palette::Ink());
-    Box("GemIcon", panel, {200, 200}, {0, 160}, Palette::Gold())->SetRaycastTarget(false);
+    Icon("GemIcon", panel, "gem", {200, 200}, {0, 160}, Palette::Gem());
     popup->gemValue = Label("gemValue", panel, "0", 96, {700, 130}, {0, -20}, Palette::Ink());
     popup->effect = CoinBurst("effect", panel, {0, 160});
 
@@ -148,7 +148,8 @@ Controllers::PopupLuckyReward* BuildPopupLuckyReward(Controllers::PopupControlle
     popup->adsIconObject = AdMark(*collect, collectSize);
     VideoButton(*collect);
 
-    popup->BtnClose = PushButton("BtnClose", panel, "X", {110, 110}, {370, 400}, Palette::Neutral());
+    popup->BtnClose = PushButton("BtnClose", panel, "", {110, 110}, {370, 400}, Palette::Neutral());
+    Icon("Icon", RectTransform::Of(popup->BtnClose->gameObject()), "close", {76, 76}, {0, 0}, Palette::Light());
     owner.PopupLuckyReward = popup;
     return popup;
 }

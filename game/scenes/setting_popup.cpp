@@ -29,8 +29,12 @@ void BuildToggle(RectTransform* panel, const std::string& name, const std::strin
 
 }  // namespace
 
+const char* const kCredits =
+    "Icons by Lorc, Delapouite and contributors, game-icons.net, CC BY 3.0\n"
+    "Fonts: Lilita One by Juan Montoreano, Lato by \xC5\x81ukasz Dziedzic, SIL OFL 1.1";
+
 Controllers::PopupSetting* BuildPopupSetting(Controllers::PopupController& owner, RectTransform& safeTf) {
-    PopupFrame frame = Popup("PopupSetting", &safeTf, {900, 1100});
+    PopupFrame frame = Popup("PopupSetting", &safeTf, {900, 1220});
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupSetting>();
     popup->MainObj = frame.panel->gameObject();
     Label("Title", frame.panel, "SETTINGS", 80, {800, 140}, {0, 440}, Palette::Ink());
@@ -39,6 +43,11 @@ Controllers::PopupSetting* BuildPopupSetting(Controllers::PopupController& owner
     BuildToggle(frame.panel, "ToggleVibration", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -80);
     popup->BtnRate = PushButton("BtnRate", frame.panel, "PRIVACY POLICY", {560, 130}, {0, -270}, Palette::Neutral());
     popup->BtnClose = PushButton("BtnClose", frame.panel, "CLOSE", {360, 120}, {0, -440}, Palette::Accept());
+    // What the art's licences ask: its makers named where the player can read them.
+    engine::ui::Text* credits = Label("Credits", frame.panel, kCredits, 26, {840, 80}, {0, -550}, Palette::Ink());
+    credits->SetResizeTextForBestFit(true);
+    credits->SetResizeTextMinSize(16);
+    credits->SetResizeTextMaxSize(25);
     owner.PopupSetting = popup;
     return popup;
 }

@@ -11,6 +11,11 @@
 //         Background (shown while the setting is on), Checkmark (the toggle's mark,
 //         shown while the setting is off)
 //       BtnRate ("PRIVACY POLICY"), BtnClose
+//       Credits   the makers of the icons and fonts, as their licences ask (kCredits)
+namespace Scenes {
+extern const char* const kCredits;
+}
+
 namespace Controllers {
 class PopupController;
 class PopupSetting;

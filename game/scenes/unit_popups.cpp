@@ -172,7 +172,7 @@ Components::UnitCardLocked* LockedCardTemplate() {
     // The picture as a silhouette: drawn in one dark tint.
     card->avatar = Deco("avatar", rect, {220, 200}, {0, 70}, kLocked);
     card->avatar->SetKeepProportions(true);
-    Label("Locked", rect, "?", 90, {260, 120}, {0, -100}, Palette::Light());
+    Icon("Locked", rect, "lock", {110, 110}, {0, -100}, Palette::Light());
     return card;
 }
 
@@ -267,7 +267,8 @@ Controllers::PopupBoss* BuildPopupBoss(Controllers::PopupController& owner, Rect
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupBoss>();
     popup->MainObj = frame.panel->gameObject();
     Label("Title", frame.panel, "BOSS FIGHT", 84, {860, 130}, {0, 390}, Palette::Ink());
-    Deco("BossMark", frame.panel, {240, 240}, {0, 160}, Color::FromHex(0x7B1F1F));
+    Image* mark = Deco("BossMark", frame.panel, {240, 240}, {0, 160}, Color::FromHex(0x7B1F1F));
+    Icon("Icon", mark->rectTransform(), "boss", {190, 190}, {0, 0}, Palette::Light());
     popup->descText = Label("descText", frame.panel, "A mighty boss guards this level. Beat it for a big reward!", 46,
                             {820, 200}, {0, -70}, Palette::Ink());
     popup->btnPlay = VideoButton("btnPlay", frame.panel, "FIGHT", {420, 140}, {0, -260}, Color::FromHex(0xB23A2E));

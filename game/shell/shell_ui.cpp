@@ -78,6 +78,14 @@ engine::ui::Image* Box(const std::string& name, RectTransform* parent, engine::V
     return image;
 }
 
+engine::ui::Image* Icon(const std::string& name, RectTransform* parent, const std::string& icon, engine::Vector2 size,
+                        engine::Vector2 offset, const engine::Color& color) {
+    engine::ui::Image* image = Box(name, parent, size, offset, color);
+    image->SetSprite("icon:" + icon);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 engine::ui::TextFace FaceFor(std::string_view text) {
     if (text.empty()) return engine::ui::TextFace::Body;
     // The x of a multiplier ("x2") is a number's, not a word's.

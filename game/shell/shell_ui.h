@@ -28,6 +28,8 @@ struct Palette {
     static engine::Color Accept() { return {0.30f, 0.69f, 0.31f, 1}; }
     static engine::Color Neutral() { return {0.36f, 0.45f, 0.62f, 1}; }
     static engine::Color Gold() { return {0.98f, 0.76f, 0.18f, 1}; }
+    // The gem's one colour, wherever a gem is shown.
+    static engine::Color Gem() { return {0.40f, 0.88f, 1.0f, 1}; }
 };
 
 // The kit's looks (canvas units). Every panel, button, switch, tab and badge below is a
@@ -53,6 +55,11 @@ engine::ui::Image* Box(const std::string& name, engine::ui::RectTransform* paren
 // The face a label is set in: a text with no lower-case letter (a title, a button's
 // word, a number such as "+120" or "x2") takes the display face, the rest the body face.
 engine::ui::TextFace FaceFor(std::string_view text);
+// An icon of the interface's sheet ("gem", "melee", "ranger", "video", "settings",
+// "collection", "close", "lock", "boss", "formation", "delete"): an image of `size` at
+// `offset` drawn as "icon:NAME" in `color`, taking no presses.
+engine::ui::Image* Icon(const std::string& name, engine::ui::RectTransform* parent, const std::string& icon,
+                        engine::Vector2 size, engine::Vector2 offset, const engine::Color& color);
 // A label of `size` at `offset`, centred text, in the face FaceFor picks for it.
 engine::ui::Text* Label(const std::string& name, engine::ui::RectTransform* parent, const std::string& text,
                         int fontSize, engine::Vector2 size, engine::Vector2 offset, const engine::Color& color);

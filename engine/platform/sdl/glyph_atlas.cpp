@@ -41,6 +41,7 @@ GlyphAtlas::~GlyphAtlas() {
 
 void GlyphAtlas::Reset() {
     glyphs_.clear();
+    iconGlyphs_.clear();
     ++resets_;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -80,14 +81,28 @@ AtlasGlyph GlyphAtlas::Glyph(FaceKey face, char32_t c) {
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
 
-    const GlyphBitmap bitmap = fonts_.Rasterize(face, c);
+    const AtlasGlyph g = Add(fonts_.Rasterize(face, c));
+    return glyphs_.emplace(key, g).first->second;
+}
+
+AtlasGlyph GlyphAtlas::Icon(std::string_view name, int pixels, int rim) {
+    std::string key = std::string(name) + '@' + std::to_string(pixels) + '+' + std::to_string(rim);
+    if (auto it = iconGlyphs_.find(key); it != iconGlyphs_.end()) return it->second;
+    const GlyphBitmap* mask = icons_.Mask(name, pixels);
+    AtlasGlyph g;
+    if (mask) g = Add(rim > 0 ? FontLibrary::Outline(*mask, rim) : *mask);
+    // Added after the upload: a reset on the way empties the map.
+    return iconGlyphs_.emplace(std::move(key), g).first->second;
+}
+
+AtlasGlyph GlyphAtlas::Add(const GlyphBitmap& bitmap) {
     AtlasGlyph g;
     if (bitmap.width > 0) {
         int x = 0, y = 0;
         if (!Place(bitmap.width, bitmap.height, x, y)) {
             if (beforeReset) beforeReset();
             Reset();
-            if (!Place(bitmap.width, bitmap.height, x, y)) return glyphs_.emplace(key, g).first->second;  // larger than the atlas
+            if (!Place(bitmap.width, bitmap.height, x, y)) return g;  // larger than the atlas
         }
         coverage_.resize(bitmap.rgba.size() / 4);
         for (size_t i = 0; i < coverage_.size(); ++i) coverage_[i] = bitmap.rgba[i * 4 + 3];
@@ -103,7 +118,7 @@ AtlasGlyph GlyphAtlas::Glyph(FaceKey face, char32_t c) {
         g.uvTopLeft = {static_cast<float>(x) / s, static_cast<float>(y) / s};
         g.uvBottomRight = {static_cast<float>(x + bitmap.width) / s, static_cast<float>(y + bitmap.height) / s};
     }
-    return glyphs_.emplace(key, g).first->second;
+    return g;
 }
 
 }  // namespace engine::sdl

@@ -107,6 +107,9 @@ const UiPass::Sprite& UiPass::SpriteOf(const std::string& name) {
     } else if (auto solid = TextureImage::ParseSolid(name); solid && solid->ok()) {
         s.kind = Sprite::Plain;
         s.tint = solid->value();
+    } else if (name.rfind("icon:", 0) == 0) {
+        s.kind = Sprite::Icon;
+        s.icon = name.substr(5);
     } else if (name.rfind("rounded:", 0) == 0 || name.rfind("border:", 0) == 0) {
         s.kind = Sprite::Shape;
         std::string_view rest = name;
@@ -158,8 +161,58 @@ void UiPass::Flush() {
     instances_.clear();
 }
 
+namespace {
+// A dark shade of a colour, for rims: its own hue, nearly black.
+Color RimOf(const Color& c) { return {0.03f + 0.18f * c.r, 0.03f + 0.16f * c.g, 0.07f + 0.2f * c.b, c.a}; }
+}  // namespace
+
+void UiPass::PushGlyph(const AtlasGlyph& g, Vector2 origin, Vector2 size, const Color& color, const UiRenderItem& item) {
+    Instance in{};
+    in.originEdgeX[0] = origin.x, in.originEdgeX[1] = origin.y, in.originEdgeX[2] = size.x, in.originEdgeX[3] = 0;
+    in.edgeY[0] = 0, in.edgeY[1] = size.y;
+    in.uv[0] = g.uvTopLeft.x, in.uv[1] = g.uvBottomRight.y, in.uv[2] = g.uvBottomRight.x, in.uv[3] = g.uvTopLeft.y;
+    in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
+    if (item.clipped) {
+        in.clip[0] = item.clip.x, in.clip[1] = item.clip.y;
+        in.clip[2] = item.clip.x + item.clip.width, in.clip[3] = item.clip.y + item.clip.height;
+    } else {
+        in.clip[0] = in.clip[1] = -kNoClip, in.clip[2] = in.clip[3] = kNoClip;
+    }
+    Push(atlas_.texture(), in);
+}
+
+void UiPass::AddIcon(const UiRenderItem& item, const std::string& icon) {
+    // Icons stand upright in their rect's bounds, as large a square as fits.
+    const float side = std::min(item.rect.width, item.rect.height);
+    if (side < 1) return;
+    // Rasterised at a few sizes, the next up from the drawn one, so thin strokes
+    // stay smooth however large the icon is drawn.
+    static constexpr int kSizes[] = {24, 32, 48, 64, 96, 128};
+    int pixels = kSizes[std::size(kSizes) - 1];
+    for (int s : kSizes)
+        if (static_cast<float>(s) >= side) {
+            pixels = s;
+            break;
+        }
+    const int rim = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * 0.045f)));
+    const AtlasGlyph rimGlyph = atlas_.Icon(icon, pixels, rim);
+    const AtlasGlyph fill = atlas_.Icon(icon, pixels, 0);
+    if (fill.width == 0) return;
+    const float scale = side / static_cast<float>(fill.width);
+    const Vector2 origin{item.rect.x + (item.rect.width - side) * 0.5f, item.rect.y + (item.rect.height - side) * 0.5f};
+    if (rimGlyph.width > 0) {
+        const float grow = static_cast<float>(rim) * scale;
+        PushGlyph(rimGlyph, origin - Vector2{grow, grow}, Vector2{side + 2 * grow, side + 2 * grow}, RimOf(item.color), item);
+    }
+    PushGlyph(fill, origin, {side, side}, item.color, item);
+}
+
 void UiPass::AddImage(const UiRenderItem& item) {
     const Sprite& sprite = SpriteOf(item.sprite);
+    if (sprite.kind == Sprite::Icon) {
+        AddIcon(item, sprite.icon);
+        return;
+    }
     Vector2 origin = item.corners[0];
     Vector2 edgeX = item.corners[3] - item.corners[0];
     Vector2 edgeY = item.corners[1] - item.corners[0];
@@ -304,7 +357,7 @@ void UiPass::AddText(const UiRenderItem& item) {
         const float size = static_cast<float>(face.pixelSize);
         FaceKey rim = face;
         rim.outline = std::clamp(static_cast<int>(std::lround(size * 0.08f)), 1, FaceKey::kMaxOutline);
-        const Color dark{0.03f + 0.18f * item.color.r, 0.03f + 0.16f * item.color.g, 0.07f + 0.2f * item.color.b, item.color.a};
+        const Color dark = RimOf(item.color);
         pass(rim, {dark.r, dark.g, dark.b, dark.a * 0.55f}, std::max(1.0f, std::round(size * 0.07f)));
         pass(rim, dark, 0);
     }

@@ -9,6 +9,8 @@
 //   "rounded:R", "border:W",  a generated rectangle with corners of radius R and/or an
 //   "rounded:R+border:W"      outline W wide (canvas units), smooth at any size;
 //   "solid:#RRGGBB[AA]"       a plain rectangle in that colour times the image's;
+//   "icon:NAME"               an icon of the sheet (IconSheet) in the image's colour
+//                             with a dark rim, square in the middle of the rect;
 //   anything else             a PNG under content (see TextureImage), stretched over the
 //                             rect, or fitted inside it with `keepProportions`.
 // An image's shape fields (corner radius, border in its own colour, drop shadow) draw
@@ -63,7 +65,8 @@ private:
         float shadow[4];  // offset x, y, softness, margin (pixels)
     };
     struct Sprite {
-        enum Kind { Plain, Shape, Texture } kind = Plain;
+        enum Kind { Plain, Shape, Texture, Icon } kind = Plain;
+        std::string icon;
         float radius = 0;  // canvas units
         float border = 0;
         Color tint = Color::White();
@@ -71,6 +74,9 @@ private:
     const Sprite& SpriteOf(const std::string& name);
     void AddImage(const ui::UiRenderItem& item);
     void AddText(const ui::UiRenderItem& item);
+    void AddIcon(const ui::UiRenderItem& item, const std::string& icon);
+    // A quad over a glyph's bitmap in the upright box (origin lower-left, pixels).
+    void PushGlyph(const AtlasGlyph& g, Vector2 origin, Vector2 size, const Color& color, const ui::UiRenderItem& item);
     void Push(unsigned texture, const Instance& instance);
     void Flush();
 

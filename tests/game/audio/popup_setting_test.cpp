@@ -1,6 +1,7 @@
 // The settings popup as a player meets it: built with the main controller's popups,
 // three switches that show and change the stored settings, the privacy-policy button
 // opening the kit's address, and the close button.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,31 @@ TEST_F(PopupSettingTest, CloseHidesItAndReopeningShowsTheCurrentValues) {
     Settings().SetMusic(false);
     Open();
     EXPECT_TRUE(IsOn("ToggleMusic"));
+}
+
+// Every font and the icon sheet ship with their licence beside them, and the open
+// popup shows a credits line naming the makers those licences ask to be credited.
+TEST_F(PopupSettingTest, TheCreditsLineNamesTheMakersOfTheShippedArt) {
+    const std::filesystem::path content = KESTREL_SOURCE_CONTENT_DIR;
+    struct Art {
+        const char* file;
+        const char* licence;
+        const char* credited;
+    };
+    for (const Art& a : {Art{"fonts/LilitaOne-Regular.ttf", "fonts/LilitaOne-OFL.txt", "Lilita One"},
+                         Art{"fonts/Lato-Regular.ttf", "fonts/Lato-OFL.txt", "Lato"},
+                         Art{"fonts/Lato-Bold.ttf", "fonts/Lato-OFL.txt", "Lato"},
+                         Art{"icons/icons.png", "icons/LICENSE.txt", "CC BY 3.0"}}) {
+        SCOPED_TRACE(a.file);
+        EXPECT_TRUE(std::filesystem::is_regular_file(content / a.file));
+        EXPECT_GT(std::filesystem::file_size(content / a.licence), 200u);
+        EXPECT_NE(std::string(Scenes::kCredits).find(a.credited), std::string::npos);
+    }
+    Open();
+    auto credits = engine::ui::UiLocator::Find("PopupSetting/MainObj/Credits");
+    ASSERT_TRUE(credits);
+    EXPECT_TRUE(credits->visible);
+    EXPECT_EQ(credits->text, Scenes::kCredits);
 }
 
 }  // namespace

@@ -344,6 +344,37 @@ TEST_F(UiRenderTest, DisplayTextIsRimmedAndShadowedInTheSameDraw) {
     }
 }
 
+// Icons come from the shipped sheet into the glyph atlas: tinted by their image, ringed
+// by a dark rim, square however the rect is shaped, and in the same draw as the panels
+// and labels around them. A name the sheet lacks draws nothing and is warned about once.
+TEST_F(UiRenderTest, IconsAreTintedRimmedSquareAndShareTheDraw) {
+    std::filesystem::create_directories(content_ / "icons");
+    for (const char* file : {"icons.png", "icons.json"})
+        std::filesystem::copy_file(std::filesystem::path(KESTREL_SOURCE_CONTENT_DIR) / "icons" / file, content_ / "icons" / file);
+    ui::Image* panel = MakeImage("Panel", canvas_, {540, 960}, {900, 600}, {0.9f, 0.9f, 0.9f, 1}, "rounded:30");
+    MakeLabel(panel->rectTransform(), "GEMS", 60, Color::White());
+    // A wide rect: the icon stays a square in its middle.
+    MakeImage("Gem", canvas_, {540, 1500}, {600, 300}, {0.2f, 0.6f, 1, 1}, "icon:gem");
+    MakeLabel(MakeImage("Back", canvas_, {540, 300}, {400, 100}, {0.3f, 0.3f, 0.3f, 1})->rectTransform(), "AFTER", 40,
+              Color::White());
+    LogCapture log;
+    MakeImage("Nothing", canvas_, {200, 1500}, {200, 200}, Color::White(), "icon:no-such-icon");
+    auto frame = Frame();
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 1);
+    auto blue = +[](const sdl::Rgba& p) { return p.b > 200 && p.r < 90; };
+    auto dark = +[](const sdl::Rgba& p) { return p.r < 40 && p.g < 60 && p.b < 80 && (p.r != 26 || p.b != 31); };
+    // The diamond is drawn in the icon's colour, within the 300 x 300 square at the
+    // rect's middle, with a rim of dark pixels.
+    EXPECT_GT(CountPixels(frame, {390, 1350, 300, 300}, blue), 200);
+    EXPECT_EQ(CountPixels(frame, {240, 1350, 140, 300}, blue), 0);
+    EXPECT_EQ(CountPixels(frame, {700, 1350, 140, 300}, blue), 0);
+    EXPECT_GT(CountPixels(frame, {380, 1340, 320, 320}, dark), 20);
+    // Nothing for the unknown icon, and one warning for it however often it is drawn.
+    EXPECT_EQ(CountPixels(frame, {100, 1400, 200, 200}, +[](const sdl::Rgba& p) { return p.r > 200; }), 0);
+    Frame();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
 }  // namespace
 
 namespace engine::sdl {
