@@ -36,6 +36,18 @@ std::string DefaultDataDir() {
     return ".kestrel-data";
 }
 
+// Empty when `root` is a folder this process can list; otherwise one line naming it.
+std::string ContentFolderProblem(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(root, ec);
+    if (ec || !fs::exists(status)) return "the content folder " + root.string() + " does not exist";
+    if (!fs::is_directory(status)) return "the content folder " + root.string() + " is not a folder";
+    fs::directory_iterator listing(root, ec);
+    if (ec) return "the content folder " + root.string() + " cannot be read: " + ec.message();
+    return {};
+}
+
 // What the script runner asks of the game: UI elements as a player sees them, and the
 // three records as they would be stored now.
 engine::headless::ScriptHooks GameScriptHooks() {
@@ -107,6 +119,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
+    // Without its content the game would take every level as beaten and store that: stop
+    // before any record is read or written.
+    if (const std::string problem = ContentFolderProblem(engine::Resources::Root()); !problem.empty()) {
+        std::cerr << "kestrel: " << problem << "\n";
+        return 1;
+    }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {

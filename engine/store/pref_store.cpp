@@ -135,7 +135,31 @@ void PrefStore::Set(std::string_view key, Value value) {
     } else {
         values_.emplace(std::string(key), std::move(value));
     }
+    Changed();
+}
+
+void PrefStore::Changed() {
+    if (batchDepth_ > 0)
+        batchChanged_ = true;
+    else
+        Write();
+}
+
+void PrefStore::BeginBatch() { ++batchDepth_; }
+
+void PrefStore::EndBatch() {
+    if (batchDepth_ == 0) {
+        Debug::LogError("PlayerPrefs: a batch was closed that was never opened");
+        return;
+    }
+    if (--batchDepth_ > 0 || !batchChanged_) return;
+    batchChanged_ = false;
     Write();
+}
+
+void PrefStore::SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> entries) {
+    Batch batch(*this);
+    for (const auto& [key, value] : entries) SetString(key, value);
 }
 
 void PrefStore::SetInt(std::string_view key, int value) { Set(key, value); }
@@ -153,12 +177,12 @@ void PrefStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    Write();
+    Changed();
 }
 
 void PrefStore::DeleteAll() {
     values_.clear();
-    Write();
+    Changed();
 }
 
 void PrefStore::Save() {
@@ -179,6 +203,7 @@ std::string PrefStore::Serialize() const {
 
 void PrefStore::Write() {
     if (path_.empty()) return;
+    ++writes_;
     const std::string data = Serialize();
     fs::path tmp = path_;
     tmp += ".tmp";
@@ -217,6 +242,9 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallba
 void PlayerPrefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
 void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+void PlayerPrefs::SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> entries) {
+    Store().SetStrings(entries);
+}
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() { Store().Save(); }

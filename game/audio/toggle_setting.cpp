@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/services/analytics/zeo_analytics.h"
 
@@ -69,12 +70,14 @@ void ToggleSetting::SetBackground(bool isOn) {
 void ToggleSetting::OnToggleChanged(bool isOn) {
     SetBackground(isOn);
     const bool value = !isOn;
-    auto& settings = Settings();
-    switch (SettingType) {
-        case SettingEnum::MUSIC: settings.SetMusic(value); break;
-        case SettingEnum::SOUND: settings.SetSound(value); break;
-        case SettingEnum::VIBRATION: settings.SetVibration(value); break;
-    }
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::SettingChanged, [&](auto& records) {
+        auto& settings = records.SettingData;
+        switch (SettingType) {
+            case SettingEnum::MUSIC: settings.SetMusic(value); break;
+            case SettingEnum::SOUND: settings.SetSound(value); break;
+            case SettingEnum::VIBRATION: settings.SetVibration(value); break;
+        }
+    });
     Zeo::MOD::ZeoAnalytics::Instance().LogEvent(EventName(SettingType), "value", int32_t{value ? 1 : 0});
 }
 

@@ -10,6 +10,7 @@
 #include "game/battle/level_base.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/common/my_func.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/float_gem.h"
 #include "game/rewards/offer_manager.h"
@@ -133,6 +134,7 @@ void BattleController::Settle(Outcome outcome) {
     _isPlaying = false;
     _isSettled = true;
     const bool won = outcome == Outcome::Victory;
+    Data::PlayerProgress::Scope result(Data::ProgressAction::BattleResult);
     Data::SaveGameData& save = Data::DataManager::Instance().SaveGameData;
     save.justDefeated = !won;
     engine::Debug::Log(won ? "WIN" : "LOSE");

@@ -17,6 +17,7 @@
 #include "game/common/game_info.h"
 #include "game/common/my_func.h"
 #include "game/data/config/game_config.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/float_gem.h"
 #include "game/rewards/offer_manager.h"
@@ -111,6 +112,8 @@ engine::Routine GameController::DelayShowPopupDefeat(float delay) {
 // --- the saved grid -------------------------------------------------------------------------------
 
 void GameController::Save() {
+    // A drop, a formation or a purchase has its own commit open; this joins it.
+    Data::PlayerProgress::Scope grid(Data::ProgressAction::Move);
     auto& units = Records().SaveGameData.Units;
     units.clear();
     if (!field) return;

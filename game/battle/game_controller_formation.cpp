@@ -10,6 +10,7 @@
 #include "game/battle/level_base.h"
 #include "game/battle/set_shown.h"
 #include "game/common/my_func.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/reward_controller.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
@@ -51,6 +52,8 @@ void LogSlots(const Row& row1, const Row& row2, const Row& row3) {
 
 void GameController::OnAutoFormatButton() {
     if (!_isReady || IsPlaying()) return;
+    // The free use it takes and the new grid in one write.
+    Data::PlayerProgress::Scope formation(Data::ProgressAction::Formation);
     Data::SaveGameData& save = Records().SaveGameData;
     if (save.showFormat && save.formatFreeCount <= 0) {
         if (!_isHasMainController) {
@@ -76,6 +79,7 @@ void GameController::OnAutoFormatButton() {
 
 void GameController::AutoFormation() {
     if (!field) return;
+    Data::PlayerProgress::Scope formation(Data::ProgressAction::Formation);
     Row rows[3];
     for (int i = 0; i < 3 * kRowLength; ++i)
         if (PlaceBox* cell = field->GetPlaceableBox(i)) rows[i / kRowLength].push_back(cell);

@@ -12,6 +12,7 @@
 #include "game/battlefield/unit_manager.h"
 #include "game/common/my_func.h"
 #include "game/data/config/game_config.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/gem_manager.h"
 #include "game/rewards/popup_unlock_unit.h"
@@ -69,6 +70,8 @@ void GameController::BuyByGem(Race race) {
     const std::optional<int64_t> price = Data::GemManager::Instance().GetPriceOfUnit(race);
     std::string message = Controllers::PopupAlert::NOT_ENOUGH_MONEY;
     if (price && Records().UserData.Gem() >= *price) {
+        // The unit and its price in one write.
+        Data::PlayerProgress::Scope purchase(Data::ProgressAction::Purchase);
         if (TryBuyUnit(0, race)) {
             if (analytics) analytics->LogEvent(melee ? "melee_get" : "ranger_get");
             if (Controllers::MainController* main = MainController.get()) main->SpendGem(*price);
@@ -113,6 +116,8 @@ bool GameController::TryBuyUnit(int level, Race race) {
     if (!cell) return false;
     Unit* unit = CreateUnit(level, race, cell->transform().position(), engine::Vector3(1, 1, 1), Team::Player, false);
     if (!unit) return false;
+    // Joins the commit of the caller (a gem purchase, an offer, the free unit).
+    Data::PlayerProgress::Scope purchase(Data::ProgressAction::Purchase);
     cell->PlaceUnit(unit);
     Data::SaveGameData& save = Records().SaveGameData;
     save.Units[cell->index] = UnitEntity{level, race};
@@ -177,6 +182,8 @@ void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
         Save();
         return;
     }
+    // The unlock and the grid it changes in one write (within the drop's, if any).
+    Data::PlayerProgress::Scope unlock(Data::ProgressAction::Unlock);
     Data::SaveGameData& save = Records().SaveGameData;
     AddOnce(race == Race::Melee ? save.beastUnlocked : save.humanUnlocked, level);
     SetUINewUnit();

@@ -9,6 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "game/battlefield/unit.h"
 #include "game/battlefield/unit_manager.h"
+#include "game/data/progress/player_progress.h"
 
 namespace Puzzle {
 
@@ -145,8 +146,11 @@ void FieldBase::Drag(Unit& unit, engine::Vector2 screenPosition) {
 }
 
 void FieldBase::Drop(Unit& unit) {
+    // Whatever the drop turns out to be, the grid and all it changes go in one write.
+    Data::PlayerProgress::Scope drop(Data::ProgressAction::Move);
     switch (TryDelete(unit)) {
         case DeleteDrop::Removed:
+            Data::PlayerProgress::Instance().SetAction(Data::ProgressAction::Delete);
             return;
         case DeleteDrop::Returned:
             break;
@@ -170,8 +174,10 @@ void FieldBase::DropOnTarget(Unit& unit) {
         if (origin) origin->Reset();
         target->PlaceUnit(&unit);
     } else if (UnitManager::CanMerge(&unit, target->currentUnit.get())) {
+        Data::PlayerProgress::Instance().SetAction(Data::ProgressAction::Merge);
         MergeOnDrop(unit, origin, *target);
     } else {
+        Data::PlayerProgress::Instance().SetAction(Data::ProgressAction::Swap);
         target->SwapUnit(origin);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/data/config/game_config.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/boss_gdl.h"
 #include "game/shell/popup_controller.h"
@@ -43,10 +44,11 @@ void PopupBoss::ShowIfDue(int levelIndex) {
 }
 
 void PopupBoss::OnDismissed() {
-    auto& records = Puzzle::Data::DataManager::Instance();
-    const int number = records.UserData.CurrentLevel() + 1;
-    auto& closed = records.SaveGameData.bossPopupClosed;
-    if (std::find(closed.begin(), closed.end(), number) == closed.end()) closed.push_back(number);
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::Introduction, [](auto& records) {
+        const int number = records.UserData.CurrentLevel() + 1;
+        auto& closed = records.SaveGameData.bossPopupClosed;
+        if (std::find(closed.begin(), closed.end(), number) == closed.end()) closed.push_back(number);
+    });
 }
 
 void PopupBoss::RemapReferences(const engine::CloneMap& map) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/battle/game_controller.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/offer_events.h"
 #include "game/shell/main_controller.h"
@@ -70,9 +71,12 @@ void PopupFreeUnit::Select(Race race) {
 void PopupFreeUnit::Claim() {
     Puzzle::OfferEvents::Log("free_unit_click", {{"unit_name", Puzzle::RaceName(_selected)}, {"cost", "ads"}});
     Puzzle::GameController* game = BattleController();
-    const bool placed = game && !game->IsPlaying() && game->TryBuyUnit(0, _selected);
-    auto& records = Puzzle::Data::DataManager::Instance();
-    if (placed) records.SaveGameData.lastFreeUnitLevel = records.UserData.CurrentLevel();
+    bool placed = false;
+    // The unit and the level it was claimed at in one write.
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::FreeUnit, [&](auto& records) {
+        placed = game && !game->IsPlaying() && game->TryBuyUnit(0, _selected);
+        if (placed) records.SaveGameData.lastFreeUnitLevel = records.UserData.CurrentLevel();
+    });
     Hide();
     if (placed) return;
     auto* main = MainController();

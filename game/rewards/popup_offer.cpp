@@ -7,6 +7,7 @@
 #include "game/battlefield/unit_manager.h"
 #include "game/common/my_func.h"
 #include "game/data/config/game_config.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/offer_events.h"
 #include "game/rewards/offer_manager.h"
@@ -120,6 +121,7 @@ void PopupOffer::Grant(const Terms& terms) {
             alert->Show(PopupAlert::CANT_BUY_MORE_UNIT);
         return;
     }
+    Puzzle::Data::PlayerProgress::Scope earned(Puzzle::Data::ProgressAction::OfferEarned);
     if (game->TryBuyUnit(terms.level, terms.race)) {
         Puzzle::OfferEvents::Log("unit_offer_buy",
                                  {{"offer_name", std::string(Puzzle::RaceName(terms.race)) + " " +

@@ -13,6 +13,7 @@
 #include "game/common/config_game.h"
 #include "game/common/game_info.h"
 #include "game/data/config/game_config.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/level_manager.h"
 #include "game/services/analytics/zeo_analytics.h"
@@ -183,16 +184,21 @@ engine::Routine LevelSceneManager::DelayShowFreeUnit() {
 }
 
 void LevelSceneManager::WinLevel() {
-    auto& data = Data();
     _currentLevel = _currentLevel < GetNumLevel() ? _currentLevel + 1 : 0;
-    data.UserData.SetCurrentLevel(_currentLevel);
-    data.SaveGameData.NumLevelCompleted += 1;
+    // The level and the count of wins in one write.
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::LevelChosen, [this](auto& data) {
+        data.UserData.SetCurrentLevel(_currentLevel);
+        data.SaveGameData.NumLevelCompleted += 1;
+    });
     ShowRate();
     StartCoroutine(Milestones());
     LoadNextLevel();
 }
 
-void LevelSceneManager::CalculateReplay() { Data().UserData.SetCurrentLevel(_currentLevel); }
+void LevelSceneManager::CalculateReplay() {
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::LevelChosen,
+                                                    [this](auto& data) { data.UserData.SetCurrentLevel(_currentLevel); });
+}
 
 void LevelSceneManager::RestartLevel() {
     CalculateReplay();

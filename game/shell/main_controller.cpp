@@ -15,6 +15,7 @@
 #include "game/common/date_time.h"
 #include "game/common/game_info.h"
 #include "game/data/config/game_config.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/offline_progress.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
@@ -31,13 +32,6 @@ struct MainControllerInstance final : engine::EngineService {
 };
 
 MainControllerInstance& InstanceSlot() { return engine::Engine::Current().Service<MainControllerInstance>(); }
-
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return sum;
-}
 
 constexpr int kPageTimeoutMs = 5000;
 constexpr size_t kPageBlock = 80;
@@ -62,6 +56,12 @@ void MainController::Awake() {
     Popup = gameObject()->GetComponentInChildren<PopupController>(true);
     engine::DontDestroyOnLoad(gameObject());
     InstanceSlot().instance = this;
+    // The gem box follows the wallet, whoever changed it.
+    const engine::Ref<MainController> self(this);
+    Puzzle::Data::PlayerProgress::Instance().OnChanged.push_back([self](const Puzzle::Data::ProgressChange& change) {
+        MainController* main = self.get();
+        if (main && change.gems && main->UIGame) main->UIGame->UpdateGemBox();
+    });
 }
 
 void MainController::Start() {
@@ -78,36 +78,24 @@ void MainController::Start() {
 
 void MainController::HandleFirstOpen() {
     engine::Debug::Log("==> Handle First Open");
-    auto& data = Puzzle::Data::DataManager::Instance();
-    if (!data.UserData.IsFirstOpen()) return;
-    data.SaveGameData.Units[2] = Puzzle::UnitEntity{0, Puzzle::Entity::Race::Melee};
-    data.SaveGameData.Units[4] = Puzzle::UnitEntity{0, Puzzle::Entity::Race::Ranger};
-    // Stored before the first-open flag goes, so a run killed now still finds its units.
-    data.SaveGame();
-    data.UserData.SetIsFirstOpen(false);
+    auto& progress = Puzzle::Data::PlayerProgress::Instance();
+    if (!progress.Records().UserData.IsFirstOpen()) return;
+    // The starter units and the cleared flag in one write: a run killed now finds both
+    // or neither.
+    progress.Commit(Puzzle::Data::ProgressAction::FirstOpen, [](Puzzle::Data::DataManager& data) {
+        data.SaveGameData.Units[2] = Puzzle::UnitEntity{0, Puzzle::Entity::Race::Melee};
+        data.SaveGameData.Units[4] = Puzzle::UnitEntity{0, Puzzle::Entity::Race::Ranger};
+        data.UserData.SetIsFirstOpen(false);
+    });
 }
 
 void MainController::AddGem(int64_t val) {
-    auto& user = Puzzle::Data::DataManager::Instance().UserData;
-    user.SetGem(SaturatingAdd(user.Gem(), val));
-    if (UIGame) UIGame->UpdateGemBox();
-    engine::Debug::Log(fmt::format("==> Gem: normal {} {}", val, user.Gem()));
+    auto& progress = Puzzle::Data::PlayerProgress::Instance();
+    progress.AddGem(val);
+    engine::Debug::Log(fmt::format("==> Gem: normal {} {}", val, progress.Gem()));
 }
 
-bool MainController::SpendGem(int64_t val) {
-    auto& user = Puzzle::Data::DataManager::Instance().UserData;
-    if (val < 0) {
-        engine::Debug::LogError(fmt::format("SpendGem: a negative amount ({}) is refused", val));
-        return false;
-    }
-    if (user.Gem() < val) {
-        engine::Debug::Log("You not enough Gem!");
-        return false;
-    }
-    user.SetGem(user.Gem() - val);
-    if (UIGame) UIGame->UpdateGemBox();
-    return true;
-}
+bool MainController::SpendGem(int64_t val) { return Puzzle::Data::PlayerProgress::Instance().SpendGem(val); }
 
 void MainController::OpenAppInStore() {
     engine::Application::OpenURL("market://details?id=" + engine::Application::identifier());
@@ -159,10 +147,11 @@ void MainController::OnApplicationQuit() { SaveOnLeave(); }
 
 void MainController::SaveOnLeave() {
     if (Instance() != this) return;
-    auto& data = Puzzle::Data::DataManager::Instance();
     // The time away not yet paid stays measured from where it started.
-    if (!OfflineProgress || OfflineProgress->IsSettled()) data.SaveGameData.LastOfflineDateTime = Puzzle::DateTime::Now();
-    data.SaveGame();
+    const bool settled = !OfflineProgress || OfflineProgress->IsSettled();
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::Leave, [settled](auto& data) {
+        if (settled) data.SaveGameData.LastOfflineDateTime = Puzzle::DateTime::Now();
+    });
 }
 
 void MainController::OnDestroy() {

@@ -1,5 +1,6 @@
 #include "game/shell/popup_delete_show.h"
 
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 
 namespace Controllers {
@@ -12,7 +13,8 @@ void PopupDeleteShow::Start() {
     PopupBase::Start();
     if (!tryButton) return;
     tryButton->onClick.Add([this] {
-        Puzzle::Data::DataManager::Instance().SaveGameData.showDelete = true;
+        Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::Introduction,
+                                                        [](auto& records) { records.SaveGameData.showDelete = true; });
         Hide();
     });
 }

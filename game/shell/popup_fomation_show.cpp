@@ -1,6 +1,7 @@
 #include "game/shell/popup_fomation_show.h"
 
 #include "game/battle/game_controller.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/shell/main_controller.h"
 
@@ -14,14 +15,16 @@ void PopupFomationShow::Start() {
     PopupBase::Start();
     if (!tryButton) return;
     tryButton->onClick.Add([this] {
-        auto& save = Puzzle::Data::DataManager::Instance().SaveGameData;
-        save.showFormat = true;
-        save.formatFreeCount = FREE_FORMATIONS;
-        // The free run does not count; the badge shows the three uses left at once.
-        if (Puzzle::GameController* game = Game()) {
-            game->AutoFormation();
-            game->UpdateFormationFreeCount();
-        }
+        // The grant and the free run's grid in one write.
+        Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::Introduction, [](auto& records) {
+            records.SaveGameData.showFormat = true;
+            records.SaveGameData.formatFreeCount = FREE_FORMATIONS;
+            // The free run does not count; the badge shows the three uses left at once.
+            if (Puzzle::GameController* game = Game()) {
+                game->AutoFormation();
+                game->UpdateFormationFreeCount();
+            }
+        });
         Hide();
     });
 }

@@ -1,6 +1,7 @@
 #include "game/shell/popup_full_screen.h"
 
 #include "engine/core/log.h"
+#include "game/data/progress/player_progress.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 engine::Routine AddGemThenNext(float delay, int64_t gem, engine::Ref<PopupController> owner) {
     co_await engine::WaitForSeconds(delay);
+    // The reward and what the popup's end does with the level in one write.
+    Puzzle::Data::PlayerProgress::Scope collected(Puzzle::Data::ProgressAction::RewardCollected);
     if (auto* main = BaseController::MainController()) main->AddGem(gem);
     if (owner) owner->ProcessNext();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/shell/shell_services.h"
 
@@ -17,7 +18,8 @@ void PopupGDPR::Start() {
 
 void PopupGDPR::Accept() {
     engine::Time::SetTimeScale(1);
-    Puzzle::Data::DataManager::Instance().UserData.SetIsAcceptGDPR(true);
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::Consent,
+                                                    [](auto& records) { records.UserData.SetIsAcceptGDPR(true); });
     if (auto& log = ShellServices::Current().LogEvent) log("general_accept_gdpr");
     Hide();
 }

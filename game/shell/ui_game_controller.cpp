@@ -11,6 +11,7 @@
 #include "game/battlefield/environment_manager.h"
 #include "game/common/config_game.h"
 #include "game/data/config/game_config.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/services/analytics/zeo_analytics.h"
 #include "game/services/startup/zeo_mod.h"
@@ -34,12 +35,13 @@ void UIGameController::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     if (auto* main = MainController()) {
         main->UIGame = this;
-        auto& user = User();
-        if (!user.ReceiveFirstOpenGem()) {
+        if (!User().ReceiveFirstOpenGem()) {
             const int gift = Consts::GameConfig::Instance().gemGiftFirstOpen;
-            user.SetGem(gift);
+            Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::FirstGift, [gift](auto& data) {
+                data.UserData.SetGem(gift);
+                data.UserData.SetReceiveFirstOpenGem(true);
+            });
             if (Zeo::MOD::ZeoMOD::initialized()) Zeo::MOD::ZeoMOD::Analytics().EarnVirtualCurrency(gift, "Gem", "Init");
-            user.SetReceiveFirstOpenGem(true);
         }
     }
     _camera = engine::Camera::main();

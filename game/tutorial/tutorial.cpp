@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 
 namespace Tutorial {
@@ -51,10 +52,10 @@ void Tutorial::RunUnchecked() {
 }
 
 void Tutorial::RecordDone() const {
-    auto& data = Puzzle::Data::DataManager::Instance();
-    std::vector<int>& done = data.SaveGameData.tutorialComplete;
-    if (std::find(done.begin(), done.end(), tutorialId) == done.end()) done.push_back(tutorialId);
-    data.SaveGame();
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::TutorialStep, [this](auto& data) {
+        std::vector<int>& done = data.SaveGameData.tutorialComplete;
+        if (std::find(done.begin(), done.end(), tutorialId) == done.end()) done.push_back(tutorialId);
+    });
 }
 
 void Tutorial::NextTask(TutorialTask* /*finished*/) {

@@ -1,6 +1,7 @@
 #include "game/data/records/data_manager.h"
 
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "engine/core/log.h"
@@ -67,6 +68,8 @@ void DataManager::Load() {
     loaded_ = true;
     OnUserChangeCallback.clear();
     OnSettingChangeCallback.clear();
+    // All three records in one write: a start killed half-way leaves the old store.
+    BeginChange();
 
     UserData = LoadRecord<Data::UserData>(kUserKey, "User Data: ", RecordJson::ReadUserData);
     UserData.OnValueChanged = [this] { SaveUserData(); };
@@ -78,20 +81,58 @@ void DataManager::Load() {
 
     SaveGameData = LoadRecord<Data::SaveGameData>(kSaveGameKey, nullptr, RecordJson::ReadSaveGameData);
     SaveGame();
+    EndChange();
 }
 
 void DataManager::SaveUserData() {
+    if (changeDepth_ > 0) {
+        userSet_ = true;
+        return;
+    }
     engine::PlayerPrefs::SetString(kUserKey, RecordJson::Write(UserData));
     RunCallbacks(OnUserChangeCallback);
 }
 
 void DataManager::SaveSetting() {
+    if (changeDepth_ > 0) {
+        settingSet_ = true;
+        return;
+    }
     engine::Debug::Log("Save Setting");
     engine::PlayerPrefs::SetString(kSettingKey, RecordJson::Write(SettingData));
     RunCallbacks(OnSettingChangeCallback);
 }
 
-void DataManager::SaveGame() { engine::PlayerPrefs::SetString(kSaveGameKey, RecordJson::Write(SaveGameData)); }
+void DataManager::SaveGame() {
+    // Inside a change the game record is written at its end anyway.
+    if (changeDepth_ > 0) return;
+    engine::PlayerPrefs::SetString(kSaveGameKey, RecordJson::Write(SaveGameData));
+}
+
+void DataManager::BeginChange() { ++changeDepth_; }
+
+void DataManager::EndChange() {
+    if (changeDepth_ == 0) {
+        engine::Debug::LogError("DataManager: a change was closed that was never opened");
+        return;
+    }
+    if (--changeDepth_ > 0) return;
+    WriteRecords();
+}
+
+void DataManager::WriteRecords() {
+    const bool user = std::exchange(userSet_, false);
+    const bool setting = std::exchange(settingSet_, false);
+    if (setting) engine::Debug::Log("Save Setting");
+    // The game record is changed in place by its users, so it is always offered; the
+    // store leaves a text that did not change alone and replaces its file only once.
+    const std::string userText = RecordJson::Write(UserData);
+    const std::string settingText = RecordJson::Write(SettingData);
+    const std::string gameText = RecordJson::Write(SaveGameData);
+    engine::PlayerPrefs::SetStrings({{kUserKey, userText}, {kSettingKey, settingText}, {kSaveGameKey, gameText}});
+    if (user) RunCallbacks(OnUserChangeCallback);
+    if (setting) RunCallbacks(OnSettingChangeCallback);
+}
 
 void DataManager::SaveGame(Data::SaveGameData record) {
     SaveGameData = std::move(record);

@@ -3,8 +3,11 @@
 // engine, so every fresh engine starts from the store again), which loads the records
 // from the preference store, or makes new ones, and writes all three back at once.
 //
-// The user and settings records are written on every property set (their
-// OnValueChanged is bound here); the game record only through SaveGame. A stored text
+// Outside a change, the user and settings records are written on every property set
+// (their OnValueChanged is bound here) and the game record through SaveGame. Between
+// BeginChange and EndChange (the player-progress model opens one per player action)
+// those writes wait; the outermost EndChange stores every record that changed in one
+// write of the preference store, then runs the callbacks. A stored text
 // that cannot be read is kept under "<key>.damaged", reported as an error, and replaced
 // by a new record.
 #include <functional>
@@ -38,9 +41,21 @@ public:
     // The given record becomes the held game record, then it is written.
     void SaveGame(Data::SaveGameData record);
 
+    // Opens a change; changes nest, and only the outermost one's end writes.
+    void BeginChange();
+    // Closes a change. The outermost end writes the three records in one store write
+    // (a record that did not change is not rewritten) and then runs the callbacks of
+    // the records that were set meanwhile.
+    void EndChange();
+    bool InChange() const { return changeDepth_ > 0; }
+
 private:
     void Load();
+    void WriteRecords();
     bool loaded_ = false;
+    int changeDepth_ = 0;
+    bool userSet_ = false;
+    bool settingSet_ = false;
 };
 
 }  // namespace Puzzle::Data

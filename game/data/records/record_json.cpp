@@ -71,6 +71,17 @@ public:
         return true;
     }
 
+    // A counter the game also lowers below zero (free uses taken on credit).
+    bool SignedCount(const char* name, int& out) const {
+        int count = 0;
+        if (!Int(name, count)) return false;
+        if (count < -kHighestCount || count > kHighestCount)
+            return Drop(name, "a count is " + std::to_string(-kHighestCount) + " to " + std::to_string(kHighestCount) +
+                                  ", found " + std::to_string(count));
+        out = count;
+        return true;
+    }
+
     bool Bool(const char* name, bool& out) const {
         const Json* value = Find(name);
         if (!value) return false;
@@ -311,7 +322,8 @@ engine::Result<SaveGameData> RecordJson::ReadSaveGameData(std::string_view text)
     in.Bool("receiveFreeSpin", r.receiveFreeSpin);
     in.Bool("showDelete", r.showDelete);
     in.Bool("showFormat", r.showFormat);
-    in.Count("formatFreeCount", r.formatFreeCount);
+    // Each use of the formation before its introduction takes one below zero.
+    in.SignedCount("formatFreeCount", r.formatFreeCount);
     in.List("humanUnlocked", r.humanUnlocked, 0, kHighestUnitLevel);
     in.List("beastUnlocked", r.beastUnlocked, 0, kHighestUnitLevel);
     in.List("bossPopupClosed", r.bossPopupClosed, 0, kHighestCount);

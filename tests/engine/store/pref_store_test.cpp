@@ -53,6 +53,58 @@ TEST(PrefStoreTest, EveryWriteReplacesTheFileWholeAndLeavesNoTemporary) {
     EXPECT_EQ(files, 1);
 }
 
+TEST(PrefStoreTest, SeveralKeysGoToTheFileInOneReplace) {
+    TempDir dir;
+    PrefStore store(dir.path());
+    store.SetString("UserData", "old user");
+    const int before = store.writes();
+    store.SetStrings({{"UserData", "new user"}, {"SaveGameData", "new game"}, {"SettingData", "settings"}});
+    EXPECT_EQ(store.writes(), before + 1);
+    // A pair that changes nothing costs no write at all.
+    store.SetStrings({{"UserData", "new user"}, {"SaveGameData", "new game"}});
+    EXPECT_EQ(store.writes(), before + 1);
+    PrefStore again(dir.path());
+    EXPECT_EQ(again.GetString("UserData"), "new user");
+    EXPECT_EQ(again.GetString("SaveGameData"), "new game");
+    EXPECT_EQ(again.GetString("SettingData"), "settings");
+}
+
+TEST(PrefStoreTest, ABatchHoldsTheFileUntilItsOutermostScopeCloses) {
+    TempDir dir;
+    PrefStore store(dir.path());
+    store.SetInt("gems", 1);
+    const std::string onDisk = ReadFile(store.path());
+    const int before = store.writes();
+    {
+        PrefStore::Batch outer(store);
+        store.SetInt("gems", 2);
+        {
+            PrefStore::Batch inner(store);
+            store.SetString("grid", "a unit");
+            store.DeleteKey("missing");
+        }
+        EXPECT_EQ(ReadFile(store.path()), onDisk) << "the inner batch wrote";
+        EXPECT_EQ(store.GetInt("gems"), 2) << "held values change at once";
+        store.SetFloat("volume", 0.5f);
+    }
+    EXPECT_EQ(store.writes(), before + 1);
+    PrefStore again(dir.path());
+    EXPECT_EQ(again.GetInt("gems"), 2);
+    EXPECT_EQ(again.GetString("grid"), "a unit");
+    EXPECT_FLOAT_EQ(again.GetFloat("volume"), 0.5f);
+
+    {
+        PrefStore::Batch unchanged(store);
+        store.SetInt("gems", 2);
+    }
+    EXPECT_EQ(store.writes(), before + 1) << "a batch that changed nothing wrote";
+    engine::LogCapture log;
+    store.EndBatch();  // closing one that was never opened is reported, and writes nothing
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    store.SetInt("gems", 3);
+    EXPECT_EQ(PrefStore(dir.path()).GetInt("gems"), 3) << "a stray close left the store batching";
+}
+
 TEST(PrefStoreTest, DamagedFileIsMovedAsideReportedAndTheStoreStartsEmpty) {
     const char* damaged[] = {"{\"UserData\": \"{\\\"Gem\\\":", "[1,2,3]", "{\"a\": {\"nested\": 1}}", "\x01\x02garbage"};
     for (const char* text : damaged) {

@@ -197,6 +197,49 @@ TEST(RecordJsonTest, MembersOfTheWrongTypeKeepTheirNewRecordValue) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "SaveGameData: dropped \"LastOfflineDateTime\""));
 }
 
+// Values the game itself writes come back as written; values it can never write are
+// dropped with a warning naming the member, and the rest of the record stays.
+TEST(RecordJsonTest, CountersLoadBackAsTheGameWritesThemAndImpossibleOnesAreDroppedByName) {
+    struct Case {
+        const char* member;
+        const char* value;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"formatFreeCount", "-1", true},  // one formation before its introduction
+        {"formatFreeCount", "-37", true},
+        {"formatFreeCount", "3", true},
+        {"formatFreeCount", "-1000000001", false},
+        {"formatFreeCount", "1000000001", false},
+        {"formatFreeCount", "1.5", false},
+        {"defeatTimes", "-1", false},  // only ever raised from 0 or reset to it
+        {"humanOwned", "-3", false},
+        {"NumLevelCompleted", "-1", false},
+        {"lastFreeUnitLevel", "-2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.value);
+        engine::LogCapture log;
+        const std::string text = std::string(R"({"beastOwned":7,")") + c.member + "\":" + c.value +
+                                 R"(,"Units":{"3":{"level":2,"race":0}},"tutorialComplete":[0,1]})";
+        const auto game = RecordJson::ReadSaveGameData(text);
+        ASSERT_TRUE(game.ok());
+        EXPECT_EQ(game->beastOwned, 7);
+        EXPECT_EQ(game->Units.size(), 1u);
+        EXPECT_EQ(game->tutorialComplete, (std::vector<int>{0, 1}));
+        const std::string written = RecordJson::Write(*game);
+        const std::string member = std::string("\"") + c.member + "\":";
+        if (c.kept) {
+            EXPECT_NE(written.find(member + c.value + ","), std::string::npos) << written;
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+        } else {
+            EXPECT_EQ(written.find(member + c.value + ","), std::string::npos) << written;
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("SaveGameData: dropped \"") + c.member));
+        }
+    }
+}
+
 TEST(RecordJsonTest, TextsThatAreNotAnObjectGiveAnError) {
     for (const char* text : {"", "{", R"({"Gem":})", R"({"Gem":1}trailing)", "[1,2]", "42", "null", "\"UserData\""}) {
         EXPECT_FALSE(RecordJson::ReadUserData(text).ok()) << text;
