@@ -106,6 +106,7 @@ TEST_P(FieldDropOutcome, EndsAsExpectedAndSavesOnce) {
             EXPECT_EQ(host->record.created[0].position, CellPosition(c.to));
             ASSERT_TRUE(Cell(c.to).currentUnit);
             EXPECT_EQ(Cell(c.to).currentUnit->level, c.dragged.level + 1);
+            EXPECT_TRUE(Cell(c.to).currentUnit->isFlashing()) << "the merged unit lights up as it appears";
             EXPECT_TRUE(Cell(c.from).placeable);
             EXPECT_EQ(host->record.buttonUpdates, 1);
             break;
