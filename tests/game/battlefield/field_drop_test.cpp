@@ -106,7 +106,6 @@ TEST_P(FieldDropOutcome, EndsAsExpectedAndSavesOnce) {
             EXPECT_EQ(host->record.created[0].position, CellPosition(c.to));
             ASSERT_TRUE(Cell(c.to).currentUnit);
             EXPECT_EQ(Cell(c.to).currentUnit->level, c.dragged.level + 1);
-            EXPECT_TRUE(Cell(c.to).currentUnit->isFlashing()) << "the merged unit lights up as it appears";
             EXPECT_TRUE(Cell(c.from).placeable);
             EXPECT_EQ(host->record.buttonUpdates, 1);
             break;
@@ -135,6 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+TEST_F(FieldDrop, AMergedUnitLightsUpAsItAppearsAndSettlesSoonAfter) {
+    BeastUnlocked() = {0, 1};
+    Put(0, 0, Race::Melee);
+    Put(1, 0, Race::Melee);
+    DragCell(0, 1);
+    eng.RunFrames(1);
+    const engine::Ref<Puzzle::Unit> merged = Cell(1).currentUnit;
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->level, 1);
+    EXPECT_TRUE(merged->isFlashing());
+    eng.RunFrames(30);
+    EXPECT_FALSE(merged->isFlashing());
+}
 
 TEST_F(FieldDrop, MergingIntoALevelNeverOwnedGoesThroughCreateNewUnit) {
     BeastUnlocked() = {0};
