@@ -1,5 +1,7 @@
 #include "game/rewards/lucky_reward.h"
 
+#include <string>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -18,6 +20,7 @@ namespace Puzzle {
 LuckyReward::LuckyReward(const LuckyReward& other)
     : ComponentOf(other),
       reward(other.reward),
+      rewardShadow(other.rewardShadow),
       flightDuration(other.flightDuration),
       from(other.from),
       to(other.to),
@@ -58,7 +61,9 @@ void LuckyReward::Show() {
     const std::optional<int64_t> gem = Data::GemManager::Instance().GetLuckyRewardGem();
     if (!gem) engine::Debug::LogWarning("LuckyReward: no reward row for this level");
     _gemReceive = gem.value_or(0);
-    if (reward) reward->SetText("+" + MyFunc::FormatMoney(_gemReceive));
+    const std::string amount = "+" + MyFunc::FormatMoney(_gemReceive);
+    if (reward) reward->SetText(amount);
+    if (rewardShadow) rewardShadow->SetText(amount);
     Flight().Restart();
 }
 
@@ -94,6 +99,9 @@ void LuckyReward::OnPointerDown(const engine::PointerEventData& /*event*/) {
     popup->Show(_gemReceive);
 }
 
-void LuckyReward::RemapReferences(const engine::CloneMap& map) { map.Remap(reward); }
+void LuckyReward::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(reward);
+    map.Remap(rewardShadow);
+}
 
 }  // namespace Puzzle

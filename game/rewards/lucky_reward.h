@@ -33,7 +33,8 @@ class LuckyReward final : public engine::ComponentOf<LuckyReward> {
 public:
     static constexpr const char* SOUND_TOUCH = "Audios/LuckyReward";
 
-    engine::Ref<engine::TextMesh> reward;  // "+" and the amount
+    engine::Ref<engine::TextMesh> reward;        // "+" and the amount
+    engine::Ref<engine::TextMesh> rewardShadow;  // the same text under it (optional)
     float flightDuration = 10;             // seconds of one crossing
     engine::Vector3 from{0, 0, 0};
     engine::Vector3 to{0, 0, 0};

@@ -176,22 +176,30 @@ Puzzle::RewardController* BuildRewardController(engine::Transform& parent) {
     gem->size = {0.55f, 0.55f, 0.55f};
     gem->material().SetColor(Palette::Gold());
 
-    engine::GameObject* label = engine::GameObject::Create("reward", &object->transform());
-    label->transform().SetLocalPosition({0, 0.45f, 0});
-    auto* text = label->AddComponent<engine::TextMesh>();
-    text->SetAnchor(engine::TextAnchor::LowerCenter);
-    text->SetColor(Palette::Gold());
-    text->SetFontSize(48);
-    text->SetCharacterSize(0.011f);
+    // The amount, over a dark copy a little behind and below it so that it reads on every
+    // map, light or dark (the copy is made first, so it is drawn first).
+    const auto amountLabel = [&](const char* name, engine::Vector3 at, const engine::Color& colour) {
+        engine::GameObject* label = engine::GameObject::Create(name, &object->transform());
+        label->transform().SetLocalPosition(at);
+        auto* text = label->AddComponent<engine::TextMesh>();
+        text->SetAnchor(engine::TextAnchor::LowerCenter);
+        text->SetColor(colour);
+        text->SetFontSize(48);
+        text->SetCharacterSize(0.011f);
+        return text;
+    };
+    engine::TextMesh* shadow = amountLabel("rewardShadow", {0.035f, 0.415f, 0.05f}, Palette::Ink());
+    engine::TextMesh* text = amountLabel("reward", {0, 0.45f, 0}, Palette::Gold());
 
     auto* reward = object->AddComponent<Puzzle::LuckyReward>();
     reward->reward = text;
+    reward->rewardShadow = shadow;
     reward->flightDuration = 10;
     // Where it flies without a camera; a level start fits the path to the level's view.
     reward->from = {-2, 2.5f, -2.3f};
     reward->to = {2, 2.5f, -2.3f};
-    reward->viewFrom = {0.25f, 0.66f};
-    reward->viewTo = {0.75f, 0.66f};
+    reward->viewFrom = {0.25f, 0.75f};
+    reward->viewTo = {0.75f, 0.75f};
     reward->viewDepth = 7;
     controller->reward = reward;
     return controller;
