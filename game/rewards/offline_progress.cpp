@@ -82,11 +82,8 @@ engine::Routine OfflineProgress::KeepOffered(int64_t amount) {
         co_await engine::WaitUntil([popup] { return !popup || popup->IsPaid() || !popup->IsShowing(); });
         if (!popup) co_return;
         if (popup->IsPaid()) {
+            // The popup has moved the time away on with the payment.
             _isSettled = true;
-            // Paid up to now: a start after a kill must not pay this time again.
-            auto& data = Puzzle::Data::DataManager::Instance();
-            data.SaveGameData.LastOfflineDateTime = Puzzle::DateTime::Now();
-            data.SaveGame();
             co_return;
         }
         engine::Debug::Log("Offline earnings closed before they were paid: offered again over the level");

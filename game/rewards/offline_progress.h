@@ -10,8 +10,8 @@
 //
 // Until the time away is paid, or found to pay nothing, the time the game last went to
 // the background stays where it is (IsSettled; the main controller's pause save keeps
-// it), so leaving the game early loses nothing; once paid it moves on to now and the
-// game record is written.
+// it), so leaving the game early loses nothing; the payment moves it on to now in the
+// same write as the gems.
 //
 // Nothing is paid on the player's very first start, for a time that was never
 // recorded, or for a clock set back (a negative span).

@@ -6,7 +6,9 @@
 #include "game/audio/audio_controller.h"
 #include "game/common/my_func.h"
 #include "game/battle/game_controller.h"
+#include "game/common/date_time.h"
 #include "game/data/config/game_config.h"
+#include "game/data/progress/player_progress.h"
 #include "game/rewards/fortune_wheel.h"
 #include "game/rewards/reward_controller_services.h"
 #include "game/services/ads/button_ad.h"
@@ -87,7 +89,11 @@ bool PopupOfflineEarning::Pay(int64_t gem) {
     if (_paid) return false;
     _paid = true;
     Controllers::MainController* main = BaseController::MainController();
-    if (main) main->AddGem(gem);
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::RewardCollected, [&](auto& records) {
+        if (main) main->AddGem(gem);
+        // Paid up to now: the next time away is measured from here, stored with the gems.
+        records.SaveGameData.LastOfflineDateTime = Puzzle::DateTime::Now();
+    });
     if (auto* audio = AudioController::Find()) audio->PlayOneShot("Audios/CoinCollect", 1);
     if (main && main->Game) main->Game->UpdateButtonStatus();
     Hide();
