@@ -26,6 +26,7 @@
 #include "game/rewards/popup_boss.h"
 #include "game/rewards/reward_controller.h"
 #include "game/shell/main_controller.h"
+#include "game/tutorial/tutorial_manager.h"
 
 namespace Puzzle {
 
@@ -92,7 +93,7 @@ engine::Routine GameController::StartRoutine() {
     UpdateFormationFreeCount();
     if (_isHasMainController) {
         if (RewardController* lucky = LuckyReward()) lucky->CheckAndShowReward();
-        // Skipped until it exists: the tutorial's CheckTutorial 0.25 s on.
+        StartCoroutine(DelayCheckTutorial());
         if (!isBossMode) Controllers::PopupBoss::ShowIfDue(Records().UserData.CurrentLevel());
         ActiveButtonGroup();
     }
@@ -117,6 +118,12 @@ engine::Routine GameController::StartRoutine() {
     if (OfferManager* offers = OfferManager::Instance(); offers && level)
         offers->PlaceOffers(level->meleeOffer.get(), level->rangerOffer.get(), offerMelee, offerRanger,
                             !field || field->IsFull());
+}
+
+engine::Routine GameController::DelayCheckTutorial() {
+    co_await engine::WaitForSecondsRealtime(kTutorialDelay);
+    if (Tutorial::TutorialManager* tutorials = Tutorial::TutorialManager::Instance())
+        tutorials->CheckTutorial(Records().UserData.CurrentLevel());
 }
 
 void GameController::OnApplicationPause(bool paused) {

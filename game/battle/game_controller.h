@@ -155,9 +155,13 @@ public:
 
     static constexpr float kFightZoom = 7.5f;
     static constexpr float kZoomTime = 0.5f;
+    static constexpr float kTutorialDelay = 0.25f;
 
 private:
     engine::Routine StartRoutine();
+    // The level's tutorials (TutorialManager::CheckTutorial), kTutorialDelay of unscaled
+    // time after the teams stand; with a main controller only.
+    engine::Routine DelayCheckTutorial();
     void WireButtons();
     void CreateEnemiesFromTable();
     void CreateTestTeams();

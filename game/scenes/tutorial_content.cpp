@@ -9,7 +9,6 @@
 #include "game/battlefield/field.h"
 #include "game/battlefield/place_box.h"
 #include "game/battlefield/unit.h"
-#include "game/scenes/tutorial_content_starter.h"
 #include "game/tutorial/tasks/tutorial_click_task.h"
 #include "game/tutorial/tasks/tutorial_disable_task.h"
 #include "game/tutorial/tasks/tutorial_drag_to_place_box.h"
@@ -195,7 +194,6 @@ Tutorial::TutorialHand* BuildTutorialHand(RectTransform* parent) {
 Tutorial::TutorialManager* BuildLevelTutorials(Puzzle::GameController& game, RectTransform* canvas) {
     GameObject* go = GameObject::Create("TutorialManager");
     auto* manager = go->AddComponent<Tutorial::TutorialManager>();
-    go->AddComponent<TutorialContentStarter>()->game = &game;
     Tutorial::TutorialHand* hand = BuildTutorialHand(canvas);
     GameObject* arrow = BuildArrow();
 

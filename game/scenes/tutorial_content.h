@@ -2,8 +2,9 @@
 // The tutorials of the level scene, built as scene content, and the hand they share
 // with the victory popup's tutorial (tutorial_content_victory.h).
 //
-// Under "TutorialManager" (with its starter, tutorial_content_starter.h), one object per
-// tutorial, one child per step, in order. The id of each is the level index it runs at:
+// Under "TutorialManager" (the battle controller starts those of the level once the
+// teams stand), one object per tutorial, one child per step, in order. The id of each is
+// the level index it runs at:
 //   "Tutorial 0"  first level: the hand taps Fight                  tutorial_0 step 1
 //   "Tutorial 1"  second level: buy a Melee (step 1), drag it to the front row (the cell
 //                 step, reported as tutorial_1 step 2), Fight (step 3); Fight is hidden
