@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/pref_store.h"
+#include "game/data/progress/player_progress.h"
 #include "game/data/records/record_json.h"
 #include "game/data/records/save_game_data.h"
 #include "game/data/records/setting_data.h"
@@ -62,5 +63,39 @@ void BM_RecordWrite(benchmark::State& state) {
     if (store.lastWriteFailed()) state.SkipWithError("the store could not write");
 }
 BENCHMARK(BM_RecordWrite)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+
+// One purchase as the game commits it: the unit on the grid, the purchase counter, the
+// unlocked level and the price, all three records in one replace of the store's file.
+void BM_PurchaseCommit(benchmark::State& state) {
+    ScratchFolder folder;
+    engine::EngineOptions options;
+    options.dataDir = folder.path();
+    engine::Engine eng(options);
+    using Puzzle::Data::PlayerProgress;
+    PlayerProgress& progress = PlayerProgress::Instance();
+    progress.Commit(Puzzle::Data::ProgressAction::Debug, [](Puzzle::Data::DataManager& data) {
+        for (int id = 0; id < 12; ++id) data.SaveGameData.tutorialComplete.push_back(id);
+        data.UserData.SetCurrentLevel(40);
+        data.UserData.SetGem(int64_t{1} << 50);
+    });
+    for (const char* key : {"ZeoPluginsUserActive", "ZeoDoneGDPR", "propertyCurrentDay", "propertyCurrentLevel"})
+        engine::PlayerPrefs::SetInt(key, 1);
+    const int before = engine::PlayerPrefs::Store().writes();
+    int cell = 0;
+    for (auto _ : state) {
+        progress.Commit(Puzzle::Data::ProgressAction::Purchase, [&](Puzzle::Data::DataManager& data) {
+            // A full grid turns over: every purchase changes it.
+            data.SaveGameData.Units[cell] = Puzzle::UnitEntity{(cell / 15) % 7, Puzzle::Entity::Race::Melee};
+            cell = (cell + 1) % 15;
+            data.SaveGameData.beastOwned += 1;
+            progress.SpendGem(126);
+        });
+    }
+    state.counters["writes_per_action"] =
+        static_cast<double>(engine::PlayerPrefs::Store().writes() - before) / static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(engine::PlayerPrefs::Store().Serialize().size());
+    if (engine::PlayerPrefs::Store().lastWriteFailed()) state.SkipWithError("the store could not write");
+}
+BENCHMARK(BM_PurchaseCommit)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 }  // namespace

@@ -25,6 +25,7 @@ set(KESTREL_UNITY_SOLO
   tests/engine/ai/decorator_test.cpp
   tests/engine/ai/event_test.cpp
   tests/engine/render/camera_test.cpp
+  tests/app/progress_kill_test.cpp
   tests/game/battlefield/map_environment_test.cpp
   tests/game/faults/damaged_tables_test.cpp
   tests/game/faults/remote_config_faults_test.cpp
