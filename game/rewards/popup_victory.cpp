@@ -39,6 +39,14 @@ int64_t SaturatingMul(int64_t a, int64_t b) {
     return out;
 }
 
+uint64_t Magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+
+std::string Grouped(uint64_t v) {
+    std::string digits = std::to_string(v);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+    return digits;
+}
+
 }  // namespace
 
 LevelSceneManager* PopupVictory::Levels() {
@@ -114,11 +122,26 @@ void PopupVictory::Setup(int64_t gem) {
 void PopupVictory::SetUpGem(int64_t gem) {
     GemEarn = gem;
     Multiply = 1;
-    if (gemEarnInLevelText) gemEarnInLevelText->SetText("+" + Puzzle::MyFunc::FormatMoney(gem));
-    if (watchAdsGemText) watchAdsGemText->SetText(Puzzle::MyFunc::FormatMoney(gem));
+    if (gemEarnInLevelText) gemEarnInLevelText->SetText("+" + GemText(gem));
+    if (watchAdsGemText) watchAdsGemText->SetText(GemText(gem));
 }
 
 int64_t PopupVictory::GetGemAds() const { return SaturatingMul(GemEarn, Multiply); }
+
+std::string PopupVictory::GemText(int64_t value) const {
+    int top = 1;
+    if (const Puzzle::FortuneWheel* wheel = fortuneWheel.get())
+        for (const auto& segment : wheel->rewards) top = std::max(top, segment.multiply);
+    const uint64_t largest = std::max(Magnitude(value), Magnitude(SaturatingMul(GemEarn, top)));
+    if (largest < static_cast<uint64_t>(FULL_LIMIT)) return (value < 0 ? "-" : "") + Grouped(Magnitude(value));
+    static constexpr std::pair<uint64_t, char> kUnits[] = {{1'000'000'000, 'B'}, {1'000'000, 'M'}, {1'000, 'K'}};
+    for (const auto& [unit, letter] : kUnits) {
+        if (largest < unit) continue;
+        const uint64_t tenths = Magnitude(value) / (unit / 10);
+        return fmt::format("{}{}.{}{}", value < 0 ? "-" : "", Grouped(tenths / 10), tenths % 10, letter);
+    }
+    return std::to_string(value);
+}
 
 void PopupVictory::DisableButton() {
     SetShown(skipButton.get(), false);
@@ -175,7 +198,21 @@ void PopupVictory::OnSkip() {
 void PopupVictory::CollectMultiplied() {
     _collected = true;
     DisableButton();
-    Puzzle::MyFunc::TweenNumber(GemEarn, GetGemAds(), gemEarnInLevelText.get(), "+", COUNT_DURATION);
+    if (engine::ui::Text* text = gemEarnInLevelText.get()) {
+        // Counts up in the popup's one number form, after a short beat.
+        engine::Ref<PopupVictory> self(this);
+        const engine::Ref<engine::ui::Text> target(text);
+        const int64_t to = GetGemAds();
+        engine::Tweens::Value<int64_t>(GemEarn, to, COUNT_DURATION,
+                                       [self, target](int64_t value) {
+                                           if (self && target) target->SetText("+" + self->GemText(value));
+                                       })
+            .SetDelay(0.5f)
+            .SetTarget(text)
+            .OnComplete([self, target, to] {
+                if (self && target) target->SetText("+" + self->GemText(to));
+            });
+    }
     PlayEffect(effect.get());
     PlayEffect(effect2.get());
     if (auto* audio = AudioController::Find()) audio->PlayOneShot(COIN_SOUND, 1);
@@ -234,8 +271,7 @@ void PopupVictory::Start() {
         engine::Ref<PopupVictory> self(this);
         fortuneWheel->OnValueChange = [self](const std::optional<Puzzle::FortuneWheelConfig>& segment) {
             if (!self || !segment || !self->watchAdsGemText) return;
-            self->watchAdsGemText->SetText(
-                Puzzle::MyFunc::FormatMoney(SaturatingMul(self->GemEarn, segment->multiply)));
+            self->watchAdsGemText->SetText(self->GemText(SaturatingMul(self->GemEarn, segment->multiply)));
         };
     }
 }

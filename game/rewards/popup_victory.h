@@ -69,6 +69,13 @@ public:
 
     void Setup(int64_t gem);
     void SetUpGem(int64_t gem);
+    // A gem amount as this popup writes it. Every amount it shows (the reward, the
+    // multiplied reward, the count between them) takes one form, set by the largest it
+    // may show (the reward times the wheel's top multiplier): in full with thousands
+    // separated below FULL_LIMIT ("+341" beside "1,705"), else all in that largest
+    // amount's unit of FormatMoney ("+34.1K" beside "170.5K").
+    std::string GemText(int64_t value) const;
+    static constexpr int64_t FULL_LIMIT = 100000;
     int64_t GetGemNormal() const { return GemEarn; }
     int64_t GetGemAds() const;
 

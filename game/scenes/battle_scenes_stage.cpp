@@ -17,6 +17,7 @@
 #include "game/scenes/map_templates.h"
 #include "game/scenes/template_registry.h"
 #include "game/scenes/unit_templates.h"
+#include "game/screen/banner_pop.h"
 #include "game/shell/shell_ui.h"
 
 namespace Scenes::BattleStage {
@@ -159,7 +160,7 @@ RectTransform* RootCanvas(const std::string& name, int sortingOrder) {
     return rt;
 }
 
-// The fade: an opening (the panel itself) framed by four black sheets that reach far
+// The fade: an opening (the panel itself) framed by four dark sheets that reach far
 // past the screen, so the panel's size is the size of what the player sees.
 RectTransform* BuildFadePanel() {
     RectTransform* canvas = RootCanvas("FadeCanvas", kFadeSortingOrder);
@@ -181,7 +182,9 @@ RectTransform* BuildFadePanel() {
         rt->SetPivot(s.pivot);
         rt->SetSizeDelta(s.size);
         rt->SetAnchoredPosition({0, 0});
-        rt->gameObject()->AddComponent<engine::ui::Image>()->SetColor({0.02f, 0.02f, 0.04f, 1});
+        // Closed, the sheets dim the field rather than black it out: the result popups
+        // that open on it show the battle they end behind them.
+        rt->gameObject()->AddComponent<engine::ui::Image>()->SetColor({0.03f, 0.04f, 0.08f, 0.6f});
     }
     return opening;
 }
@@ -205,11 +208,29 @@ void EnsureContentLoading() {
     if (!Puzzle::EnvironmentManager::Instance()) BuildEnvironmentManager();
 }
 
+// "VICTORY!" on a ribbon over the field, shown by the confetti as it turns on, and
+// gone before the result popup opens.
+void BuildWinBanner(const Stage& stage) {
+    using namespace Controllers::ShellUi;
+    RectTransform* canvas = RootCanvas("WinBannerCanvas", kFadeSortingOrder + 1);
+    engine::ui::Image* ribbon = Box("WinBanner", canvas, {860, 230}, {0, 260}, {0.93f, 0.33f, 0.24f, 1});
+    ribbon->SetRaycastTarget(false);
+    engine::ui::ImageShape shape = PanelShape();
+    shape.borderColor = Palette::Gold();
+    ribbon->SetShape(shape);
+    engine::ui::Text* title = Label("Text", ribbon->rectTransform(), "VICTORY!", 130, {820, 200}, {0, 0}, Palette::Light());
+    title->SetFontStyle(engine::ui::FontStyle::Bold);
+    ribbon->gameObject()->SetActive(false);
+    if (engine::GameObject* confetti = stage.confetti)
+        confetti->AddComponent<Components::BannerPop>()->banner = ribbon->gameObject();
+}
+
 Stage BuildStage() {
     Stage stage;
     BuildWorld(stage);
     stage.canvas = RootCanvas("Canvas", kUiSortingOrder);
     stage.panelLoader = BuildFadePanel();
+    BuildWinBanner(stage);
 
     auto& effects = engine::Engine::Current().Service<BattleEffects>();
     stage.createUnitEffect = EffectTemplate(effects.unitAppear,

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/render/text_mesh.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"
 #include "game/battlefield/environment_manager.h"
 #include "game/battlefield/unit_manager.h"
@@ -41,7 +42,7 @@ Components::GemBox* BuildGemBox(RectTransform* parent) {
     back->SetRaycastTarget(false);
     back->SetShape({52, 4, {1, 1, 1, 0.25f}, {0, 0, 0, 0.3f}, {0, -6}, 10});
     auto* box = back->gameObject()->AddComponent<Components::GemBox>();
-    Icon("GemIcon", back->rectTransform(), "gem", {72, 72}, {-100, 0}, Palette::Gem());
+    box->gemIcon = Icon("GemIcon", back->rectTransform(), "gem", {72, 72}, {-100, 0}, Palette::Gem());
     box->gemValue = Label("gemValue", back->rectTransform(), "0", 60, {200, 96}, {40, 0}, Palette::Light());
     box->gemValue->SetResizeTextForBestFit(true);
     box->gemValue->SetResizeTextMinSize(30);
@@ -130,6 +131,12 @@ Controllers::UIGameController* BuildUIGameController() {
     hud->GemBox = BuildGemBox(root);
     hud->levelProgress = BuildLevelProgress(root);
     hud->FakeLoading = BuildFakeLoading(canvas);
+    // Gems won in a popup fly to the box over the popup that paid them.
+    RectTransform* fly = Stretched("GemFlyLayer", canvas);
+    auto* flyCanvas = fly->gameObject()->AddComponent<engine::ui::Canvas>();
+    flyCanvas->SetOverrideSorting(true);
+    flyCanvas->SetSortingOrder(GEM_FLY_SORTING_ORDER);
+    hud->GemBox->flyLayer = fly;
 
     canvas->gameObject()->SetActive(true);
     return hud;

@@ -23,6 +23,8 @@ class GameObject;
 namespace Scenes {
 
 inline constexpr int HUD_SORTING_ORDER = 50;
+// Above the popups (drawn at 100).
+inline constexpr int GEM_FLY_SORTING_ORDER = 150;
 
 // Adds all of the above to the scene being built.
 void BuildGameHud();

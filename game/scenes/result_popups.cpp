@@ -105,8 +105,15 @@ void BuildResult(Controllers::PopupVictory& popup, RectTransform* panel, const s
     popup.tutorial = BuildResultTutorial(popup);
 }
 
+// A result opens on the level's closed fade, which already dims the field: its own
+// dimmer adds less, so the battle still shows through both.
+void ResultDim(const PopupFrame& frame) {
+    if (auto* dim = frame.root->gameObject()->GetComponent<engine::ui::Image>()) dim->SetAlpha(0.25f);
+}
+
 void BuildPopupVictory(Controllers::PopupController& owner, RectTransform& safeTf) {
     PopupFrame frame = Popup("PopupVictory", &safeTf, {980, 1400});
+    ResultDim(frame);
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupVictory>();
     BuildResult(*popup, frame.panel, "VICTORY", Palette::Gold());
     owner.PopupVictory = popup;
@@ -114,6 +121,7 @@ void BuildPopupVictory(Controllers::PopupController& owner, RectTransform& safeT
 
 void BuildPopupDefeat(Controllers::PopupController& owner, RectTransform& safeTf) {
     PopupFrame frame = Popup("PopupDefeat", &safeTf, {980, 1400});
+    ResultDim(frame);
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupDefeat>();
     BuildResult(*popup, frame.panel, "DEFEAT", {0.62f, 0.20f, 0.20f, 1});
     popup->retryButton = PushButton("retryButton", frame.panel, "RETRY BOSS", {460, 130}, {0, -520}, {0.62f, 0.20f, 0.20f, 1});

@@ -52,7 +52,9 @@ Image* Deco(const std::string& name, RectTransform* parent, Vector2 size, Vector
 
 // A unit's picture: a framed square showing the template's avatar.
 Image* AvatarFrame(RectTransform* parent, Vector2 size, Vector2 offset) {
-    RectTransform* frame = Deco("AvatarFrame", parent, size, offset, {0.85f, 0.8f, 0.68f, 1})->rectTransform();
+    Image* back = Deco("AvatarFrame", parent, size, offset, {0.85f, 0.8f, 0.68f, 1});
+    back->SetShape({32, 8, Palette::PanelEdge(), {0, 0, 0, 0.25f}, {0, -8}, 12});
+    RectTransform* frame = back->rectTransform();
     Image* avatar = Deco("unitAvatar", frame, size - Vector2(16, 16), {0, 0}, {1, 1, 1, 1});
     avatar->SetKeepProportions(true);
     return avatar;
@@ -149,11 +151,25 @@ namespace {
 constexpr float kCardWidth = 280;
 constexpr float kCardHeight = 380;
 
+// A card of the collection: rounded, rimmed a shade darker than its face, lifted.
+engine::ui::ImageShape CardShape(const Color& face) {
+    engine::ui::ImageShape shape;
+    shape.cornerRadius = 26;
+    shape.borderWidth = 5;
+    shape.borderColor = Darker(face, 0.75f);
+    shape.shadowColor = {0, 0, 0, 0.3f};
+    shape.shadowOffset = {0, -8};
+    shape.shadowSoftness = 12;
+    return shape;
+}
+
 Components::UnitCard* UnitCardTemplate() {
     GameObject* root = GameObject::CreateTemplate("UnitCard");
     RectTransform* rect = RectTransform::Of(root);
     rect->SetSizeDelta({kCardWidth, kCardHeight});
-    root->AddComponent<Image>()->SetColor({0.98f, 0.96f, 0.9f, 1});
+    Image* face = root->AddComponent<Image>();
+    face->SetColor({0.98f, 0.96f, 0.9f, 1});
+    face->SetShape(CardShape({0.98f, 0.96f, 0.9f, 1}));
     auto* card = root->AddComponent<Components::UnitCard>();
     card->avatar = Deco("avatar", rect, {220, 200}, {0, 70}, {1, 1, 1, 1});
     card->avatar->SetKeepProportions(true);
@@ -167,7 +183,9 @@ Components::UnitCardLocked* LockedCardTemplate() {
     GameObject* root = GameObject::CreateTemplate("UnitCardLocked");
     RectTransform* rect = RectTransform::Of(root);
     rect->SetSizeDelta({kCardWidth, kCardHeight});
-    root->AddComponent<Image>()->SetColor({0.42f, 0.42f, 0.46f, 1});
+    Image* face = root->AddComponent<Image>();
+    face->SetColor({0.42f, 0.42f, 0.46f, 1});
+    face->SetShape(CardShape({0.42f, 0.42f, 0.46f, 1}));
     auto* card = root->AddComponent<Components::UnitCardLocked>();
     // The picture as a silhouette: drawn in one dark tint.
     card->avatar = Deco("avatar", rect, {220, 200}, {0, 70}, kLocked);

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/pool/pool_manager.h"
 #include "engine/render/text_mesh.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/records/data_manager.h"
@@ -83,6 +85,46 @@ TEST_F(GemEffects, SeveralChangesDuringACountEndOnTheBalance) {
     EXPECT_FALSE(box->isCounting());
     eng.RunFrames(60);
     EXPECT_EQ(Label(box), "5.0K");
+}
+
+TEST_F(GemEffects, AGainSendsGemsFromTheMiddleIntoTheIconAndALossNone) {
+    struct Count {
+        int64_t amount;
+        int gems;
+    };
+    for (const Count& c : {Count{-50, 0}, Count{0, 0}, Count{1, 3}, Count{45, 4}, Count{1705, 6}, Count{int64_t{1} << 60, 10}})
+        EXPECT_EQ(Components::GemBox::FlyCount(c.amount), c.gems) << c.amount;
+
+    User().SetGem(100);
+    auto* root = engine::ui::RectTransform::Create("Canvas");
+    root->gameObject()->AddComponent<engine::ui::Canvas>();
+    Components::GemBox* box = MakeBox();
+    box->transform().SetParent(&root->transform(), false);
+    auto* icon = engine::ui::RectTransform::Create("GemIcon", engine::ui::RectTransform::Of(box->gameObject()));
+    icon->PinTo({0.5f, 0.5f}, {60, 60}, {300, 400});
+    box->gemIcon = icon->gameObject()->AddComponent<engine::ui::Image>();
+    // They fly beside the icon (no fly layer is set).
+    const auto flying = [box] {
+        int n = 0;
+        for (int i = 0; i < box->transform().childCount(); ++i)
+            if (box->transform().GetChild(i)->gameObject()->name() == "FlyGem") ++n;
+        return n;
+    };
+
+    User().SetGem(145);
+    box->UpdateGem(145, 0.5f);
+    EXPECT_EQ(flying(), 4);
+    EXPECT_EQ(box->flyingCount(), 4);
+    eng.RunFrames(20);
+    EXPECT_EQ(flying(), 4) << "still on the way";
+    eng.RunFrames(40);
+    EXPECT_EQ(flying(), 0) << "every gem landed and went";
+    EXPECT_EQ(box->flyingCount(), 0);
+    EXPECT_EQ(Label(box), "145") << "the count ran beside the flight";
+
+    User().SetGem(20);
+    box->UpdateGem(20, 0.5f);
+    EXPECT_EQ(flying(), 0) << "spending sends nothing";
 }
 
 TEST_F(GemEffects, AFloatingNumberRisesFadesAndReturnsToItsPool) {

@@ -16,7 +16,6 @@
 namespace kestrel::test {
 namespace {
 
-using Puzzle::MyFunc;
 
 class ResultPopupTest : public LevelFlowFixture {
 protected:
@@ -56,12 +55,12 @@ TEST_F(ResultPopupTest, TheFirstResultEverOffersOnlyTheFreeMultiplicationAndPays
     const int64_t gem = popup->GemEarn;
     EXPECT_GE(gem, EarnRow(1).WinMin);
     EXPECT_LT(gem, EarnRow(1).WinMax) << "the win row of level 1";
-    EXPECT_EQ(TextOf("gemEarnInLevelText"), "+" + MyFunc::FormatMoney(gem));
+    EXPECT_EQ(TextOf("gemEarnInLevelText"), "+" + popup->GemText(gem));
     EXPECT_FALSE(Visible("skipButton"));
     EXPECT_FALSE(Visible("adIcon"));
     EXPECT_TRUE(Visible("moreGemButton"));
     EXPECT_TRUE(popup->fortuneWheel->isSpining);
-    EXPECT_EQ(TextOf("watchAdsGemText"), MyFunc::FormatMoney(gem * SegmentNow(popup)));
+    EXPECT_EQ(TextOf("watchAdsGemText"), popup->GemText(gem * SegmentNow(popup)));
 
     const int64_t before = Gems();
     ASSERT_TRUE(Tap("moreGemButton"));
@@ -72,7 +71,7 @@ TEST_F(ResultPopupTest, TheFirstResultEverOffersOnlyTheFreeMultiplicationAndPays
     EXPECT_FALSE(Visible("moreGemButton"));
     Seconds(1.3);
     EXPECT_EQ(Gems(), before) << "paid 1.5 s after the press";
-    EXPECT_EQ(TextOf("gemEarnInLevelText"), "+" + MyFunc::FormatMoney(gem * multiply));
+    EXPECT_EQ(TextOf("gemEarnInLevelText"), "+" + popup->GemText(gem * multiply));
     Seconds(0.3);
     EXPECT_EQ(Gems(), before + gem * multiply);
     EXPECT_FALSE(Logged("win_more_coin_click")) << "no video was asked for";
@@ -81,6 +80,29 @@ TEST_F(ResultPopupTest, TheFirstResultEverOffersOnlyTheFreeMultiplicationAndPays
     EXPECT_EQ(Level(), 1);
     EXPECT_EQ(TextOf("LevelTitle"), "Level 2");
     EXPECT_FALSE(popup->IsShowing()) << "the scene load closed it";
+}
+
+TEST_F(ResultPopupTest, EveryAmountOfOnePopupTakesTheFormOfItsLargest) {
+    Start(0, false);
+    Controllers::PopupVictory* popup = Victory();
+    popup->Show(false);
+    Frames(2);
+    struct Case {
+        int64_t reward;
+        int64_t shown;
+        const char* text;
+    };
+    // The wheel tops out at x5: a reward of 341 may show as 1,705, in full like it.
+    const Case cases[] = {
+        {341, 341, "341"},          {341, 1705, "1,705"},        {19999, 19999, "19,999"},
+        {19999, 99995, "99,995"},   {20000, 20000, "20.0K"},     {20000, 100000, "100.0K"},
+        {34100, 170500, "170.5K"},  {300000, 1500000, "1.5M"},   {300000, 300000, "0.3M"},
+        {-50, -50, "-50"},
+    };
+    for (const Case& c : cases) {
+        popup->GemEarn = c.reward;
+        EXPECT_EQ(popup->GemText(c.shown), c.text) << c.shown << " of a reward of " << c.reward;
+    }
 }
 
 TEST_F(ResultPopupTest, LaterResultsShowTheSkipButtonTwoSecondsOnAndItPaysTheBaseReward) {
