@@ -51,7 +51,7 @@ public:
     std::unordered_map<engine::ObjectId, int> _hitNumbers;
     static constexpr int kNumberColumns = 3;
     static constexpr int kNumberRows = 2;
-    static constexpr float kNumberStepX = 0.75f;
+    static constexpr float kNumberStepX = 0.95f;
     static constexpr float kNumberStepY = 0.5f;
     static constexpr float kNumberHeight = 1.2f;
 
