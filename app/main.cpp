@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_app.h"
 #include "engine/ui/ui_locator.h"
+#include "app/portrait_command.h"
 #include "game/data/data_command.h"
 #include "game/sim/sim_command.h"
 #include "game/data/records/data_manager.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "sim") return RunSimCommand(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::string(argv[1]) == "sim-worker")
         return RunSimWorker(std::vector<std::string>(argv + 2, argv + argc));
+    // Portraits of every unit and boss, drawn from their models into content/Avatars.
+    if (argc >= 2 && std::string(argv[1]) == "portraits")
+        return RunPortraitCommand(std::vector<std::string>(argv + 2, argv + argc));
     // Designer tools: `kestrel data check`, `kestrel data pull ASSET`, ...
     if (argc >= 2 && std::string(argv[1]) == "data") {
         engine::Engine eng;

@@ -40,7 +40,14 @@ bool PopupBoss::IsDue(int levelIndex) {
 void PopupBoss::ShowIfDue(int levelIndex) {
     auto* main = MainController();
     PopupBoss* popup = main && main->Popup ? main->Popup->PopupBoss.get() : nullptr;
-    if (popup && IsDue(levelIndex)) popup->Show();
+    if (!popup || !IsDue(levelIndex)) return;
+    const auto bosses = Puzzle::Data::BossGdl::Instance().GetBossData(levelIndex + 1);
+    if (!bosses.empty() && popup->bossImage) {
+        const size_t at = static_cast<size_t>(bosses.front().id - 1);
+        if (bosses.front().id >= 1 && at < popup->bossAvatars.size() && !popup->bossAvatars[at].empty())
+            popup->bossImage->SetSprite(popup->bossAvatars[at]);
+    }
+    popup->Show();
 }
 
 void PopupBoss::OnDismissed() {
@@ -55,6 +62,7 @@ void PopupBoss::RemapReferences(const engine::CloneMap& map) {
     PopupBase::RemapReferences(map);
     map.Remap(btnPlay);
     map.Remap(descText);
+    map.Remap(bossImage);
 }
 
 }  // namespace Controllers

@@ -2,6 +2,10 @@
 // The offer of a boss fight at a boss level. Play loads the boss scene; closing the
 // popup instead records the level number (CurrentLevel + 1) in
 // SaveGameData.bossPopupClosed, so that level does not offer it again.
+#include <string>
+#include <vector>
+
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/services/ads/button_ad.h"
 #include "game/shell/popup_base.h"
@@ -12,6 +16,10 @@ class PopupBoss final : public engine::ComponentOf<PopupBoss, PopupBase> {
 public:
     engine::Ref<Components::ButtonAd> btnPlay;  // its button starts the fight
     engine::Ref<engine::ui::Text> descText;     // authored
+    // The portrait of the level's first boss: the sprite bossAvatars names for its id
+    // (id n at position n - 1), set each time the popup is offered.
+    engine::Ref<engine::ui::Image> bossImage;
+    std::vector<std::string> bossAvatars;
 
     // The play button: the boss scene, then close.
     void Play();

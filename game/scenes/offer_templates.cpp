@@ -70,10 +70,11 @@ engine::GameObject* BuildOfferTemplate(const nlohmann::json& data, std::string_v
     // Child 1: the offer, a pressable figure.
     engine::ui::Image* press = Box("Offer", rootRect, {160, 170}, {0, 10}, {1, 1, 1, 0.08f});
     RectTransform* offerRect = press->rectTransform();
-    engine::ui::Image* avatar = Deco("Avatar", offerRect, {150, 150}, {0, 6}, {1, 1, 1, 0});
+    // The offered unit's portrait, in its race's colour until the offer names the unit.
+    Deco("Frame", offerRect, {156, 156}, {0, 10}, Lighter(figure));
+    engine::ui::Image* avatar = Deco("Avatar", offerRect, {146, 146}, {0, 10}, {1, 1, 1, 1});
+    avatar->SetSprite(race == Race::Melee ? "solid:#C0504D" : "solid:#4F81BD");
     avatar->SetKeepProportions(true);
-    Deco("Body", offerRect, {84, 96}, {0, -20}, figure);
-    Deco("Head", offerRect, {56, 56}, {0, 54}, Lighter(figure));
     engine::ui::Text* levelText = Label("LevelText", offerRect, "", 34, {150, 44}, {0, -62}, Palette::Light());
     auto* offer = press->gameObject()->AddComponent<Puzzle::UnitOffer>();
     offer->race = race;
@@ -91,9 +92,9 @@ engine::GameObject* BuildOfferTemplate(const nlohmann::json& data, std::string_v
     RectTransform* mark = RectTransform::Create("AdIcon", badgeRect);
     mark->PinTo({0, 0.5f}, {38, 28}, {14, 0});
     auto* markImage = mark->gameObject()->AddComponent<engine::ui::Image>();
-    markImage->SetColor(Palette::Gold());
+    markImage->SetColor(Palette::Light());
+    markImage->SetSprite("icon:video");
     markImage->SetRaycastTarget(false);
-    markImage->SetShape({7, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, 0});
     offer->adsBadge = badgeRect->gameObject();
 
     object->offer = offer;

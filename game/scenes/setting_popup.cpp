@@ -31,7 +31,7 @@ void BuildToggle(RectTransform* panel, const std::string& name, const std::strin
 
 const char* const kCredits =
     "Icons by Lorc, Delapouite and contributors, game-icons.net, CC BY 3.0\n"
-    "Fonts: Lilita One by Juan Montoreano, Lato by \xC5\x81ukasz Dziedzic, SIL OFL 1.1";
+    "Fonts: Lilita One by Juan Montoreano, Lato by \xC5\x81ukasz Dziedzic, OFL";
 
 Controllers::PopupSetting* BuildPopupSetting(Controllers::PopupController& owner, RectTransform& safeTf) {
     PopupFrame frame = Popup("PopupSetting", &safeTf, {900, 1220});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/content/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
@@ -18,6 +19,7 @@
 #include "game/rewards/unit_card.h"
 #include "game/rewards/unit_card_locked.h"
 #include "game/scenes/boot_scene.h"
+#include "game/scenes/boss_templates.h"
 #include "game/scenes/offer_templates.h"
 #include "game/screen/tab_look.h"
 #include "game/services/ads/ads_icon_object.h"
@@ -108,15 +110,18 @@ Controllers::PopupFreeUnit* BuildPopupFreeUnit(Controllers::PopupController& own
     Label("Title", frame.panel, "FREE UNIT", 80, {860, 120}, {0, 440}, Palette::Ink());
     Label("Body", frame.panel, "Pick one unit to join your army.", 46, {860, 90}, {0, 330}, Palette::Ink());
 
+    // The free unit is the first level of its race: its portrait on the card.
     const auto choice = [&](const std::string& name, const std::string& caption, float x, const Color& color,
                             engine::Ref<GameObject>& selectedFrame) {
+        const auto unit = engine::Resources::Load("Units/" + std::string(caption == "MELEE" ? "Melee" : "Ranger") + " 1");
         engine::ui::Button* button = PushButton(name, frame.panel, caption, {360, 420}, {x, 40}, color);
         RectTransform* rect = RectTransform::Of(button->gameObject());
         // The label sits at the foot of the card, under the figure.
         if (engine::Transform* text = rect->transform().Find("Text"))
             RectTransform::Of(text->gameObject())->PinTo({0.5f, 0.5f}, {360, 80}, {0, -160});
-        Deco("Body", rect, {140, 170}, {0, 10}, {1, 1, 1, 0.35f});
-        Deco("Head", rect, {90, 90}, {0, 150}, {1, 1, 1, 0.35f});
+        Image* frameBack = Deco("PortraitFrame", rect, {300, 300}, {0, 50}, Darker(color, 0.6f));
+        Image* portrait = Deco("Portrait", frameBack->rectTransform(), {280, 280}, {0, 0}, Color::White());
+        portrait->SetSprite(unit && unit->is_object() ? unit->value("avatar", std::string()) : std::string());
         Image* mark = Deco(name + "SelectedFrame", rect, {390, 450}, {0, 0}, {1, 0.85f, 0.2f, 0.45f});
         mark->gameObject()->SetActive(false);
         selectedFrame = mark->gameObject();
@@ -285,8 +290,15 @@ Controllers::PopupBoss* BuildPopupBoss(Controllers::PopupController& owner, Rect
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupBoss>();
     popup->MainObj = frame.panel->gameObject();
     Label("Title", frame.panel, "BOSS FIGHT", 84, {860, 130}, {0, 390}, Palette::Ink());
-    Image* mark = Deco("BossMark", frame.panel, {240, 240}, {0, 160}, Color::FromHex(0x7B1F1F));
-    Icon("Icon", mark->rectTransform(), "boss", {190, 190}, {0, 0}, Palette::Light());
+    // The level's boss in a dark-red frame, a skull badge at its corner.
+    Image* mark = Deco("BossMark", frame.panel, {250, 250}, {0, 160}, Color::FromHex(0x7B1F1F));
+    popup->bossImage = Deco("bossImage", mark->rectTransform(), {230, 230}, {0, 0}, Color::White());
+    for (const std::string& path : BossTemplatePaths()) {
+        const auto data = engine::Resources::Load(path);
+        popup->bossAvatars.push_back(data && data->is_object() ? data->value("avatar", std::string()) : std::string());
+    }
+    if (!popup->bossAvatars.empty() && !popup->bossAvatars.front().empty()) popup->bossImage->SetSprite(popup->bossAvatars.front());
+    Icon("Icon", mark->rectTransform(), "boss", {90, 90}, {110, -110}, Palette::Light());
     popup->descText = Label("descText", frame.panel, "A mighty boss guards this level. Beat it for a big reward!", 46,
                             {820, 200}, {0, -70}, Palette::Ink());
     popup->btnPlay = VideoButton("btnPlay", frame.panel, "FIGHT", {420, 140}, {0, -260}, Color::FromHex(0xB23A2E));
