@@ -16,7 +16,7 @@ void PopupFomationShow::Start() {
     if (!tryButton) return;
     tryButton->onClick.Add([this] {
         // The grant and the free run's grid in one write.
-        Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::Introduction, [this](auto& records) {
+        Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::Introduction, [](auto& records) {
             records.SaveGameData.showFormat = true;
             records.SaveGameData.formatFreeCount = FREE_FORMATIONS;
             // The free run does not count; the badge shows the three uses left at once.
