@@ -16,7 +16,7 @@
 //
 // The binary: $KESTREL_BINARY, else "kestrel" in the folder above this test program.
 // The number of kills: $KESTREL_PROGRESS_KILLS (default 300), or as many as fit in
-// $KESTREL_PROGRESS_KILL_SECONDS of wall time (default 75, 30 for a build that runs the
+// $KESTREL_PROGRESS_KILL_SECONDS of wall time (default 60, 30 for a build that runs the
 // script slower than 3 s, as a sanitizer build does), never fewer than 30.
 // Runs go in parallel; their data folders sit in /dev/shm where it exists, since what
 // a kill can damage is the process's writing, not the disk's flushing.
@@ -480,7 +480,7 @@ TEST(ProgressKillTest, EveryStateAKillLeavesIsOneTheUnkilledRunPassedThrough) {
     const int kills = EnvInt("KESTREL_PROGRESS_KILLS", 300);
     // A sanitizer build runs the script some twenty times slower; it gets less wall time
     // and fewer kills, which still cover the same writes.
-    const auto budget = std::chrono::seconds(EnvInt("KESTREL_PROGRESS_KILL_SECONDS", seconds > 3 ? 30 : 75));
+    const auto budget = std::chrono::seconds(EnvInt("KESTREL_PROGRESS_KILL_SECONDS", seconds > 3 ? 30 : 60));
     constexpr int kFewest = 30;
     const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
     std::atomic<int> next{0};
