@@ -3,6 +3,7 @@
 // scene loads closing every popup.
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "engine/render/animator.h"
 #include "engine/render/animator_controller.h"
 #include "engine/tween/tweens.h"
@@ -51,23 +52,42 @@ protected:
     PopupController* popups = nullptr;
 };
 
-TEST_F(PopupTest, ShowingOpensThePopupAndPunchesItsPanelBackToItsSize) {
+TEST_F(PopupTest, ShowingOpensThePopupAndScalesItsPanelInOverAFadingInDimmer) {
     PopupAlert* alert = popups->PopupAlert.get();
+    auto* dim = alert->gameObject()->GetComponent<engine::ui::Image>();
+    ASSERT_NE(dim, nullptr);
+    const float dimAlpha = dim->alpha();
+    EXPECT_GT(dimAlpha, 0.2f);
+    EXPECT_LT(dimAlpha, 0.9f) << "the game stays visible behind a popup";
+    // The opening runs on unscaled time: a stopped game does not hold it up.
+    engine::Time::SetTimeScale(0);
     alert->Show("Hello");
     EXPECT_TRUE(alert->IsShowing());
     EXPECT_TRUE(popups->IsPopupShowing());
     engine::Transform& panel = alert->MainObj->transform();
+    EXPECT_FLOAT_EQ(panel.localScale().x, PopupBase::OPEN_SCALE);
+    EXPECT_FLOAT_EQ(dim->alpha(), 0);
     Frames(6);
-    EXPECT_NE(panel.localScale(), engine::Vector3(1, 1, 1)) << "the punch is under way";
-    Seconds(0.4);
+    EXPECT_GT(panel.localScale().x, PopupBase::OPEN_SCALE) << "the panel grows";
+    EXPECT_GT(dim->alpha(), 0);
+    bool overshot = false;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        overshot = overshot || panel.localScale().x > 1.01f;
+    }
+    EXPECT_TRUE(overshot) << "it eases past its size and settles back";
     EXPECT_EQ(panel.localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_FLOAT_EQ(dim->alpha(), dimAlpha);
     EXPECT_FALSE(engine::Tweens::IsTweening(&panel));
+    engine::Time::SetTimeScale(1);
 
-    // Showing it again while open replays the punch from the rest size.
+    // Showing it again while open replays the opening from the small size.
     Frames(1);
     alert->Show("Again");
     Frames(6);
     EXPECT_NE(panel.localScale(), engine::Vector3(1, 1, 1));
+    Seconds(0.4);
+    EXPECT_FLOAT_EQ(dim->alpha(), dimAlpha) << "the dimmer keeps its own alpha over openings";
 }
 
 TEST_F(PopupTest, TheCloseButtonRaisesCloseCallbackThenHidesAndHideRunsHideCallback) {
