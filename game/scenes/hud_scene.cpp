@@ -5,6 +5,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/battlefield/environment_manager.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/rewards/float_gem.h"
@@ -35,6 +36,7 @@ constexpr float kSecondRowY = 210;
 constexpr engine::Vector2 kShellButton{116, 116};
 constexpr engine::Vector2 kGemBoxSize{300, 100};
 constexpr engine::Vector2 kTitleSize{420, 100};
+constexpr float kCoverBarSeconds = 1.4f;
 
 Components::GemBox* BuildGemBox(RectTransform* parent) {
     engine::ui::Image* back = Box("GemBox", parent, kGemBoxSize, {0, 0}, kBar);
@@ -86,8 +88,10 @@ Components::LevelProgress* BuildLevelProgress(RectTransform* parent) {
 engine::GameObject* BuildFakeLoading(RectTransform* parent) {
     RectTransform* cover = Stretched("FakeLoading", parent);
     cover->gameObject()->AddComponent<engine::ui::Image>()->SetColor(Palette::Backdrop());
-    Label("Title", cover, "KESTREL", 160, {1000, 240}, {0, 420}, Palette::Gold());
-    Label("Subtitle", cover, "merge and fight", 56, {1000, 100}, {0, 270}, Palette::Light());
+    TitleArt(cover);
+    // A bar that keeps filling while the cover stays, so the wait shows it is moving.
+    engine::ui::Slider* bar = ProgressBar("loadingBar", cover, {820, 48}, {0, -620});
+    engine::ui::DOValue(bar, 1, kCoverBarSeconds).SetEase(engine::Ease::Linear).SetLoops(-1).SetUpdate(true);
     Label("Text", cover, "Preparing the battlefield...", 52, {900, 90}, {0, -700}, Palette::Light());
     return cover->gameObject();
 }

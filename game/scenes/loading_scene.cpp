@@ -31,8 +31,7 @@ Controllers::PopupGDPR* BuildPopupGDPR(RectTransform* parent) {
 void BuildLoadingScene() {
     RectTransform* canvas = Canvas("Canvas", 0);
     Stretched("Background", canvas)->gameObject()->AddComponent<engine::ui::Image>()->SetColor(Palette::Backdrop());
-    Label("Title", canvas, "KESTREL", 160, {1000, 240}, {0, 420}, Palette::Gold());
-    Label("Subtitle", canvas, "merge and fight", 56, {1000, 100}, {0, 270}, Palette::Light());
+    TitleArt(canvas);
 
     auto* controller = engine::GameObject::Create("LoadingController")->AddComponent<Controllers::LoadingController>();
     controller->sliderBar = ProgressBar("sliderBar", canvas, {820, 48}, {0, -620});

@@ -86,6 +86,17 @@ engine::ui::Image* Icon(const std::string& name, RectTransform* parent, const st
     return image;
 }
 
+void TitleArt(RectTransform* parent) {
+    // A soft disc behind the hawk, then the hawk with its dark rim.
+    engine::ui::Image* halo = Box("EmblemHalo", parent, {330, 330}, {0, 700}, {0.98f, 0.76f, 0.18f, 0.14f});
+    halo->SetSprite("rounded:165");
+    halo->SetRaycastTarget(false);
+    Icon("Emblem", parent, "emblem", {300, 300}, {0, 700}, Palette::Gold());
+    engine::ui::Text* title = Label("Title", parent, "KESTREL", 180, {1000, 240}, {0, 440}, Palette::Gold());
+    title->SetFace(engine::ui::TextFace::Display);
+    Label("Subtitle", parent, "merge and fight", 56, {1000, 100}, {0, 290}, Palette::Light());
+}
+
 engine::ui::TextFace FaceFor(std::string_view text) {
     if (text.empty()) return engine::ui::TextFace::Body;
     // The x of a multiplier ("x2") is a number's, not a word's.

@@ -60,6 +60,9 @@ engine::ui::TextFace FaceFor(std::string_view text);
 // `offset` drawn as "icon:NAME" in `color`, taking no presses.
 engine::ui::Image* Icon(const std::string& name, engine::ui::RectTransform* parent, const std::string& icon,
                         engine::Vector2 size, engine::Vector2 offset, const engine::Color& color);
+// The game's title art over the upper half of a cover: a gold hawk emblem over the
+// name KESTREL ("Title") in the display face and the line under it ("Subtitle").
+void TitleArt(engine::ui::RectTransform* parent);
 // A label of `size` at `offset`, centred text, in the face FaceFor picks for it.
 engine::ui::Text* Label(const std::string& name, engine::ui::RectTransform* parent, const std::string& text,
                         int fontSize, engine::Vector2 size, engine::Vector2 offset, const engine::Color& color);

@@ -39,6 +39,7 @@ ICONS = [
     ("boss", "crowned-skull"),
     ("formation", "rally-the-troops"),
     ("delete", "trash-can"),
+    ("emblem", "hawk-emblem"),
 ]
 CELL = 128      # pixels of one icon in the sheet
 PADDING = 8     # empty pixels round each icon, so a rim grown round it stays in its cell
