@@ -189,6 +189,7 @@ private:
     // The teams are built: Fight and the purchases work from then on.
     bool _isReady = false;
     bool _isShowingNewUnit = false;
+    bool _fightShownBeforeNewUnit = true;
     // Raised whenever the offer anchors are hidden, so that an earlier YieldShowOffer
     // still waiting cannot show them again.
     int _offerEpoch = 0;

@@ -256,6 +256,9 @@ void GameController::PlayUnlockEffect(Unit& newUnit, PlaceBox& cell) {
 
 void GameController::SetUINewUnit() {
     _isShowingNewUnit = true;
+    // A tutorial may have taken Fight away until its step is done; the presentation gives
+    // back what it found.
+    _fightShownBeforeNewUnit = fightButton && fightButton->gameObject()->activeSelf();
     HideArrangingButtons();
     if (LevelBase* level = _levelBase.get()) SetShown(level->cover, false);
     if (Field* grid = field.get()) {
@@ -269,7 +272,7 @@ void GameController::SetUINewUnit() {
 
 void GameController::TurnOffUINewUnit() {
     _isShowingNewUnit = false;
-    SetShown(fightButton, true);
+    SetShown(fightButton, _fightShownBeforeNewUnit);
     UpdateButtonStatus();
     ActiveButtonGroup();
     if (Field* grid = field.get()) {

@@ -132,6 +132,13 @@ TEST_F(LevelFlowTest, AFreshPlayerWinsTheFirstLevelsBuyingAndMergingOnTheWay) {
     EXPECT_TRUE(Visible("LevelTitle"));
     EXPECT_TRUE(Visible("gemValue"));
     EXPECT_TRUE(Visible("levelProgress")) << "back in arranging after the presentation";
+    // The level's tutorial still wants the bought unit, merged now, in the front row.
+    EXPECT_FALSE(Visible("fightButton"));
+    ASSERT_TRUE(Tap("PopupUnlockUnit/MainObj/BtnClose"));
+    ASSERT_EQ(Puzzle::ScriptDrag(2, 12), "");
+    const std::map<int, UnitEntity> placed{{12, M(1)}, {4, R(0)}};
+    EXPECT_EQ(Grid(), placed);
+    EXPECT_TRUE(Visible("fightButton"));
 
     // Level 2 won: the second popup offers the skip after 2 s, which pays the base reward.
     scene = Game();
@@ -146,7 +153,7 @@ TEST_F(LevelFlowTest, AFreshPlayerWinsTheFirstLevelsBuyingAndMergingOnTheWay) {
     EXPECT_EQ(Gems(), beforeSkip + secondReward);
     EXPECT_EQ(Level(), 2);
     EXPECT_EQ(TextOf("LevelTitle"), "Level 3");
-    EXPECT_EQ(Grid(), merged) << "the units stay for the next level";
+    EXPECT_EQ(Grid(), placed) << "the units stay for the next level";
 }
 
 TEST_F(LevelFlowTest, ALostBattlePaysTheLoseRewardAndReplaysTheLevel) {

@@ -231,6 +231,7 @@ TEST_F(LevelTutorials, ASecondPurchaseOrAMergeIsNotTheDragToTheFront) {
     EXPECT_FALSE(Shown("fightButton"));
     // The merged unit on cell 1 is the one to drag now, straight ahead.
     ASSERT_TRUE(RunUntil([this] { return Game() && !Game()->isShowingNewUnit(); }, 60 * 8));
+    EXPECT_FALSE(Shown("fightButton")) << "the new unit's presentation leaves Fight to the tutorial";
     EXPECT_EQ(drag->from.get(), Cell(1));
     EXPECT_EQ(drag->target.get(), Cell(11));
     EXPECT_EQ(Hand()->wayPoints(), (std::vector<engine::Vector3>{ScreenOf(1), ScreenOf(11)}));
