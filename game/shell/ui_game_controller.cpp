@@ -86,9 +86,14 @@ void UIGameController::OnCollection() {
 }
 
 bool UIGameController::IsShow() {
-    const auto& done = Puzzle::Data::DataManager::Instance().SaveGameData.tutorialComplete;
-    const auto has = [&](int step) { return std::find(done.begin(), done.end(), step) != done.end(); };
-    return has(0) && has(1) && has(3);
+    const auto& data = Puzzle::Data::DataManager::Instance();
+    const auto& done = data.SaveGameData.tutorialComplete;
+    // A level tutorial is over once run to its end, or once the player has passed its
+    // level without finishing it (it only ever runs at its own level).
+    const auto over = [&](int step) {
+        return std::find(done.begin(), done.end(), step) != done.end() || data.UserData.CurrentLevel() > step;
+    };
+    return over(0) && over(1) && over(3);
 }
 
 void UIGameController::SetShown(engine::Component* c, bool shown) {

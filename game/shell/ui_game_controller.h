@@ -65,7 +65,8 @@ public:
     void UpdateGemBox();
     void HideFakeLoading();
     void HandleReplay();
-    // The tutorial steps 0, 1 and 3 are done: the settings and collection buttons may show.
+    // Tutorials 0, 1 and 3 are over (run to their end, or their level passed): the
+    // settings and collection buttons may show.
     static bool IsShow();
     void StartLoadingWatchRewardAd();
     void StopLoadingWatchRewardAd();

@@ -65,16 +65,19 @@ TEST_F(HudTest, TheStripShowsTheSectionsMapIconsAndItsClearedLevels) {
 struct TutorialCase {
     std::vector<int> done;
     bool buttons;
+    int level = 2;  // a level index: the tutorials of the levels before it are over
 };
 
-TEST_F(HudTest, TheSettingsAndCollectionButtonsPopInOnlyOnceTheTutorialStepsZeroOneAndThreeAreDone) {
-    const TutorialCase cases[] = {{{}, false}, {{0, 1}, false}, {{1, 3}, false}, {{3, 1, 0}, true}, {{0, 1, 2, 3}, true}};
+TEST_F(HudTest, TheSettingsAndCollectionButtonsPopInOnlyOnceTheTutorialStepsZeroOneAndThreeAreOver) {
+    const TutorialCase cases[] = {{{}, false},       {{0, 1}, false},       {{1, 3}, true},
+                                  {{3, 1, 0}, true}, {{0, 1, 2, 3}, true},  {{}, false, 1},
+                                  {{3}, false, 0},   {{0, 1}, false, 3},    {{}, true, 4}};
     for (const auto& c : cases) {
         Launch();
         Data().SaveGameData.tutorialComplete = c.done;
-        StartAt(2);
-        EXPECT_EQ(Visible("BtnSetting"), c.buttons) << ::testing::PrintToString(c.done);
-        EXPECT_EQ(Visible("BtnCollection"), c.buttons) << ::testing::PrintToString(c.done);
+        StartAt(c.level);
+        EXPECT_EQ(Visible("BtnSetting"), c.buttons) << ::testing::PrintToString(c.done) << " at " << c.level;
+        EXPECT_EQ(Visible("BtnCollection"), c.buttons) << ::testing::PrintToString(c.done) << " at " << c.level;
         if (!c.buttons) continue;
         // On a level entry they leave and pop back in after half a second, from 0.8 to 1.
         Levels()->RestartLevel();
