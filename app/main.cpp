@@ -1,5 +1,6 @@
 // kestrel: the game. Windowed by default; `--headless` runs the same game with no
 // window for tests, automated play and balance runs.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "game/data/records/data_manager.h"
 #include "game/data/records/record_json.h"
 #include "game/battlefield/field_script_drag.h"
+#include "game/common/date_clock.h"
 #include "game/game_setup.h"
 #include "game/services/connectivity/zeo_const.h"
 #ifdef KESTREL_HAVE_SDL
@@ -60,6 +62,8 @@ engine::headless::ScriptHooks GameScriptHooks() {
         target.center = info->center;
         target.visible = info->visible;
         target.text = info->text;
+        target.object = info->object;
+        if (info->selectable) target.interactable = info->interactable;
         return target;
     };
     hooks.describeUi = [] { return engine::ui::UiLocator::Describe(); };
@@ -74,6 +78,12 @@ engine::headless::ScriptHooks GameScriptHooks() {
         records["SettingData"] = nlohmann::json::parse(RecordJson::Write(data.SettingData), nullptr, false);
         records["SaveGameData"] = nlohmann::json::parse(RecordJson::Write(data.SaveGameData), nullptr, false);
         return records;
+    };
+    // `clock +2h`: the wall clock the game reads (offline earnings, day counts).
+    hooks.advanceClock = [](double seconds) -> engine::Result<double> {
+        auto& clock = engine::Engine::Current().Service<Puzzle::DateClock>();
+        clock.Advance(std::chrono::duration_cast<Puzzle::DateTime::TimeSpan>(std::chrono::duration<double>(seconds)));
+        return std::chrono::duration<double>(clock.offset()).count();
     };
     return hooks;
 }
@@ -107,6 +117,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> screenshot;
     std::string windowSize = "540x960";
     bool developer = false;
+    std::string clockStep;
 
     app.add_flag("--headless", headless, "Run with no window");
     app.add_option("--data-dir", dataDir, "Folder of the saved data")->capture_default_str();
@@ -120,7 +131,18 @@ int main(int argc, char** argv) {
     app.add_option("--window", windowSize, "Window size in points, WxH")->capture_default_str();
     app.add_option("--screenshot", screenshot, "Write the last frame as PNG, then exit (with --frames N)");
     app.add_flag("--dev", developer, "Show the developer tools (frame counter, debug popup) in a product build");
+    app.add_option("--clock", clockStep, "Start with the wall clock moved forward, e.g. +2h, +3d, +1h30m");
     CLI11_PARSE(app, argc, argv);
+
+    std::optional<double> clockSeconds;
+    if (!clockStep.empty()) {
+        auto step = engine::headless::ParseClockStep(clockStep);
+        if (!step) {
+            std::cerr << "kestrel: --clock: " << step.error() << "\n";
+            return 1;
+        }
+        clockSeconds = *step;
+    }
 
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
     // Without its content the game would take every level as beaten and store that: stop
@@ -141,6 +163,9 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir;
     engine::Engine eng(options);
     ZeoPlugins::ZeoCONST::SetDeveloperMode(developer);
+    if (clockSeconds)
+        eng.Service<Puzzle::DateClock>().Advance(
+            std::chrono::duration_cast<Puzzle::DateTime::TimeSpan>(std::chrono::duration<double>(*clockSeconds)));
     RegisterGameScenes();
     if (scene.empty()) scene = FirstSceneName();
 

@@ -72,6 +72,11 @@ bool WebRequests::WaitForCompletion(std::chrono::milliseconds timeout) {
     return !finished_.empty();
 }
 
+bool WebRequests::WaitUntilSettled(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return finishedCv_.wait_for(lock, timeout, [this] { return finished_.size() >= pending_; });
+}
+
 void WebRequests::WorkerLoop() {
     struct InFlight {
         std::shared_ptr<WebRequestOperation> op;

@@ -42,6 +42,11 @@ public:
     // Blocks until a finished transfer waits to be handed back, or `timeout` passes.
     // For tools and tests that step frames while a request runs instead of spinning.
     bool WaitForCompletion(std::chrono::milliseconds timeout);
+    // Blocks until no transfer runs any more (every request started has finished and
+    // waits to be handed back, or none is pending), or `timeout` passes; true when so.
+    // Fixed-step drivers call it before a frame, so a frame never runs while the
+    // network is still answering.
+    bool WaitUntilSettled(std::chrono::milliseconds timeout);
 
 private:
     struct Finished {

@@ -66,6 +66,7 @@ int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks) {
     if (options.seconds) limit = static_cast<long long>(*options.seconds / ScriptRunner::kStep + 0.5);
     for (long long i = 0; limit < 0 || i < limit; ++i) {
         if (QuitSignalled() || eng.quitRequested) break;
+        SettleOutsideRequests();
         eng.Frame(ScriptRunner::kStep);
     }
     finish();

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the game with no window: fixed 1/60 s frames as fast as the machine allows,
 // for a number of frames or seconds, a script, or until the game quits (or a signal
-// asks it to).
+// asks it to). A frame waits for the outside requests in flight to end first, so the
+// game clock never runs ahead of the network (see SettleOutsideRequests).
 #include <functional>
 #include <optional>
 #include <string>

@@ -21,6 +21,8 @@ constexpr Verb kVerbs[] = {
     {"wait", 1, 1},   {"frames", 1, 1},  {"tap", 1, 1},    {"touch", 2, 2},         {"move", 2, 2},
     {"release", 0, 0}, {"drag", 2, 2},   {"dump", 1, 1},   {"pause", 0, 0},         {"resume", 0, 0},
     {"quit", 0, 0},   {"expect-visible", 1, 1}, {"expect-text", 2, 2}, {"screenshot", 1, 1},
+    {"wait-until", 1, 2}, {"wait-gone", 1, 2}, {"expect-gone", 1, 1}, {"clock", 1, 1},
+    {"expect-record", 2, 2},
 };
 
 Result<std::vector<std::string>> Tokenize(std::string_view line) {
@@ -105,12 +107,53 @@ std::string CheckArgs(const ScriptCommand& c) {
         if (!IsInt(a[0])) return "drag takes a cell index to drag from";
         if (a[1] != "delete" && !IsInt(a[1])) return "drag takes a cell index or 'delete' to drag to";
     }
+    // A wait for a name counts frames in the runner's integer too; a day is plenty.
+    constexpr double kMaxNameWaitSeconds = 86'400;
+    if ((c.verb == "wait-until" || c.verb == "wait-gone") && a.size() == 2 &&
+        (!IsDouble(a[1]) || std::stod(a[1]) < 0 || std::stod(a[1]) > kMaxNameWaitSeconds))
+        return c.verb + " takes a time-out in seconds from 0 to 86400";
+    if (c.verb == "expect-record" && (a[0].empty() || a[0].front() != '/'))
+        return "expect-record takes a path into the records, like /SaveGameData/NumLevelCompleted";
+    if (c.verb == "clock")
+        if (auto step = ParseClockStep(a[0]); !step) return step.error();
     if (c.verb == "dump" && a[0] != "records" && a[0] != "prefs" && a[0] != "scene" && a[0] != "ui")
         return "dump takes records, prefs, scene or ui";
     return {};
 }
 
 }  // namespace
+
+Result<double> ParseClockStep(std::string_view text) {
+    const std::string usage = "clock takes +DURATION, pieces of a number and d, h, m or s (+2h, +3d, +1h30m)";
+    if (text.empty() || text.front() != '+') return Error{usage + "; '" + std::string(text) + "' does not start with +"};
+    // A hundred years; beyond it the records' dates leave their range.
+    constexpr double kMaxSeconds = 100.0 * 365 * 86'400;
+    double total = 0;
+    size_t i = 1;
+    if (i == text.size()) return Error{usage};
+    while (i < text.size()) {
+        const size_t start = i;
+        while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) ++i;
+        if (i == start || i == text.size()) return Error{usage + "; '" + std::string(text) + "' lacks a number or a unit"};
+        const std::string number(text.substr(start, i - start));
+        double value = 0;
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (ec != std::errc() || end != number.data() + number.size())
+            return Error{usage + "; '" + number + "' is not a number"};
+        double unit = 0;
+        switch (text[i]) {
+            case 'd': unit = 86'400; break;
+            case 'h': unit = 3'600; break;
+            case 'm': unit = 60; break;
+            case 's': unit = 1; break;
+            default: return Error{usage + "; '" + std::string(1, text[i]) + "' is not a unit"};
+        }
+        ++i;
+        total += value * unit;
+        if (!std::isfinite(total) || total > kMaxSeconds) return Error{"clock moves at most 100 years at a time"};
+    }
+    return total;
+}
 
 Result<std::vector<ScriptCommand>> ParseScript(std::string_view text) {
     std::vector<ScriptCommand> commands;

@@ -3,11 +3,18 @@
 // are separated by blanks and may be double-quoted ("Fight now", with \" and \\).
 //
 //   wait SECONDS            frames N              tap NAME
+//   wait-until NAME [SECONDS]                     wait-gone NAME [SECONDS]
+//   clock +DURATION         (DURATION: pieces of a number and d, h, m or s: +2h, +1h30m)
 //   touch X Y               move X Y              release
 //   drag FROM TO            (TO is a cell index or `delete`)
 //   dump records|prefs|scene|ui
 //   pause                   resume                quit
-//   expect-visible NAME     expect-text NAME TEXT screenshot FILE
+//   expect-visible NAME     expect-gone NAME      expect-text NAME TEXT
+//   expect-record /PATH VALUE  (a path into `dump records`: /UserData/Gem 30)
+//   screenshot FILE
+//
+// NAME is a UI element (by name or slash-separated path) or, where no UI element of
+// that name shows, an object of the 3D world seen through the main camera.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +28,14 @@ struct ScriptCommand {
     std::string verb;
     std::vector<std::string> args;
 };
+
+// How long `wait-until` and `wait-gone` wait when the line gives no time.
+inline constexpr double kDefaultWaitSeconds = 10;
+
+// Reads the DURATION of `clock +DURATION` as seconds: a "+" and then one or more pieces
+// of a number and a unit (d, h, m, s), as in "+2h", "+3d", "+90m", "+1h30m", "+0.5h".
+// The error says what is wrong with the text.
+Result<double> ParseClockStep(std::string_view text);
 
 // Parses and checks a whole script; the error names the line and what is wrong.
 Result<std::vector<ScriptCommand>> ParseScript(std::string_view text);

@@ -1,10 +1,17 @@
 #include "engine/platform/headless/script_runner.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/net/web_requests.h"
+#include "engine/platform/headless/headless_app.h"
+#include "engine/platform/headless/world_target.h"
 #include "engine/store/pref_store.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_locator.h"
 
 namespace engine::headless {
 using Json = nlohmann::json;
@@ -27,7 +34,29 @@ Json DescribeObject(const GameObject& go) {
     return j;
 }
 
+std::string Point(Vector2 p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
+    return text;
+}
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", s);
+    return text;
+}
+
 }  // namespace
+
+void SettleOutsideRequests() {
+    if (!Engine::HasCurrent()) return;
+    WebRequests* requests = Engine::Current().FindService<WebRequests>();
+    if (!requests) return;
+    // Each request ends by its own time-out at the latest; the slices only let a quit
+    // signal through.
+    while (!requests->WaitUntilSettled(std::chrono::milliseconds(100)))
+        if (QuitSignalled()) return;
+}
 
 Json DescribeScene() {
     Json scenes = Json::array();
@@ -53,11 +82,119 @@ Json DescribePrefs() {
 void ScriptRunner::Frames(long long n) {
     Engine& eng = Engine::Current();
     for (long long i = 0; i < n && !eng.quitRequested; ++i) {
-        if (hooks_.stepFrame)
+        if (hooks_.stepFrame) {
             hooks_.stepFrame();
-        else
+        } else {
+            SettleOutsideRequests();
             eng.Frame(kStep);
+        }
     }
+}
+
+bool ScriptRunner::Shows(const std::string& name, std::string* where, bool ready) {
+    if (hooks_.findUi)
+        if (auto ui = hooks_.findUi(name); ui && ui->visible && !(ready && ui->interactable == false)) {
+            if (where) *where = "ui";
+            return true;
+        }
+    if (auto world = FindWorldTarget(name); world && world->onScreen) {
+        if (where) *where = "world";
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Why a player does not see NAME now, for a failed line.
+std::string NotShown(const ScriptHooks& hooks, const std::string& name) {
+    std::optional<UiTarget> ui = hooks.findUi ? hooks.findUi(name) : std::nullopt;
+    if (auto world = FindWorldTarget(name)) {
+        if (!world->hasCamera) return "no camera shows the world object '" + name + "'";
+        if (!world->onScreen) return "the world object '" + name + "' is off the screen, at " + Point(world->center);
+    }
+    if (ui) return "the UI element '" + name + "' is there but not visible (hidden, transparent, masked or off the screen)";
+    if (!hooks.findUi) return "there is no UI to look in and no world object named '" + name + "'";
+    return "no active UI element or world object is named '" + name + "'";
+}
+
+}  // namespace
+
+std::string ScriptRunner::WaitFor(const ScriptCommand& c, bool shown, Json& result) {
+    const std::string& name = c.args[0];
+    const double seconds = c.args.size() > 1 ? std::stod(c.args[1]) : kDefaultWaitSeconds;
+    const long long limit = std::llround(seconds / kStep);
+    Engine& eng = Engine::Current();
+    long long waited = 0;
+    std::string where;
+    // Looked at before every frame, and once more after the last.
+    for (;; ++waited) {
+        if (Shows(name, &where, shown) == shown) break;
+        if (waited == limit || eng.quitRequested) {
+            result["frames"] = waited;
+            if (shown) {
+                if (Shows(name)) return "'" + name + "' shows but took no presses within " + Seconds(seconds);
+                return "'" + name + "' did not show within " + Seconds(seconds) + ": " + NotShown(hooks_, name);
+            }
+            return "'" + name + "' still shows after " + Seconds(seconds) +
+                   (where == "ui" ? " (a visible UI element)" : " (a world object on the screen)");
+        }
+        Frames(1);
+    }
+    result["frames"] = waited;
+    if (shown) result["found"] = where;
+    return {};
+}
+
+namespace {
+
+// The UI element a press at `point` lands on first (the UI event system's own hit
+// test), or none.
+GameObject* UiUnder(Vector2 point) {
+    auto hits = ui::EventSystem::current().RaycastAll(point);
+    return hits.empty() ? nullptr : hits.front().gameObject.get();
+}
+
+bool IsSelfOrBelow(const GameObject* hit, const GameObject& target) {
+    return hit == &target || (hit && hit->transform().IsChildOf(&target.transform()));
+}
+
+}  // namespace
+
+std::string ScriptRunner::Tap(const std::string& name, Json& result) {
+    Engine& eng = Engine::Current();
+    Vector2 point;
+    std::optional<UiTarget> ui = hooks_.findUi ? hooks_.findUi(name) : std::nullopt;
+    if (ui && ui->visible) {
+        point = ui->center;
+        if (ui->interactable == false) return "'" + name + "' shows but takes no presses now (not interactable)";
+        if (const GameObject* element = ui->object.get()) {
+            const GameObject* hit = UiUnder(point);
+            if (!IsSelfOrBelow(hit, *element))
+                return "a tap on '" + name + "' at " + Point(point) +
+                       (hit ? " lands on '" + ui::UiLocator::PathOf(*hit) + "' first" : " lands on no UI element (it takes no presses)");
+        }
+    } else if (auto world = FindWorldTarget(name); world && world->onScreen) {
+        if (!world->hasCollider) return "the world object '" + name + "' has no collider to tap";
+        if (const GameObject* over = UiUnder(world->center))
+            return "a tap on the world object '" + name + "' at " + Point(world->center) + " lands on the UI element '" +
+                   ui::UiLocator::PathOf(*over) + "' first";
+        if (!world->tapReachesIt)
+            return "a tap on the world object '" + name + "' at " + Point(world->center) +
+                   (world->tapReaches.empty() ? " reaches no collider" : " reaches '" + world->tapReaches + "' first");
+        point = world->center;
+        result["world"] = true;
+    } else {
+        if (!hooks_.findUi && !world) return "there is no UI to look in";
+        return NotShown(hooks_, name);
+    }
+    eng.input().ReportPointer(true, point);
+    Frames(1);
+    eng.input().ReportPointer(false, point);
+    Frames(1);
+    result["x"] = point.x;
+    result["y"] = point.y;
+    return {};
 }
 
 std::string ScriptRunner::Execute(const ScriptCommand& c, Json& result, bool& quit) {
@@ -70,22 +207,48 @@ std::string ScriptRunner::Execute(const ScriptCommand& c, Json& result, bool& qu
         result["frames"] = frames;
     } else if (v == "frames") {
         Frames(std::stoll(a[0]));
-    } else if (v == "tap" || v == "expect-visible" || v == "expect-text") {
+    } else if (v == "tap") {
+        return Tap(a[0], result);
+    } else if (v == "wait-until" || v == "wait-gone") {
+        return WaitFor(c, v == "wait-until", result);
+    } else if (v == "expect-visible") {
+        std::string where;
+        if (!Shows(a[0], &where)) return NotShown(hooks_, a[0]);
+        result["found"] = where;
+    } else if (v == "expect-gone") {
+        std::string where;
+        if (Shows(a[0], &where))
+            return "'" + a[0] + "' shows" + (where == "ui" ? " (a visible UI element)" : " (a world object on the screen)");
+    } else if (v == "expect-text") {
         if (!hooks_.findUi) return "there is no UI to look in";
         auto target = hooks_.findUi(a[0]);
-        if (!target || !target->visible) return "no active UI element named '" + a[0] + "'";
-        if (v == "tap") {
-            eng.input().ReportPointer(true, target->center);
-            Frames(1);
-            eng.input().ReportPointer(false, target->center);
-            Frames(1);
-            result["x"] = target->center.x;
-            result["y"] = target->center.y;
-        } else if (v == "expect-text") {
-            const std::string actual = target->text.value_or("");
-            result["text"] = actual;
-            if (actual != a[1]) return "text of '" + a[0] + "' is \"" + actual + "\", expected \"" + a[1] + "\"";
+        if (!target || !target->visible) return NotShown(hooks_, a[0]);
+        const std::string actual = target->text.value_or("");
+        result["text"] = actual;
+        if (actual != a[1]) return "text of '" + a[0] + "' is \"" + actual + "\", expected \"" + a[1] + "\"";
+    } else if (v == "expect-record") {
+        if (!hooks_.dumpRecords) return "no records exist";
+        auto records = hooks_.dumpRecords();
+        if (!records) return "no records exist";
+        Json value;
+        try {
+            const Json::json_pointer pointer(a[0]);
+            if (!records->contains(pointer)) return "the records hold nothing at " + a[0];
+            value = records->at(pointer);
+        } catch (const Json::exception&) {
+            return "'" + a[0] + "' is not a path into the records";
         }
+        const std::string actual = value.is_string() ? value.get<std::string>() : value.dump();
+        result["value"] = value;
+        if (actual != a[1]) return a[0] + " is " + actual + ", expected " + a[1];
+    } else if (v == "clock") {
+        if (!hooks_.advanceClock) return "the game has no clock to move";
+        auto step = ParseClockStep(a[0]);
+        if (!step) return step.error();
+        auto moved = hooks_.advanceClock(*step);
+        if (!moved) return moved.error();
+        result["seconds"] = *step;
+        result["offset"] = *moved;
     } else if (v == "touch" || v == "move") {
         const Vector2 p(std::stof(a[0]), std::stof(a[1]));
         if (v == "touch")

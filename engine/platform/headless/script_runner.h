@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/result.h"
 #include "engine/platform/headless/script.h"
@@ -24,6 +25,11 @@ struct UiTarget {
     Vector2 center{0, 0};  // screen pixels, origin bottom-left
     bool visible = false;
     std::optional<std::string> text;
+    // Buttons, toggles and sliders: whether the control takes presses now.
+    std::optional<bool> interactable;
+    // The element itself: a tap checks that the press lands on it and not on something
+    // drawn over it. None skips the check.
+    Ref<GameObject> object;
 };
 
 struct ScriptHooks {
@@ -35,8 +41,11 @@ struct ScriptHooks {
     std::function<std::string(int from, std::optional<int> to, const std::function<void()>& step)> drag;
     std::function<std::string(const std::string& file)> screenshot;
     // Runs one frame of 1/60 s; the window renders and presents in it. Default: a
-    // headless engine frame.
+    // headless engine frame, after the outside requests in flight have ended.
     std::function<void()> stepFrame;
+    // Moves the wall clock the game reads forward by this many seconds; returns the
+    // whole distance moved so far, or an error text.
+    std::function<Result<double>(double seconds)> advanceClock;
 };
 
 struct ScriptOutcome {
@@ -57,10 +66,22 @@ public:
 
 private:
     void Frames(long long n);
+    // Whether a player sees NAME now: a visible UI element, else a world object on the
+    // screen. `where` says where it was found ("ui" or "world"). With `ready`, a control
+    // (button, toggle, slider) counts only while it takes presses.
+    bool Shows(const std::string& name, std::string* where = nullptr, bool ready = false);
+    std::string WaitFor(const ScriptCommand& command, bool shown, nlohmann::json& result);
+    std::string Tap(const std::string& name, nlohmann::json& result);
 
     ScriptHooks hooks_;
     std::ostream& out_;
 };
+
+// Holds the calling thread until every outside request in flight (engine web requests)
+// has ended, in real time and within each request's own time-out, so that a run of
+// fixed frames sees the same frames whatever the network's speed. Frame-stepping
+// drivers call it before each frame.
+void SettleOutsideRequests();
 
 // The scene tree as JSON: names, active flags, component types, children.
 nlohmann::json DescribeScene();

@@ -203,6 +203,8 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
         const Uint64 now = SDL_GetPerformanceCounter();
         if (!fixedStep) delta = static_cast<double>(now - last) / freq;
         last = now;
+        // Fixed frames wait for the network as the headless ones do.
+        if (fixedStep) headless::SettleOutsideRequests();
         eng.Frame(delta);
         window.RenderAndPresent();
     };

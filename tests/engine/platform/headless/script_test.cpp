@@ -82,7 +82,7 @@ TEST(ScriptRunTest, TapPressesAndReleasesAtTheElementCentre) {
     ScriptHooks hooks;
     hooks.findUi = [](std::string_view name) -> std::optional<UiTarget> {
         if (name != "fightButton") return std::nullopt;
-        return UiTarget{{540, 200}, true, std::string("Fight")};
+        return UiTarget{{540, 200}, true, std::string("Fight"), std::nullopt, {}};
     };
     bool dragged = false;
     hooks.drag = [&](int from, std::optional<int> to, const std::function<void()>&) {
