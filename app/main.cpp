@@ -54,19 +54,7 @@ std::string ContentFolderProblem(const std::filesystem::path& root) {
 // What the script runner asks of the game: UI elements as a player sees them, and the
 // three records as they would be stored now.
 engine::headless::ScriptHooks GameScriptHooks() {
-    engine::headless::ScriptHooks hooks;
-    hooks.findUi = [](std::string_view nameOrPath) -> std::optional<engine::headless::UiTarget> {
-        auto info = engine::ui::UiLocator::Find(nameOrPath);
-        if (!info) return std::nullopt;
-        engine::headless::UiTarget target;
-        target.center = info->center;
-        target.visible = info->visible;
-        target.text = info->text;
-        target.object = info->object;
-        if (info->selectable) target.interactable = info->interactable;
-        return target;
-    };
-    hooks.describeUi = [] { return engine::ui::UiLocator::Describe(); };
+    engine::headless::ScriptHooks hooks = engine::headless::LocatorHooks();
     hooks.drag = [](int from, std::optional<int> to, const std::function<void()>& step) {
         return Puzzle::ScriptDrag(from, to, step);
     };

@@ -48,6 +48,23 @@ std::string Seconds(double s) {
 
 }  // namespace
 
+ScriptHooks LocatorHooks() {
+    ScriptHooks hooks;
+    hooks.findUi = [](std::string_view nameOrPath) -> std::optional<UiTarget> {
+        auto info = ui::UiLocator::Find(nameOrPath);
+        if (!info) return std::nullopt;
+        UiTarget target;
+        target.center = info->center;
+        target.visible = info->visible;
+        target.text = info->text;
+        target.object = info->object;
+        if (info->selectable) target.interactable = info->interactable;
+        return target;
+    };
+    hooks.describeUi = [] { return ui::UiLocator::Describe(); };
+    return hooks;
+}
+
 void SettleOutsideRequests() {
     if (!Engine::HasCurrent()) return;
     WebRequests* requests = Engine::Current().FindService<WebRequests>();

@@ -77,6 +77,10 @@ private:
     std::ostream& out_;
 };
 
+// Hooks whose UI look-ups (`findUi`, `describeUi`) go through the engine's UI locator,
+// as the game's do; the rest are left for the caller.
+ScriptHooks LocatorHooks();
+
 // Holds the calling thread until every outside request in flight (engine web requests)
 // has ended, in real time and within each request's own time-out, so that a run of
 // fixed frames sees the same frames whatever the network's speed. Frame-stepping

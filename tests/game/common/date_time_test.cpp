@@ -98,4 +98,35 @@ TEST(DateClockTest, TheSystemClockCarriesThisMachinesOffset) {
     EXPECT_LT(std::abs(Puzzle::TotalMinutes(later - now)), 1.0);
 }
 
+TEST(DateClockTest, AdvanceMovesEveryLaterReadingOnItsSource) {
+    using namespace std::chrono_literals;
+    const auto span = [](auto d) { return std::chrono::duration_cast<DateTime::TimeSpan>(d); };
+    struct Case {
+        DateTime from;
+        DateTime::TimeSpan by;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {Local(2024, 6, 1, 21, 15, 3, 0, 420), span(2h), "2024-06-01T23:15:03+07:00"},
+        {Local(2024, 6, 1, 23, 0, 0, 0, -300), span(3h + 30min), "2024-06-02T02:30:00-05:00"},
+        {Local(2024, 12, 31, 12, 0, 0, 5, 0), span(72h), "2025-01-03T12:00:00.0000005+00:00"},
+        {DateTime::FromParts(2024, 2, 28, 12, 0, 0, 0, DateTime::Kind::Utc).value(), span(24h), "2024-02-29T12:00:00Z"},
+        {DateTime::FromParts(2024, 2, 28, 12, 0, 0).value(), span(90s), "2024-02-28T12:01:30"},
+    };
+    for (const Case& c : cases) {
+        engine::Engine eng;
+        auto& clock = eng.Service<DateClock>();
+        clock.now = [&] { return c.from; };
+        clock.Advance(c.by / 2);
+        clock.Advance(c.by - c.by / 2);
+        EXPECT_EQ(DateTime::Now().ToString(), c.reads);
+        EXPECT_EQ(clock.offset(), c.by);
+    }
+    // On the system clock too: two hours ahead of it, within the time the test takes.
+    engine::Engine eng;
+    eng.Service<DateClock>().Advance(span(2h));
+    const double minutes = Puzzle::TotalMinutes(DateTime::Now() - DateClock::SystemNow());
+    EXPECT_NEAR(minutes, 120, 0.5);
+}
+
 }  // namespace
