@@ -231,8 +231,10 @@ void PopupVictory::OnMoreGem() {
         stopped();
         EarnVirtualCurrency(GetGemAds(), PosName);
         CollectMultiplied();
-        save.receiveFreeSpin = true;
-        DelayAddGem(MULTIPLIED_PAY_DELAY, GetGemAds());
+        // The spin counts as used in the write that pays it: a kill before the payout
+        // leaves the free spin for the next victory instead of losing the reward.
+        DelayAddGem(MULTIPLIED_PAY_DELAY, GetGemAds(),
+                    [] { Puzzle::Data::DataManager::Instance().SaveGameData.receiveFreeSpin = true; });
         LogLevelEnd();
         return;
     }

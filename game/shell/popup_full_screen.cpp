@@ -1,5 +1,7 @@
 #include "game/shell/popup_full_screen.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "game/data/progress/player_progress.h"
 #include "game/shell/main_controller.h"
@@ -8,10 +10,12 @@
 namespace Controllers {
 namespace {
 
-engine::Routine AddGemThenNext(float delay, int64_t gem, engine::Ref<PopupController> owner) {
+engine::Routine AddGemThenNext(float delay, int64_t gem, engine::Ref<PopupController> owner,
+                               std::function<void()> withPayment) {
     co_await engine::WaitForSeconds(delay);
     // The reward and what the popup's end does with the level in one write.
     Puzzle::Data::PlayerProgress::Scope collected(Puzzle::Data::ProgressAction::RewardCollected);
+    if (withPayment) withPayment();
     if (auto* main = BaseController::MainController()) main->AddGem(gem);
     if (owner) owner->ProcessNext();
 }
@@ -39,14 +43,14 @@ PopupController* PopupFullScreen::Owner() const {
     return gameObject()->GetComponentInParent<PopupController>();
 }
 
-void PopupFullScreen::DelayAddGem(float delay, int64_t gem) {
+void PopupFullScreen::DelayAddGem(float delay, int64_t gem, std::function<void()> withPayment) {
     PopupController* owner = Owner();
     if (!owner || !owner->gameObject()->activeInHierarchy()) {
         // No owner to outlive this popup: run the step here.
-        StartCoroutine(AddGemThenNext(delay, gem, owner));
+        StartCoroutine(AddGemThenNext(delay, gem, owner, std::move(withPayment)));
         return;
     }
-    owner->StartCoroutine(AddGemThenNext(delay, gem, owner));
+    owner->StartCoroutine(AddGemThenNext(delay, gem, owner, std::move(withPayment)));
 }
 
 void PopupFullScreen::DelayPlayNextAction(float delay) {

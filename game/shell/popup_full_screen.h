@@ -3,6 +3,7 @@
 // `ResetComponent()` and the "PopupAppear" state of its animator when it has one. The
 // result popups pay out through DelayAddGem, which then moves the popup queue on.
 #include <cstdint>
+#include <functional>
 
 #include "engine/render/animator.h"
 #include "game/shell/popup_base.h"
@@ -19,8 +20,9 @@ public:
 
     // After `delay` seconds of game time: MainController.AddGem(gem), then the popup
     // owner's ProcessNext(). Runs on the popup owner, so hiding this popup meanwhile
-    // (a scene load closes every popup) cannot drop the payout.
-    void DelayAddGem(float delay, int64_t gem);
+    // (a scene load closes every popup) cannot drop the payout. `withPayment` changes
+    // what the payout settles (a used free spin) in the same write as the gems.
+    void DelayAddGem(float delay, int64_t gem, std::function<void()> withPayment = {});
     // After `delay` seconds: the popup owner's ProcessNext().
     void DelayPlayNextAction(float delay);
 

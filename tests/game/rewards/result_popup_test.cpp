@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "engine/core/scene_manager.h"
+#include "engine/store/pref_store.h"
+#include "game/common/const.h"
+#include "game/data/records/record_json.h"
 #include "game/common/my_func.h"
 #include "game/data/tables/boss_gdl.h"
 #include "game/data/tables/gem_manager.h"
@@ -19,6 +22,13 @@ namespace {
 
 class ResultPopupTest : public LevelFlowFixture {
 protected:
+    // The game record as the store holds it now.
+    static Puzzle::Data::SaveGameData Stored() {
+        auto record = Puzzle::Data::RecordJson::ReadSaveGameData(
+            engine::PlayerPrefs::GetString(CONST::PLAYER_PREF_SAVE_GAME_DATA));
+        return record ? std::move(record).value() : Puzzle::Data::SaveGameData{};
+    }
+
     // Seeds the level and whether the free multiplication was used, then boots into it.
     void Start(int level, bool freeSpinUsed) {
         Data().UserData.SetCurrentLevel(level);
@@ -67,13 +77,15 @@ TEST_F(ResultPopupTest, TheFirstResultEverOffersOnlyTheFreeMultiplicationAndPays
     const int multiply = popup->Multiply;
     EXPECT_GE(multiply, 2);
     EXPECT_FALSE(popup->fortuneWheel->isSpining);
-    EXPECT_TRUE(Data().SaveGameData.receiveFreeSpin);
     EXPECT_FALSE(Visible("moreGemButton"));
     Seconds(1.3);
     EXPECT_EQ(Gems(), before) << "paid 1.5 s after the press";
+    EXPECT_FALSE(Data().SaveGameData.receiveFreeSpin) << "the spin is used up only by the write that pays it";
+    EXPECT_FALSE(Stored().receiveFreeSpin);
     EXPECT_EQ(TextOf("gemEarnInLevelText"), "+" + popup->GemText(gem * multiply));
     Seconds(0.3);
     EXPECT_EQ(Gems(), before + gem * multiply);
+    EXPECT_TRUE(Stored().receiveFreeSpin);
     EXPECT_FALSE(Logged("win_more_coin_click")) << "no video was asked for";
 
     ASSERT_TRUE(WaitForLevelSceneAfter(scene));
