@@ -10,7 +10,7 @@
 // another joins it. The action's code runs within one frame, so its effect is on disk
 // before that frame shows it.
 //
-// Listeners of OnChanged (the HUD, the purchase buttons) are told after the write what
+// Listeners of OnChanged (the HUD's gem box) are told after the write what
 // changed; they read the new values from the model.
 #include <cstdint>
 #include <functional>
