@@ -15,6 +15,7 @@
 #include "game/rewards/popup_boss.h"
 #include "game/rewards/popup_defeat.h"
 #include "game/rewards/popup_free_unit.h"
+#include "game/rewards/popup_lucky_reward.h"
 #include "game/rewards/popup_offer.h"
 #include "game/rewards/popup_victory.h"
 #include "game/services/ads/advertisements.h"
@@ -183,7 +184,7 @@ AutoPlayer::Action AutoPlayer::Step() {
     if (!game || (Popups() && Popups()->IsPopupShowing())) {
         if (AcceptBoss()) return Action::Boss;
         if (ClaimFreeUnit()) return Action::Claim;
-        if (AnswerOffer() || DismissPopups()) return Action::Dismiss;
+        if (AnswerOffer() || AnswerLuckyReward() || DismissPopups()) return Action::Dismiss;
     }
 
     Controllers::UIGameController* hud = Main() ? Main()->UIGame.get() : nullptr;
@@ -239,6 +240,16 @@ bool AutoPlayer::AnswerOffer() {
     if (!popup || !popup->IsShowing()) return false;
     if (policy_ == Policy::Engaged && VideoReady() && Tap("adsButton")) return true;
     Tap("PopupOffer/MainObj/BtnClose");
+    return true;
+}
+
+bool AutoPlayer::AnswerLuckyReward() {
+    // The lucky reward pays only for a video: its claim button plays one. A press meant
+    // for a tall unit may land on the reward flying in front of it and open this popup.
+    Controllers::PopupLuckyReward* popup = Popups() ? Popups()->PopupLuckyReward.get() : nullptr;
+    if (!popup || !popup->IsShowing()) return false;
+    if (policy_ == Policy::Engaged && VideoReady() && Tap("PopupLuckyReward/MainObj/collectButton")) return true;
+    Tap("PopupLuckyReward/MainObj/BtnClose");  // while the popup still opens the tap waits for the next step
     return true;
 }
 

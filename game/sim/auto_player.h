@@ -15,7 +15,8 @@
 //      watches videos; otherwise the skip button once it shows;
 //   3. the boss offer: fight (the fight itself is free);
 //   4. the free unit: take it, of the race the army has fewer of;
-//   5. the unit offer: the engaged player watches its videos, the frugal one declines;
+//   5. the unit offer and the lucky reward: the engaged player watches their videos, the
+//      frugal one declines;
 //   6. any other popup: collect, try, accept or close; leave delete mode;
 //   7. arranging (only once the screen has settled: no fade or cover over the
 //      purchase and Fight buttons): buy while gems allow and a cell is free (the
@@ -80,6 +81,7 @@ private:
     bool AcceptBoss();
     bool ClaimFreeUnit();
     bool AnswerOffer();
+    bool AnswerLuckyReward();
     bool DismissPopups();
     bool Buy();
     bool Merge(GameController& game);

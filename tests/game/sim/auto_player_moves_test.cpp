@@ -11,6 +11,7 @@
 #include "game/rewards/offer_manager.h"
 #include "game/rewards/popup_boss.h"
 #include "game/rewards/popup_free_unit.h"
+#include "game/rewards/popup_lucky_reward.h"
 #include "game/rewards/popup_offer.h"
 #include "game/sim/auto_player.h"
 #include "tests/game/shell/e2e_fixture.h"
@@ -256,6 +257,26 @@ TEST_F(AutoPlayerMovesTest, AnOfferIsDeclinedUnlessThePlayerWatchesVideos) {
         EXPECT_EQ(player.Step(), Action::Dismiss);
         EXPECT_EQ(player.lastTap(), policy == Policy::Frugal ? "PopupOffer/MainObj/BtnClose" : "adsButton")
             << Puzzle::Sim::ToString(policy);
+    }
+}
+
+// The lucky reward's claim plays a video: a press that opened it by chance (the reward
+// flies in front of tall units) is closed by the player who never watches one.
+TEST_F(AutoPlayerMovesTest, TheLuckyRewardIsClosedUnlessThePlayerWatchesVideos) {
+    for (Policy policy : {Policy::Frugal, Policy::Engaged}) {
+        Launch();
+        Start(kPlainLevel, 0, {{10, M(2)}});
+        Popups()->PopupLuckyReward->Show(1000);
+        Frames(30);
+        AutoPlayer player = Player(policy, true);
+        EXPECT_EQ(player.Step(), Action::Dismiss);
+        EXPECT_EQ(player.lastTap(), policy == Policy::Frugal ? "PopupLuckyReward/MainObj/BtnClose"
+                                                             : "PopupLuckyReward/MainObj/collectButton")
+            << Puzzle::Sim::ToString(policy);
+        if (policy == Policy::Frugal) {
+            Frames(60);
+            EXPECT_FALSE(Popups()->PopupLuckyReward->IsShowing());
+        }
     }
 }
 
