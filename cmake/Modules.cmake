@@ -1,11 +1,11 @@
-# Unity builds: the sources of one folder compile as one translation unit, which cuts
+# Folder builds: the sources of one folder compile as one translation unit, which cuts
 # the build's CPU time by more than half (every file re-parses the same heavy headers).
 # Grouping by folder keeps the bundles stable as files come and go elsewhere; names in
 # anonymous namespaces must therefore be unique within a folder. A file that replaces
-# the global allocator, or one listed in KESTREL_UNITY_SOLO, compiles on its own.
-option(KESTREL_UNITY "Compile each source folder as one translation unit" ON)
+# the global allocator, or one listed in KESTREL_FOLDER_BUILD_SOLO, compiles on its own.
+option(KESTREL_FOLDER_BUILD "Compile each source folder as one translation unit" ON)
 # Files whose file-local helpers share a name with a neighbour's.
-set(KESTREL_UNITY_SOLO
+set(KESTREL_FOLDER_BUILD_SOLO
   engine/render/particle_system.cpp
   game/audio/toggle_setting.cpp
   game/battle/game_controller_battle.cpp
@@ -31,8 +31,8 @@ set(KESTREL_UNITY_SOLO
   tests/game/faults/remote_config_faults_test.cpp
   tests/game/services/startup/user_activity_test.cpp)
 
-function(kestrel_unity target)
-  if(NOT KESTREL_UNITY)
+function(kestrel_folder_build target)
+  if(NOT KESTREL_FOLDER_BUILD)
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
@@ -47,7 +47,7 @@ function(kestrel_unity target)
       continue()
     endif()
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
-    if(rel IN_LIST KESTREL_UNITY_SOLO)
+    if(rel IN_LIST KESTREL_FOLDER_BUILD_SOLO)
       continue()
     endif()
     file(STRINGS ${src} replaces_new REGEX "operator new")
@@ -73,7 +73,7 @@ function(kestrel_module name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC kestrel_options ${M_DEPS})
-    kestrel_unity(${name})
+    kestrel_folder_build(${name})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE kestrel_options ${M_DEPS})
@@ -89,7 +89,7 @@ function(kestrel_test_dir dir)
   string(REPLACE "/" "_" tname "test_${dir}")
   add_executable(${tname} ${srcs} ${KESTREL_TEST_SUPPORT})
   target_link_libraries(${tname} PRIVATE ${ARGN} kestrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  kestrel_unity(${tname})
+  kestrel_folder_build(${tname})
   # A folder's lsan.supp: the leak checker's suppressions for that program, read with
   # thread-local storage left unscanned (see the file for why).
   set(lsan_env "")

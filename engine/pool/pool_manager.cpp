@@ -12,7 +12,7 @@ constexpr uint32_t kNoPool = 0xffffffffu;
 
 PoolManager& PoolManager::Instance() { return Engine::Current().Service<PoolManager>(); }
 
-void PoolManager::LogMissingPrefab() { Debug::LogError("PoolManager.Spawn: the template is none"); }
+void PoolManager::LogMissingTemplate() { Debug::LogError("PoolManager.Spawn: the template is none"); }
 
 Transform* PoolManager::root() {
     // Made again if someone destroyed it; records of instances that went with it are
@@ -32,31 +32,31 @@ Transform* PoolManager::root() {
 
 // --- pools -------------------------------------------------------------------------
 
-uint32_t PoolManager::PoolIndexFor(const GameObject* prefab, bool create) {
-    if (!prefab || !prefab->alive()) return kNoPool;
-    if (auto it = byPrefab_.find(prefab->instanceId()); it != byPrefab_.end()) return it->second;
+uint32_t PoolManager::PoolIndexFor(const GameObject* original, bool create) {
+    if (!original || !original->alive()) return kNoPool;
+    if (auto it = byTemplate_.find(original->instanceId()); it != byTemplate_.end()) return it->second;
     if (!create) return kNoPool;
     Pool pool;
-    pool.prefab = const_cast<GameObject*>(prefab);
-    pool.prefabScale = prefab->transform().localScale();
+    pool.original = const_cast<GameObject*>(original);
+    pool.originalScale = original->transform().localScale();
     pools_.push_back(std::move(pool));
     const auto index = static_cast<uint32_t>(pools_.size() - 1);
-    byPrefab_.emplace(prefab->instanceId(), index);
+    byTemplate_.emplace(original->instanceId(), index);
     return index;
 }
 
-PoolManager::Pool* PoolManager::PoolFor(const GameObject* prefab, bool create) {
-    const uint32_t i = PoolIndexFor(prefab, create);
+PoolManager::Pool* PoolManager::PoolFor(const GameObject* original, bool create) {
+    const uint32_t i = PoolIndexFor(original, create);
     return i == kNoPool ? nullptr : &pools_[i];
 }
 
-bool PoolManager::RegisterPrefab(std::string_view name, const GameObject* prefab, int preload) {
-    if (name.empty() || !prefab || !prefab->alive()) {
-        Debug::LogError("PoolManager.RegisterPrefab: a name and a template are needed ('" + std::string(name) + "')");
+bool PoolManager::RegisterTemplate(std::string_view name, const GameObject* original, int preload) {
+    if (name.empty() || !original || !original->alive()) {
+        Debug::LogError("PoolManager.RegisterTemplate: a name and a template are needed ('" + std::string(name) + "')");
         return false;
     }
-    PurgeDeadPrefabs();
-    const uint32_t index = PoolIndexFor(prefab, true);
+    PurgeDeadTemplates();
+    const uint32_t index = PoolIndexFor(original, true);
     if (auto it = byName_.find(name); it != byName_.end())
         it->second = index;
     else
@@ -70,14 +70,14 @@ bool PoolManager::IsRegistered(std::string_view name) const { return byName_.fin
 
 int PoolManager::MakeInstance(uint32_t poolIndex) {
     Pool& pool = pools_[poolIndex];
-    const GameObject* prefab = pool.prefab.get();
-    if (!prefab) return -1;
+    const GameObject* original = pool.original.get();
+    if (!original) return -1;
     root();
     // Made under the inactive stash: no Awake or OnEnable until the instance is spawned.
-    GameObject* go = Instantiate(prefab, &stash_->transform(), false);
+    GameObject* go = Instantiate(original, &stash_->transform(), false);
     if (!go) return -1;
     ++instantiated_;
-    go->SetName(prefab->name());
+    go->SetName(original->name());
     go->SetActive(false);
     go->transform().SetParent(root(), false);
     uint32_t slot;
@@ -116,12 +116,12 @@ int PoolManager::TakeFree(uint32_t poolIndex) {
     return static_cast<int>(slot);
 }
 
-void PoolManager::PurgeDeadPrefabs() {
+void PoolManager::PurgeDeadTemplates() {
     // A scene template that went with its scene leaves a pool nobody can spawn from:
     // its idle instances only hold memory.
     for (uint32_t p = 0; p < pools_.size(); ++p) {
         Pool& pool = pools_[p];
-        if (pool.prefab || pool.slots.empty()) continue;
+        if (pool.original || pool.slots.empty()) continue;
         auto idle = [](const Slot& s) { return !s.spawned || !s.object; };
         for (Slot& slot : pool.slots) {
             if (!idle(slot)) continue;
@@ -145,20 +145,20 @@ GameObject* PoolManager::Activate(uint32_t poolIndex, uint32_t slot, const Vecto
     pool.slots[slot].spawned = true;
     Transform& t = go->transform();
     t.SetParent(parent ? parent : root(), false);
-    t.SetLocalScale(pool.prefabScale);
+    t.SetLocalScale(pool.originalScale);
     t.SetPositionAndRotation(position, rotation);
     const Ref<GameObject> ref(go);
     go->SetActive(true);  // Awake (first time) and OnEnable run here and may despawn it again
     return ref.get();
 }
 
-GameObject* PoolManager::Spawn(const GameObject* prefab, const Vector3& position, const Quaternion& rotation,
+GameObject* PoolManager::Spawn(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                                Transform* parent) {
-    if (!prefab || !prefab->alive()) {
-        LogMissingPrefab();
+    if (!original || !original->alive()) {
+        LogMissingTemplate();
         return nullptr;
     }
-    const uint32_t index = PoolIndexFor(prefab, true);
+    const uint32_t index = PoolIndexFor(original, true);
     const int slot = TakeFree(index);
     if (slot < 0) return nullptr;
     return Activate(index, static_cast<uint32_t>(slot), position, rotation, parent);
@@ -172,7 +172,7 @@ GameObject* PoolManager::Spawn(std::string_view name, const Vector3& position, c
         return nullptr;
     }
     const uint32_t index = it->second;
-    if (!pools_[index].prefab) {
+    if (!pools_[index].original) {
         Debug::LogError("PoolManager.Spawn: the template of '" + std::string(name) + "' was destroyed");
         return nullptr;
     }
@@ -197,7 +197,7 @@ void PoolManager::Despawn(GameObject* instance) {
     instance->SetActive(false);  // OnDisable may destroy it
     if (!ref) return;
     instance->transform().SetParent(root(), false);
-    if (!pools_[h.pool].prefab) {
+    if (!pools_[h.pool].original) {
         // Nothing can spawn it again.
         byInstance_.erase(instance->instanceId());
         Destroy(instance);
@@ -219,7 +219,7 @@ void PoolManager::DespawnAll() {
                 Forget(p, s);
             }
         }
-    PurgeDeadPrefabs();
+    PurgeDeadTemplates();
 }
 
 bool PoolManager::IsSpawned(const GameObject* instance) const {

@@ -32,14 +32,14 @@ public:
 
     static PoolManager& Instance();
 
-    // Pools `prefab` under `name` and makes instances until `preload` are free. A name
+    // Pools `original` under `name` and makes instances until `preload` are free. A name
     // registered again with another template now spawns that template.
-    bool RegisterPrefab(std::string_view name, const GameObject* prefab, int preload = 0);
+    bool RegisterTemplate(std::string_view name, const GameObject* original, int preload = 0);
     bool IsRegistered(std::string_view name) const;
 
-    // A free instance of `prefab` (a new one when none is free), active, at `position`
-    // and `rotation` (world), under `parent` or the pool's root. None when prefab is none.
-    GameObject* Spawn(const GameObject* prefab, const Vector3& position, const Quaternion& rotation,
+    // A free instance of `original` (a new one when none is free), active, at `position`
+    // and `rotation` (world), under `parent` or the pool's root. None when original is none.
+    GameObject* Spawn(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                       Transform* parent = nullptr);
     // The same for the template registered under `name`; logs and returns none when unknown.
     GameObject* Spawn(std::string_view name, const Vector3& position, const Quaternion& rotation,
@@ -47,13 +47,13 @@ public:
     // Spawns the object of a template's component and returns the instance's component.
     template <class T>
         requires std::is_base_of_v<Component, T>
-    T* Spawn(const T* prefabComponent, const Vector3& position, const Quaternion& rotation,
+    T* Spawn(const T* originalComponent, const Vector3& position, const Quaternion& rotation,
              Transform* parent = nullptr) {
-        if (!prefabComponent) {
-            LogMissingPrefab();
+        if (!originalComponent) {
+            LogMissingTemplate();
             return nullptr;
         }
-        GameObject* go = Spawn(prefabComponent->gameObject(), position, rotation, parent);
+        GameObject* go = Spawn(originalComponent->gameObject(), position, rotation, parent);
         return go ? go->template GetComponent<T>() : nullptr;
     }
 
@@ -77,8 +77,8 @@ private:
         bool spawned = false;
     };
     struct Pool {
-        Ref<GameObject> prefab;
-        Vector3 prefabScale{1, 1, 1};
+        Ref<GameObject> original;
+        Vector3 originalScale{1, 1, 1};
         std::vector<Slot> slots;
         std::vector<uint32_t> free;    // despawned slots
         std::vector<uint32_t> vacant;  // slots whose instance was destroyed elsewhere
@@ -88,21 +88,21 @@ private:
         uint32_t slot;
     };
 
-    Pool* PoolFor(const GameObject* prefab, bool create);
-    uint32_t PoolIndexFor(const GameObject* prefab, bool create);
-    // A despawned, inactive instance under the root; none when the prefab is gone.
+    Pool* PoolFor(const GameObject* original, bool create);
+    uint32_t PoolIndexFor(const GameObject* original, bool create);
+    // A despawned, inactive instance under the root; none when the original is gone.
     int TakeFree(uint32_t poolIndex);
     int MakeInstance(uint32_t poolIndex);
     void Forget(uint32_t poolIndex, uint32_t slot);
-    void PurgeDeadPrefabs();
+    void PurgeDeadTemplates();
     GameObject* Activate(uint32_t poolIndex, uint32_t slot, const Vector3& position, const Quaternion& rotation,
                          Transform* parent);
-    static void LogMissingPrefab();
+    static void LogMissingTemplate();
 
     Ref<GameObject> root_;
     Ref<GameObject> stash_;  // inactive holder: new instances are made under it, so no Awake runs yet
     std::vector<Pool> pools_;
-    std::unordered_map<ObjectId, uint32_t> byPrefab_;
+    std::unordered_map<ObjectId, uint32_t> byTemplate_;
     std::unordered_map<ObjectId, Handle> byInstance_;
     std::map<std::string, uint32_t, std::less<>> byName_;
     int64_t instantiated_ = 0;

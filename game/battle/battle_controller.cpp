@@ -81,10 +81,10 @@ std::vector<Unit*> BattleController::JoinBattle() {
 
 Unit* BattleController::SpawnUnit(int level, Entity::Race race, engine::Vector3 position, Team team) const {
     const UnitManager* catalogue = UnitManager::Instance();
-    Unit* prefab = catalogue ? catalogue->GetUnit(level, race) : nullptr;
+    Unit* original = catalogue ? catalogue->GetUnit(level, race) : nullptr;
     engine::GameObject* root = unitsRoot.get();
-    if (!prefab || !root) return nullptr;
-    engine::GameObject* go = engine::Instantiate(prefab->gameObject(), &root->transform());
+    if (!original || !root) return nullptr;
+    engine::GameObject* go = engine::Instantiate(original->gameObject(), &root->transform());
     Unit* unit = go ? go->GetComponent<Unit>() : nullptr;
     if (!unit) return nullptr;
     go->SetTag(Entity::TeamTag(team));

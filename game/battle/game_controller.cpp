@@ -278,13 +278,13 @@ void GameController::CreateBossUnit(const Data::BossData& data) {
 
 void GameController::CreateBossUnit(const Data::BossData& data, engine::Vector3 position) {
     const BossManager* bosses = BossManager::Instance();
-    Unit* prefab = bosses ? bosses->GetBoss(data.id) : nullptr;
+    Unit* original = bosses ? bosses->GetBoss(data.id) : nullptr;
     engine::GameObject* root = unitsRoot.get();
-    if (!prefab || !root) {
+    if (!original || !root) {
         engine::Debug::LogWarning(fmt::format("Boss {0} has no template; skipped", data.id));
         return;
     }
-    engine::GameObject* go = engine::Instantiate(prefab->gameObject(), &root->transform());
+    engine::GameObject* go = engine::Instantiate(original->gameObject(), &root->transform());
     Unit* unit = go ? go->GetComponent<Unit>() : nullptr;
     if (!unit) return;
     go->SetTag(Entity::TeamTag(Team::Enemy));

@@ -228,12 +228,12 @@ void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
 
 void GameController::PlayUnlockEffect(Unit& newUnit, PlaceBox& cell) {
     const UnitManager* catalogue = UnitManager::Instance();
-    const Unit* prefab = catalogue ? catalogue->GetUnit(newUnit.level, newUnit.race) : nullptr;
+    const Unit* original = catalogue ? catalogue->GetUnit(newUnit.level, newUnit.race) : nullptr;
     const engine::Vector3 at = cell.transform().position();
     engine::GameObject* effect = nullptr;
     bool appears = false;
-    if (prefab && prefab->hasEffect && prefab->appearEffect) {
-        effect = prefab->appearEffect->gameObject();
+    if (original && original->hasEffect && original->appearEffect) {
+        effect = original->appearEffect->gameObject();
         appears = true;
     } else if (LevelBase* level = _levelBase.get(); level && level->newUnitEffect) {
         effect = level->newUnitEffect.get();
@@ -242,9 +242,9 @@ void GameController::PlayUnlockEffect(Unit& newUnit, PlaceBox& cell) {
     PlaySound("Audios/sfx_tranform");
     const engine::Ref<engine::GameObject> source(effect);
     engine::Tweens::DelayedCall(kUnlockEffectDelay, [source, at, appears] {
-        const engine::GameObject* prefabObject = source.get();
-        if (!prefabObject) return;
-        engine::GameObject* shown = engine::PoolManager::Instance().Spawn(prefabObject, at, engine::math::Identity());
+        const engine::GameObject* originalObject = source.get();
+        if (!originalObject) return;
+        engine::GameObject* shown = engine::PoolManager::Instance().Spawn(originalObject, at, engine::math::Identity());
         if (!shown || !appears) return;
         shown->SetActive(true);
         const engine::Ref<engine::GameObject> instance(shown);

@@ -158,7 +158,7 @@ engine::GameObject* RegisterFloatGem() {
     text->SetColor({1.0f, 0.86f, 0.25f, 1});
     auto* number = tmpl->AddComponent<Puzzle::FloatGem>();
     number->textMesh = text;
-    engine::PoolManager::Instance().RegisterPrefab(Puzzle::FloatGem::POOL_NAME, tmpl, kFloatGemPreload);
+    engine::PoolManager::Instance().RegisterTemplate(Puzzle::FloatGem::POOL_NAME, tmpl, kFloatGemPreload);
     return tmpl;
 }
 

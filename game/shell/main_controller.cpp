@@ -19,6 +19,7 @@
 #include "game/data/records/data_manager.h"
 #include "game/rewards/offline_progress.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
+#include "game/services/connectivity/common_settings.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/popup_loading.h"
 #include "game/shell/shell_services.h"
@@ -109,7 +110,17 @@ bool MainController::CheckInternetReachable() {
 }
 
 void MainController::CheckInternetConnect() {
-    const std::string html = GetHtmlFromUri(connectionTestUrl);
+    std::string address = connectionTestUrl;
+    if (address.empty()) {
+        if (const auto settings = ZeoPlugins::CommonSettings::Load(); settings && !settings->DomainsCheckInternet.empty())
+            address = settings->DomainsCheckInternet.front();
+    }
+    if (address.empty()) {
+        if (Popup && Popup->PopupLoading) Popup->PopupLoading->Hide();
+        GameInfo::SetIsLastestCheckInternetFail(false);
+        return;
+    }
+    const std::string html = GetHtmlFromUri(address);
     bool failed = true;
     if (html.empty()) {
         engine::Debug::Log("No Connection!");

@@ -52,8 +52,10 @@ public:
     engine::Ref<Controllers::OfflineProgress> OfflineProgress; // the offline earnings
     engine::Ref<engine::GameObject> inGameDebugObj;            // development tool; hidden
     // The page the connection test fetches; its first 80 characters hold
-    // "schema.org/WebPage". Set in the scene.
-    std::string connectionTestUrl = "https://www.google.com/";
+    // "schema.org/WebPage". An address is a setting, never built in: empty takes the
+    // first check address of the kit's common settings, and with none there is no web
+    // probe and the device's reachability alone answers.
+    std::string connectionTestUrl;
 
     // Gems: the wallet `UserData.Gem` changes only through these two (each write is
     // stored at once). AddGem saturates at the 64-bit limits.

@@ -84,7 +84,7 @@ TEST_F(PoolTest, DespawnedInstancesAreReusedInPlaceOfNewOnes) {
 
 TEST_F(PoolTest, AWarmPoolCreatesNothing) {
     GameObject* tpl = Template("FloatGem", gem);
-    ASSERT_TRUE(pool().RegisterPrefab("FloatGem", tpl, 5));
+    ASSERT_TRUE(pool().RegisterTemplate("FloatGem", tpl, 5));
     EXPECT_EQ(gem.awake, 0) << "preloaded instances wake when first spawned";
     eng.RunFrames(1);
     const size_t objectsWarm = eng.world().objectCount();
@@ -105,7 +105,7 @@ TEST_F(PoolTest, AWarmPoolCreatesNothing) {
 
 TEST_F(PoolTest, NamedSpawnsUseTheirTemplateAndUnknownNamesGiveNone) {
     GameObject* tpl = Template("FloatGem", gem);
-    pool().RegisterPrefab("FloatGem", tpl, 1);
+    pool().RegisterTemplate("FloatGem", tpl, 1);
     GameObject* g = pool().Spawn("FloatGem", {0, 1, 0}, math::Identity());
     ASSERT_NE(g, nullptr);
     EXPECT_NE(pool().Spawn(tpl, {0, 0, 0}, math::Identity()), g) << "name and template share one pool";
@@ -118,7 +118,7 @@ TEST_F(PoolTest, NamedSpawnsUseTheirTemplateAndUnknownNamesGiveNone) {
 
     // A scene that brings its own template under the same name takes the name over.
     GameObject* newer = Template("FloatGem2", other);
-    pool().RegisterPrefab("FloatGem", newer, 0);
+    pool().RegisterTemplate("FloatGem", newer, 0);
     GameObject* n = pool().Spawn("FloatGem", {0, 0, 0}, math::Identity());
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->name(), "FloatGem2");
@@ -136,7 +136,7 @@ TEST_F(PoolTest, SpawnOfAComponentGivesTheInstancesComponent) {
 TEST_F(PoolTest, DespawnAllReturnsEverySpawnedInstanceOfEveryPool) {
     GameObject* gemTpl = Template("FloatGem", gem);
     GameObject* shotTpl = Template("Shot", shot);
-    pool().RegisterPrefab("FloatGem", gemTpl, 2);
+    pool().RegisterTemplate("FloatGem", gemTpl, 2);
     std::vector<GameObject*> spawned;
     for (int i = 0; i < 3; ++i) spawned.push_back(pool().Spawn("FloatGem", {0, 0, 0}, math::Identity()));
     for (int i = 0; i < 4; ++i) spawned.push_back(pool().Spawn(shotTpl, {0, 0, 0}, math::Identity()));
@@ -208,7 +208,7 @@ TEST_F(PoolTest, PooledObjectsOutliveSceneLoadsAndLostOnesAreReplaced) {
 
 TEST_F(PoolTest, IdleInstancesOfADestroyedTemplateAreReleased) {
     GameObject* tpl = Template("SceneEffect", shot);
-    pool().RegisterPrefab("SceneEffect", tpl, 3);
+    pool().RegisterTemplate("SceneEffect", tpl, 3);
     ASSERT_NE(pool().Spawn("SceneEffect", {0, 0, 0}, math::Identity()), nullptr);
     DestroyImmediate(tpl);
     LogCapture log;
