@@ -48,6 +48,9 @@ void SimAdNetworks::Step() {
         const bool alive = std::any_of(sdks_.begin(), sdks_.end(), [&](const Entry& x) { return x.sdk == e.sdk; });
         if (alive) e.sdk->Step(dt);
     }
+    // What the SDKs' own threads were handed this step has run before the frame goes on,
+    // so the frame a notice is seen on does not depend on how busy the machine is.
+    for (const auto& e : sdks_) e.sdk->AwaitBackgroundNotices();
 }
 
 }  // namespace ZeoMobileAds::Sim
