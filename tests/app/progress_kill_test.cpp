@@ -134,14 +134,13 @@ void ResetDataDir(const fs::path& dir, const std::string& store) {
     kestrel::test::WriteFile(dir / "prefs.json", store);
 }
 
-// Starts the game on `dataDir` with the script file; its output goes to `out` (or
-// nowhere). Returns the child's id, or -1.
-pid_t Spawn(const RunSetup& setup, const fs::path& dataDir, const fs::path& script, const fs::path& out) {
+// Starts the game on `dataDir` with the script file, its standard output on `stdoutFd`.
+// Returns the child's id, or -1.
+pid_t SpawnGame(const RunSetup& setup, const fs::path& dataDir, const fs::path& script, int stdoutFd) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    const std::string outPath = out.empty() ? std::string("/dev/null") : out.string();
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string bin = setup.binary.string(), dir = dataDir.string(), content = setup.content.string(),
                       file = script.string();
@@ -151,6 +150,17 @@ pid_t Spawn(const RunSetup& setup, const fs::path& dataDir, const fs::path& scri
     const int rc = posix_spawn(&pid, bin.c_str(), &actions, nullptr, const_cast<char* const*>(args), environ);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
+}
+
+// Starts the game on `dataDir` with the script file; its output goes to `out` (or
+// nowhere). Returns the child's id, or -1.
+pid_t Spawn(const RunSetup& setup, const fs::path& dataDir, const fs::path& script, const fs::path& out) {
+    const std::string outPath = out.empty() ? std::string("/dev/null") : out.string();
+    const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    const pid_t pid = SpawnGame(setup, dataDir, script, fd);
+    ::close(fd);
+    return pid;
 }
 
 // Waits for the child to end or for `limit`, whichever comes first; true if it ended.
@@ -541,21 +551,10 @@ std::vector<Json> RunAndKillAtLine(const RunSetup& setup, const fs::path& dataDi
     ResetDataDir(dataDir, setup.store);
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::string bin = setup.binary.string(), dir = dataDir.string(), content = setup.content.string(),
-                      file = script.string();
-    const char* args[] = {bin.c_str(), "--headless", "--seed", "11", "--data-dir", dir.c_str(),
-                          "--content", content.c_str(), "--script", file.c_str(), nullptr};
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, bin.c_str(), &actions, nullptr, const_cast<char* const*>(args), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnGame(setup, dataDir, script, out[1]);
     ::close(out[1]);
     std::vector<Json> lines;
-    if (rc != 0) {
+    if (pid < 0) {
         ::close(out[0]);
         return lines;
     }
