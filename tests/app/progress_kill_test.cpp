@@ -427,9 +427,50 @@ BuiltScript BuildScript(const RunSetup& setup, const fs::path& scratch) {
     return built;
 }
 
+// Runs `script` on `dataDir` and kills the game `delay` after the output of its line
+// `afterLine` (1-based) came out, wherever the game is by then. Whether the game ended
+// on its own before that; none when it could not be started.
+std::optional<bool> RunAndKillAfterLine(const RunSetup& setup, const fs::path& dataDir, const fs::path& script, int afterLine,
+                         std::chrono::microseconds delay) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t pid = SpawnGame(setup, dataDir, script, out[1]);
+    ::close(out[1]);
+    if (pid < 0) {
+        ::close(out[0]);
+        return std::nullopt;
+    }
+    std::string pending;
+    char buf[65536];
+    bool reached = afterLine <= 0, ended = false;
+    while (!reached) {
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n == 0) {
+            ended = true;
+            break;
+        }
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        pending.append(buf, static_cast<size_t>(n));
+        for (size_t nl; !reached && (nl = pending.find('\n')) != std::string::npos;) {
+            const Json line = Json::parse(pending.substr(0, nl), nullptr, false);
+            pending.erase(0, nl + 1);
+            reached = line.is_object() && line.value("line", 0) >= afterLine;
+        }
+    }
+    if (!ended) ended = WaitForExit(pid, delay);
+    ::kill(pid, SIGKILL);  // no pause, no quit
+    ::close(out[0]);
+    Reap(pid);
+    return ended;
+}
+
 struct KillResult {
     std::string progress;
     std::string problem;
+    int afterLine = 0;
     long long delayUs = 0;
     bool exited = false;
 };
@@ -482,10 +523,16 @@ TEST(ProgressKillTest, EveryStateAKillLeavesIsOneTheUnkilledRunPassedThrough) {
     }
     const std::set<std::string> known(states.begin(), states.end());
 
-    // How long the plain script takes here, to spread the kills over all of it.
+    // How long the plain script takes here and how many lines it prints. A kill is aimed
+    // at a line of the script and lands a little after it, so kills spread over the whole
+    // script however slowly a busy machine runs it.
     double seconds = 0;
-    RunToEnd(setup, scratch.path() / "timing", plain, &seconds);
-    const auto span = std::chrono::microseconds(static_cast<long long>(seconds * 1.05e6));
+    const auto timed = RunToEnd(setup, scratch.path() / "timing", plain, &seconds);
+    int lastLine = 0;
+    for (const Json& line : timed)
+        if (line.is_object()) lastLine = std::max(lastLine, line.value("line", 0));
+    ASSERT_GT(lastLine, 0);
+    const auto perLine = std::chrono::microseconds(static_cast<long long>(seconds * 1e6 / lastLine));
 
     const int kills = EnvInt("KESTREL_PROGRESS_KILLS", 300);
     // A sanitizer build runs the script some twenty times slower; it gets less wall time
@@ -505,15 +552,15 @@ TEST(ProgressKillTest, EveryStateAKillLeavesIsOneTheUnkilledRunPassedThrough) {
                 if (k >= kFewest && Clock::now() > until) break;
                 std::mt19937 rng(static_cast<unsigned>(k) * 7919u + 17u);
                 KillResult result;
-                result.delayUs = std::uniform_int_distribution<long long>(0, span.count())(rng);
+                result.afterLine = std::uniform_int_distribution<int>(0, lastLine)(rng);
+                result.delayUs = std::uniform_int_distribution<long long>(0, 3 * perLine.count())(rng);
                 ResetDataDir(dir, setup.store);
-                const pid_t pid = Spawn(setup, dir, plain, {});
-                if (pid < 0) {
+                const std::optional<bool> ended =
+                    RunAndKillAfterLine(setup, dir, plain, result.afterLine, std::chrono::microseconds(result.delayUs));
+                if (!ended) {
                     result.problem = "could not start the game";
                 } else {
-                    result.exited = WaitForExit(pid, std::chrono::microseconds(result.delayUs));
-                    ::kill(pid, SIGKILL);
-                    Reap(pid);
+                    result.exited = *ended;
                     result.progress = StoredProgress(dir, result.problem);
                 }
                 const std::lock_guard<std::mutex> lock(mutex);
@@ -526,7 +573,7 @@ TEST(ProgressKillTest, EveryStateAKillLeavesIsOneTheUnkilledRunPassedThrough) {
     std::set<size_t> reached;
     int midRun = 0;
     for (const KillResult& r : results) {
-        SCOPED_TRACE("killed after " + std::to_string(r.delayUs) + " us");
+        SCOPED_TRACE("killed " + std::to_string(r.delayUs) + " us after line " + std::to_string(r.afterLine));
         ASSERT_TRUE(r.problem.empty()) << r.problem;
         const auto at = std::find(states.begin(), states.end(), r.progress);
         ASSERT_TRUE(known.count(r.progress)) << "a state the run never stored between actions:\n" << r.progress;
