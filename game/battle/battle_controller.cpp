@@ -1,11 +1,13 @@
 #include "game/battle/battle_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/pool/pool_manager.h"
+#include "engine/render/camera.h"
 #include "game/audio/audio_controller.h"
 #include "game/battle/level_base.h"
 #include "game/battlefield/unit_manager.h"
@@ -108,10 +110,39 @@ void BattleController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
     const int hit = _hitNumbers[unit->instanceId()]++;
     const engine::Vector3 spread{(static_cast<float>(hit % kNumberColumns) - (kNumberColumns - 1) * 0.5f) * kNumberStepX,
                                  kNumberHeight + static_cast<float>(hit / kNumberColumns % kNumberRows) * kNumberStepY, 0};
-    const engine::Vector3 at = MyFunc::GetRandomPosition(unit->transform().position(), 0.15f, 0, 0.15f) + spread;
+    const engine::Vector3 at =
+        ClearOfLiveNumbers(MyFunc::GetRandomPosition(unit->transform().position(), 0.15f, 0, 0.15f) + spread);
     engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
-    if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr)
+    if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr) {
         number->Show(static_cast<int64_t>(fromUnit->stat->damage));
+        if (std::none_of(_liveNumbers.begin(), _liveNumbers.end(), [go](const auto& r) { return r.get() == go; }))
+            _liveNumbers.emplace_back(go);
+    }
+}
+
+engine::Vector3 BattleController::ClearOfLiveNumbers(engine::Vector3 at) {
+    // A returned number is inactive in the pool until it is shown again.
+    std::erase_if(_liveNumbers, [](const engine::Ref<engine::GameObject>& r) { return !r || !r->activeSelf(); });
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || _liveNumbers.empty()) return at;
+    // The lowest lift whose room covers no number in the air; in a crowd, the one that
+    // covers the fewest.
+    engine::Vector3 best = at;
+    long fewest = -1;
+    for (int lift = 0; lift < kNumberLift; ++lift) {
+        const engine::Vector3 tried = at + engine::Vector3{0, static_cast<float>(lift) * kNumberStepY, 0};
+        // One number's room on screen: a column step across and a row step up at its depth.
+        const engine::Vector3 p = camera->WorldToScreenPoint(tried);
+        const engine::Vector3 q = camera->WorldToScreenPoint(tried + engine::Vector3{kNumberStepX, kNumberStepY, 0});
+        const float w = std::abs(q.x - p.x), h = std::abs(q.y - p.y);
+        const long covered = std::count_if(_liveNumbers.begin(), _liveNumbers.end(), [&](const auto& r) {
+            const engine::Vector3 o = camera->WorldToScreenPoint(r->transform().position());
+            return std::abs(o.x - p.x) < w && std::abs(o.y - p.y) < h;
+        });
+        if (covered == 0) return tried;
+        if (fewest < 0 || covered < fewest) fewest = covered, best = tried;
+    }
+    return best;
 }
 
 void BattleController::OnUnitDieHandle(Unit* unit) {

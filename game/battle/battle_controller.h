@@ -54,6 +54,11 @@ public:
     static constexpr float kNumberStepX = 0.95f;
     static constexpr float kNumberStepY = 0.5f;
     static constexpr float kNumberHeight = 1.2f;
+    // Numbers in the air, so that a new one starts clear of them on screen.
+    std::vector<engine::Ref<engine::GameObject>> _liveNumbers;
+    static constexpr int kNumberLift = 6;  // row steps a number may be lifted by, itself included
+    // `at` lifted by row steps until its room on screen covers no number in the air.
+    engine::Vector3 ClearOfLiveNumbers(engine::Vector3 at);
 
     // The lucky reward of the main controller; none without one.
     RewardController* LuckyReward() const;

@@ -106,6 +106,8 @@ TEST_F(DebugActionsTest, JumpingRestartsTheLevelSceneManagerAtTheChosenLevel) {
     ASSERT_NE(main->LevelSceneManager.get(), nullptr);
     EXPECT_EQ(game->currentLevel, 1);
 
+    // The new controller may take the old one's memory: it is told apart by its id.
+    const auto gameId = game->instanceId();
     Popup()->Show();
     Frames(1);
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(Tap("levelUpButton"));
@@ -115,7 +117,7 @@ TEST_F(DebugActionsTest, JumpingRestartsTheLevelSceneManagerAtTheChosenLevel) {
 
     ASSERT_TRUE(RunUntil([&] {
         auto* now = engine::FindObjectOfType<Puzzle::GameController>();
-        return now && now != game && now->isReady();
+        return now && now->instanceId() != gameId && now->isReady();
     }, 1500));
     EXPECT_EQ(engine::FindObjectOfType<Puzzle::GameController>()->currentLevel, 7);
     ASSERT_NE(main->LevelSceneManager.get(), nullptr);

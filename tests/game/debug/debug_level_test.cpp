@@ -89,9 +89,11 @@ TEST_F(DebugLevelTest, WithoutALevelSceneManagerJumpingLoadsTheSceneAgainAtTheNe
     GameController* before = Open();
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(before->currentLevel, 1);
+    // The new controller may take the old one's memory: it is told apart by its id.
+    const auto beforeId = before->instanceId();
     Popup()->JumpToLevel(9);
     EXPECT_EQ(Records().UserData.CurrentLevel(), 9);
-    ASSERT_TRUE(RunUntil([&] { return Game() && Game() != before && Game()->isReady(); }, 1200));
+    ASSERT_TRUE(RunUntil([&] { return Game() && Game()->instanceId() != beforeId && Game()->isReady(); }, 1200));
     EXPECT_EQ(Game()->currentLevel, 10);
 }
 

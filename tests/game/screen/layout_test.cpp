@@ -338,16 +338,16 @@ TEST_F(LayoutTest, ArrangingTheBattleAndItsResults) {
     CheckScreen("victory");
 }
 
-// Quick hits on one unit: each number starts clear of the ones still rising, on every shape.
+// Quick hits: each number starts clear of the ones still rising, on every shape, whether
+// the hits land on one unit or on a crowd of neighbours.
 TEST_F(LayoutTest, TheDamageNumbersOfQuickHitsStandApart) {
     ArrangeLevel(6);
     ASSERT_TRUE(Tap("fightButton"));
     Frames(2);
     Puzzle::GameController* game = Game();
     ASSERT_TRUE(game && !game->_enemyTeam->empty() && !game->_playerTeam->empty());
-    Puzzle::Unit* target = game->_enemyTeam->front().get();
     Puzzle::Unit* attacker = game->_playerTeam->front().get();
-    ASSERT_TRUE(target && attacker);
+    ASSERT_TRUE(attacker);
     const auto numbers = [] {
         std::vector<engine::Vector3> at;
         for (engine::Transform* child : engine::PoolManager::Instance().root()->children())
@@ -355,27 +355,42 @@ TEST_F(LayoutTest, TheDamageNumbersOfQuickHitsStandApart) {
                 at.push_back(child->position());
         return at;
     };
-    const size_t before = numbers().size();
-    constexpr int kHits = 6;
-    for (int i = 0; i < kHits; ++i) game->OnUnitHitHandle(target, attacker);
-    const std::vector<engine::Vector3> at = numbers();
-    ASSERT_EQ(at.size(), before + kHits) << "every hit raises a number";
-    for (const Aspect& a : kAspects) {
-        SetAspect(a);
-        Frames(1);
-        engine::Camera* camera = engine::Camera::main();
-        ASSERT_TRUE(camera);
-        // A number's text is about 0.35 by 0.25 world units; on screen, none may sit on another.
-        std::vector<engine::Vector3> fresh(at.end() - kHits, at.end());
-        for (size_t i = 0; i < fresh.size(); ++i)
-            for (size_t j = i + 1; j < fresh.size(); ++j) {
-                const engine::Vector3 p = camera->WorldToScreenPoint(fresh[i]), q = camera->WorldToScreenPoint(fresh[j]);
-                const engine::Vector3 unit = camera->WorldToScreenPoint(fresh[i] + engine::Vector3(0.35f, 0.25f, 0)) - p;
-                EXPECT_TRUE(std::fabs(p.x - q.x) > std::fabs(unit.x) || std::fabs(p.y - q.y) > std::fabs(unit.y))
-                    << "numbers " << i << " and " << j << " start on top of each other at " << a.name;
-            }
+    struct Case {
+        const char* name;
+        size_t targets;  // the first enemies of the formation, hit in turn
+        int hits;
+    };
+    for (const Case& c : {Case{"one unit", 1, 6}, Case{"neighbours", 3, 6}}) {
+        SCOPED_TRACE(c.name);
+        // The numbers of the case before have faded.
+        Seconds(1.5);
+        std::vector<Puzzle::Unit*> targets;
+        for (const auto& unit : *game->_enemyTeam)
+            if (targets.size() < c.targets && unit) targets.push_back(unit.get());
+        ASSERT_EQ(targets.size(), c.targets);
+        const size_t before = numbers().size();
+        for (int i = 0; i < c.hits; ++i) game->OnUnitHitHandle(targets[static_cast<size_t>(i) % targets.size()], attacker);
+        const std::vector<engine::Vector3> at = numbers();
+        ASSERT_EQ(at.size(), before + c.hits) << "every hit raises a number";
+        for (const Aspect& a : kAspects) {
+            SetAspect(a);
+            Frames(1);
+            engine::Camera* camera = engine::Camera::main();
+            ASSERT_TRUE(camera);
+            // A number's text is about 0.35 by 0.25 world units; on screen, none may sit on another.
+            std::vector<engine::Vector3> fresh(at.end() - c.hits, at.end());
+            for (size_t i = 0; i < fresh.size(); ++i)
+                for (size_t j = i + 1; j < fresh.size(); ++j) {
+                    const engine::Vector3 p = camera->WorldToScreenPoint(fresh[i]),
+                                          q = camera->WorldToScreenPoint(fresh[j]);
+                    const engine::Vector3 unit =
+                        camera->WorldToScreenPoint(fresh[i] + engine::Vector3(0.35f, 0.25f, 0)) - p;
+                    EXPECT_TRUE(std::fabs(p.x - q.x) > std::fabs(unit.x) || std::fabs(p.y - q.y) > std::fabs(unit.y))
+                        << "numbers " << i << " and " << j << " start on top of each other at " << a.name;
+                }
+        }
+        SetAspect(kAspects[0]);
     }
-    SetAspect(kAspects[0]);
 }
 
 TEST_F(LayoutTest, ThePopupsOverTheArrangedLevel) {
