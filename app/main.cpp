@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     }
 
     CLI::App app{"Kestrel: a merge-and-fight game"};
+    app.set_version_flag("--version", "kestrel " KESTREL_VERSION, "Print the version and exit");
     bool headless = false;
     std::string dataDir = DefaultDataDir();
     std::string contentDir;
