@@ -6,12 +6,16 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+
+// The largest shipped asset is a few tens of KB and a few levels deep.
+constexpr JsonLimits kAssetLimits{.maxDepth = 128, .maxBytes = 4u << 20};
 
 fs::path ExecutableDir() {
     std::error_code ec;
@@ -110,11 +114,13 @@ Result<std::string> Resources::ReadText(std::string_view path) {
 Result<Json> Resources::TryLoad(std::string_view path) {
     auto resolved = Resolve(path, ".json");
     if (!resolved) return Error{resolved.error()};
-    std::ifstream in(resolved.value(), std::ios::binary);
-    if (!in) return Error{"resource not found: '" + std::string(path) + "'"};
-    Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded()) return Error{"resource is not valid JSON: '" + std::string(path) + "'"};
-    return json;
+    std::error_code ec;
+    if (!fs::exists(resolved.value(), ec)) return Error{"resource not found: '" + std::string(path) + "'"};
+    auto text = ReadBoundedFile(resolved.value(), kAssetLimits.maxBytes);
+    if (!text) return Error{"resource '" + std::string(path) + "' " + text.error()};
+    auto json = ParseJson(*text, kAssetLimits);
+    if (!json) return Error{"resource '" + std::string(path) + "' " + json.error()};
+    return std::move(json).value();
 }
 
 std::optional<Json> Resources::Load(std::string_view path) {

@@ -42,6 +42,30 @@ TEST_F(ResourcesTest, MissingMalformedAndEscapingPathsAreErrorsNotCrashes) {
     }
 }
 
+TEST_F(ResourcesTest, DeepHugeAndBinaryAssetsAreClearErrors) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Deep", std::string(50'000, '[') + std::string(50'000, ']'), "nested deeper than 128 levels"},
+        {"Huge", "[\"" + std::string(5u << 20, 'x') + "\"]", "more than the limit of 4194304 bytes"},
+        {"Binary", std::string("{\"a\":\"\0\xFF\x1B\"}", 9), "is not valid JSON at byte"},
+        {"Overflow", R"({"health": 1e999})", "number out of range"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(root / (std::string(c.name) + ".json"), c.text);
+        LogCapture log;
+        EXPECT_FALSE(Resources::Load(c.name)) << c.name;
+        ASSERT_EQ(log.Count(LogLevel::Error), 1) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << c.name << ": " << log.lines()[0].text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.name)) << "the message names the asset";
+    }
+    fs::create_directories(root / "Folder.json");
+    EXPECT_FALSE(Resources::TryLoad("Folder").ok()) << "a folder named like an asset";
+}
+
 TEST_F(ResourcesTest, LinksLeadingOutOfTheRootAreRefused) {
     TempDir outside;
     WriteFile(outside / "secret.json", "{}");
