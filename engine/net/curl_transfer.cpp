@@ -1,5 +1,6 @@
 #include "engine/net/curl_transfer.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace engine {
@@ -17,14 +18,20 @@ void CurlTransfer::GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CurlTransfer::CurlTransfer(const WebRequest& request) {
+CurlTransfer::CurlTransfer(const WebRequest& request) : maxBodyBytes_(request.maxBodyBytes) {
     GlobalInit();
+    refused_ = request.CredentialFault();
+    if (!refused_.empty()) return;
     easy_ = curl_easy_init();
     if (!easy_) return;
     curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
     // Only web addresses: a configured address must not reach files or other schemes.
+    // A request that carries credentials over https is not redirected to plain http.
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, request.CarriesCredentials() ? "https" : "http,https");
+    // A body announced longer than the limit is refused before it arrives; one that
+    // does not announce its length is cut off in OnBody.
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 8L);
     // Stated rather than left to the library's defaults: a certificate that no trusted
@@ -58,8 +65,14 @@ CurlTransfer::~CurlTransfer() {
 }
 
 size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlTransfer*>(self)->body_.append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const size_t bytes = size * count;
+    if (bytes > transfer.maxBodyBytes_ - std::min(transfer.maxBodyBytes_, transfer.body_.size())) {
+        transfer.bodyTooLong_ = true;
+        return CURL_WRITEFUNC_ERROR;  // ends the transfer
+    }
+    transfer.body_.append(data, bytes);
+    return bytes;
 }
 
 size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -71,6 +84,16 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
 
 WebResponse CurlTransfer::Finish(CURLcode code) {
     WebResponse response;
+    if (!refused_.empty()) {
+        response.result = WebRequestResult::ConnectionError;
+        response.error = refused_;
+        return response;
+    }
+    if (bodyTooLong_ || code == CURLE_FILESIZE_EXCEEDED) {
+        response.result = WebRequestResult::ConnectionError;
+        response.error = "the response body is longer than the limit of " + std::to_string(maxBodyBytes_) + " bytes";
+        return response;
+    }
     if (!easy_) {
         response.result = WebRequestResult::ConnectionError;
         response.error = "Could not create a transfer";

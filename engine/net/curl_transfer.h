@@ -31,6 +31,9 @@ private:
     curl_slist* headers_ = nullptr;
     std::string body_;
     std::string statusLine_;
+    std::string refused_;  // why the request was not sent
+    std::size_t maxBodyBytes_ = 0;
+    bool bodyTooLong_ = false;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

@@ -1,5 +1,11 @@
 #include "engine/net/web_request.h"
 
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
 namespace engine {
 
 WebRequest WebRequest::Get(std::string url, int timeoutMs) {
@@ -27,6 +33,82 @@ WebRequest& WebRequest::SetRequestHeader(std::string name, std::string value) {
         }
     headers.emplace_back(std::move(name), std::move(value));
     return *this;
+}
+
+WebRequest& WebRequest::SetMaxBodyBytes(std::size_t bytes) {
+    maxBodyBytes = bytes;
+    return *this;
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+bool IsCredentialHeader(std::string_view name) {
+    const std::string n = Lower(name);
+    if (n == "authorization" || n == "proxy-authorization" || n == "cookie") return true;
+    for (std::string_view part : {"token", "api-key", "apikey", "secret", "password"})
+        if (n.find(part) != std::string::npos) return true;
+    return false;
+}
+
+bool IsLoopbackHost(std::string host) {
+    host = Lower(host);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host == "localhost" || host == "::1") return true;
+    // 127.0.0.0/8, written as four decimal parts.
+    if (!host.starts_with("127.")) return false;
+    int parts = 2;  // "127." holds the first dot
+    for (std::size_t i = 4; i < host.size(); ++i) {
+        if (host[i] == '.') ++parts;
+        else if (!std::isdigit(static_cast<unsigned char>(host[i]))) return false;
+    }
+    return parts == 4 && host.back() != '.';
+}
+
+struct UrlParts {
+    std::string scheme, host;
+    bool password = false;
+    bool ok = false;
+};
+
+UrlParts Split(const std::string& url) {
+    UrlParts parts;
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return parts;
+    const auto get = [&](CURLUPart what, std::string& into) {
+        char* text = nullptr;
+        if (curl_url_get(u.get(), what, &text, 0) != CURLUE_OK) return false;
+        into = text;
+        curl_free(text);
+        return true;
+    };
+    std::string password;
+    parts.ok = get(CURLUPART_SCHEME, parts.scheme) && get(CURLUPART_HOST, parts.host);
+    parts.password = get(CURLUPART_PASSWORD, password);
+    parts.scheme = Lower(parts.scheme);
+    return parts;
+}
+
+}  // namespace
+
+bool WebRequest::CarriesCredentials() const {
+    return std::any_of(headers.begin(), headers.end(), [](const auto& h) { return IsCredentialHeader(h.first); }) ||
+           Split(url).password;
+}
+
+std::string WebRequest::CredentialFault() const {
+    const auto header = std::find_if(headers.begin(), headers.end(), [](const auto& h) { return IsCredentialHeader(h.first); });
+    const UrlParts parts = Split(url);
+    if (header == headers.end() && !parts.password) return {};
+    const std::string what = header != headers.end() ? "the " + header->first + " header" : "a password";
+    if (!parts.ok) return "refused to send " + what + " to an address that cannot be read";
+    if (parts.scheme == "https" || IsLoopbackHost(parts.host)) return {};
+    return "refused to send " + what + " over plain " + parts.scheme + " to " + parts.host + "; credentials need https";
 }
 
 std::string WebRequest::EscapeURL(std::string_view text) {

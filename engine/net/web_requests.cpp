@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/log.h"
 #include "engine/net/curl_transfer.h"
 
 namespace engine {
@@ -45,12 +46,15 @@ std::shared_ptr<WebRequestOperation> WebRequests::Send(WebRequest request, WebRe
 }
 
 WebResponse WebRequests::SendBlocking(const WebRequest& request) {
+    if (auto fault = request.CredentialFault(); !fault.empty()) Debug::LogWarning("[WebRequests] " + fault);
     CurlTransfer transfer(request);
     const CURLcode code = transfer.handle() ? curl_easy_perform(transfer.handle()) : CURLE_FAILED_INIT;
     return transfer.Finish(code);
 }
 
 std::shared_ptr<WebRequestOperation> WebRequests::Start(WebRequest request, WebRequestOperation::Callback onCompleted) {
+    // Refused in the worker like any failed transfer, so it completes on a later frame.
+    if (auto fault = request.CredentialFault(); !fault.empty()) Debug::LogWarning("[WebRequests] " + fault);
     auto op = std::make_shared<WebRequestOperation>(std::move(request), std::move(onCompleted));
     {
         std::lock_guard lock(mutex_);

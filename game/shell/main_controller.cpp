@@ -36,6 +36,7 @@ MainControllerInstance& InstanceSlot() { return engine::Engine::Current().Servic
 
 constexpr int kPageTimeoutMs = 5000;
 constexpr size_t kPageBlock = 80;
+constexpr size_t kPageMaxBytes = 256 * 1024;
 
 }  // namespace
 
@@ -133,7 +134,8 @@ void MainController::CheckInternetConnect() {
 }
 
 std::string MainController::GetHtmlFromUri(const std::string& resource) {
-    const engine::WebResponse response = engine::WebRequests::SendBlocking(engine::WebRequest::Get(resource, kPageTimeoutMs));
+    const engine::WebResponse response = engine::WebRequests::SendBlocking(
+        engine::WebRequest::Get(resource, kPageTimeoutMs).SetMaxBodyBytes(kPageMaxBytes));
     if (response.isNetworkError() || response.responseCode < 200 || response.responseCode >= 299) return "";
     return response.text.substr(0, std::min(kPageBlock, response.text.size()));
 }

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/content/resources.h"
+#include "engine/core/bounded_json.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/data/config/custom_remote_config_key.h"
@@ -234,9 +235,9 @@ void GameConfig::UpdateConfigsFromRemote(const IRemoteConfig& remoteInstance) {
 }
 
 std::optional<std::vector<int>> GameConfig::ParseOfferAdConfig(std::string_view text) {
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) return std::nullopt;
-    return AsIntList(json);
+    const auto json = engine::ParseJson(text, {.maxDepth = 2, .maxBytes = 64 * 1024});
+    if (!json) return std::nullopt;
+    return AsIntList(*json);
 }
 
 }  // namespace Consts

@@ -7,6 +7,7 @@
 #include "engine/core/routine.h"
 #include "engine/net/web_requests.h"
 #include "game/data/gdl/gdl_request_address.h"
+#include "game/data/gdl/gdl_sheet_limits.h"
 
 namespace Lib::Gridlo {
 namespace {
@@ -44,7 +45,7 @@ bool GDLFetchRequestAsync::FetchSheet(engine::Component* caller, const std::stri
         return false;
     }
     engine::Debug::Log("[GDLFetchRequestAsync] FetchSheet : '" + GDLRequestAddress::ForLog(url) + "' ...");
-    auto op = engine::WebRequests::Send(engine::WebRequest::Get(url, kTimeoutMs));
+    auto op = engine::WebRequests::Send(engine::WebRequest::Get(url, kTimeoutMs).SetMaxBodyBytes(kSheetLimits.maxBytes));
     return static_cast<bool>(caller->StartCoroutine(WaitForResponse(op, std::move(onCompleted))));
 }
 

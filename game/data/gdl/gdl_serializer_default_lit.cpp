@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "game/data/gdl/gdl_converter_default.h"
 #include "game/data/gdl/gdl_row_type.h"
+#include "game/data/gdl/gdl_sheet_limits.h"
 
 namespace Lib::Gridlo {
 namespace {
@@ -36,13 +37,12 @@ GDLSerializerDefaultLit::GDLSerializerDefaultLit(std::shared_ptr<IGDLConverter> 
 
 std::optional<GDLSheetMap> GDLSerializerDefaultLit::Deserialize(const std::vector<SheetSerializeDesc>& sheetDesc,
                                                                 std::string_view szData) {
-    OrderedJson root;
-    try {
-        root = OrderedJson::parse(szData);
-    } catch (const OrderedJson::exception& e) {
-        engine::Debug::LogError(std::string(kTag) + "Invalid JSON: " + e.what());
+    auto parsed = engine::ParseOrderedJson(szData, kSheetLimits);
+    if (!parsed) {
+        engine::Debug::LogError(std::string(kTag) + "Invalid JSON: the data " + parsed.error());
         return std::nullopt;
     }
+    OrderedJson root = std::move(parsed).value();
     if (!root.is_object()) {
         engine::Debug::LogError(std::string(kTag) + "The data is not an object of sheets");
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
 
 namespace Puzzle::Data {
@@ -203,14 +204,12 @@ private:
 };
 
 // Parses `text` into an object; exceptions of the parser stay here.
+// Records are a few levels deep and a few KB; far more is damage.
 engine::Result<Json> ParseObject(std::string_view text) {
-    try {
-        Json json = Json::parse(text);
-        if (!json.is_object()) return engine::Error{"the text is not a JSON object"};
-        return json;
-    } catch (const Json::exception& e) {
-        return engine::Error{e.what()};
-    }
+    auto json = engine::ParseOrderedJson(text, {.maxDepth = 16, .maxBytes = 1u << 20});
+    if (!json) return engine::Error{"the text " + json.error()};
+    if (!json->is_object()) return engine::Error{"the text is not a JSON object"};
+    return json;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "game/data/gdl/gdl_sheet_limits.h"
 #include "game/data/tables/sheet_csv.h"
 
 namespace Puzzle::Data {
@@ -23,11 +24,9 @@ fs::path SourceDir(const fs::path& root, std::string_view name) {
 }
 
 engine::Result<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return engine::Error{"cannot read " + file.string()};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    auto text = engine::ReadBoundedFile(file, Lib::Gridlo::kSheetLimits.maxBytes);
+    if (!text) return engine::Error{"cannot read " + file.string() + ": it " + text.error()};
+    return text;
 }
 
 std::string Dump(const ojson& value) { return value.dump(-1, ' ', false, ojson::error_handler_t::replace); }
@@ -148,8 +147,10 @@ engine::Result<ojson> TableAssetSource::ReadManifest(const fs::path& contentRoot
     const fs::path file = SourceDir(contentRoot, name) / MANIFEST;
     const auto text = ReadFile(file);
     if (!text) return engine::Error{text.error()};
-    ojson manifest = ojson::parse(*text, nullptr, false);
-    if (manifest.is_discarded() || !manifest.is_object()) return engine::Error{file.string() + ": not a JSON object"};
+    auto parsed = engine::ParseOrderedJson(*text, Lib::Gridlo::kSheetLimits);
+    if (!parsed) return engine::Error{file.string() + ": " + parsed.error()};
+    ojson manifest = std::move(parsed).value();
+    if (!manifest.is_object()) return engine::Error{file.string() + ": not a JSON object"};
     if (manifest.contains(kCachedData))
         return engine::Error{file.string() + ": holds no rows; the rows live in the CSV sheets beside it"};
     if (!manifest.contains(kSheets) || !manifest[kSheets].is_array())
@@ -241,8 +242,10 @@ engine::Result<bool> TableAssetSource::WriteSheets(const fs::path& contentRoot, 
                                                    std::string_view sheetJson) {
     const auto manifest = ReadManifest(contentRoot, name);
     if (!manifest) return engine::Error{manifest.error()};
-    const ojson data = ojson::parse(sheetJson, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) return engine::Error{"the sheet data is not a JSON object"};
+    const auto parsed = engine::ParseOrderedJson(sheetJson, Lib::Gridlo::kSheetLimits);
+    if (!parsed) return engine::Error{"the sheet data " + parsed.error()};
+    const ojson& data = *parsed;
+    if (!data.is_object()) return engine::Error{"the sheet data is not a JSON object"};
 
     std::vector<std::pair<fs::path, std::string>> files;
     for (const std::string& sheet : SheetNames(*manifest)) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/common/const.h"
+#include "game/data/gdl/gdl_sheet_limits.h"
 #include "game/data/gdl/gdl_text_parse.h"
 #include "game/data/gdl/gdl_row_registry.h"
 #include "game/data/tables/boss_gdl.h"
@@ -93,11 +94,12 @@ void CheckAsset(const GDLAsset& asset, const std::string& assetName, const std::
             faults.push_back(fmt::format("{}: sheet \"{}\" is missing", assetName, sheet.name));
     }
 
-    const auto data = nlohmann::ordered_json::parse(asset._cachedJsonData, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) {
-        faults.push_back(assetName + ": the sheet data is not a JSON object");
+    const auto parsed = engine::ParseOrderedJson(asset._cachedJsonData, Lib::Gridlo::kSheetLimits);
+    if (!parsed || !parsed->is_object()) {
+        faults.push_back(assetName + ": the sheet data " + (parsed ? "is not a JSON object" : parsed.error()));
         return;
     }
+    const nlohmann::ordered_json& data = *parsed;
     for (const auto& desc : asset._sheets) {
         const auto* rowType = registry.Find(desc.TargetClass());
         const auto it = data.find(desc.SheetName());

@@ -156,6 +156,8 @@ void AnalyticsOutbox::SendBatch(Stream stream) {
     inFlightEnd_ = batch.end;
     auto request = engine::WebRequest::Post(settings_.collectorUrl, std::move(body), "application/json",
                                             settings_.requestTimeoutMs);
+    // Only the status matters; the collector's reply is a line or two at most.
+    request.SetMaxBodyBytes(16 * 1024);
     inFlight_ = engine::WebRequests::Send(std::move(request), [this, stream, consumed](const engine::WebResponse& r) {
         OnBatchDone(stream, inFlightEnd_, consumed, r.responseCode, r.isNetworkError());
     });

@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
+
 namespace Zeo::MOD {
 
 std::optional<AdKey> AdKey::FromJson(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) return std::nullopt;
+    const auto parsed = engine::ParseJson(text, {.maxDepth = 8, .maxBytes = 64 * 1024});
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& json = *parsed;
     AdKey key;
     const std::pair<const char*, std::string*> members[] = {
         {"banner_id", &key.banner_id},

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
 #include "engine/net/web_requests.h"
 #include "game/common/date_clock.h"
@@ -19,6 +20,9 @@ constexpr const char* kTag = "[Remote Config Client] ";
 constexpr int64_t kMinThrottleMs = 60'000;
 constexpr const char* kKeptValues = "values";
 constexpr const char* kKeptFetchTime = "fetchTime";
+// The answer is a flat object of short texts; a few hundred KB is far more than any
+// real one.
+constexpr engine::JsonLimits kAnswerLimits{.maxDepth = 64, .maxBytes = 256 * 1024};
 
 Puzzle::DateTime AddMilliseconds(const Puzzle::DateTime& t, int64_t ms) {
     const int64_t unixEpoch = Puzzle::DateTime::FromUnixTicks(0, 0).Ticks();
@@ -89,6 +93,7 @@ void HttpRemoteConfigClient::FetchAsync(std::chrono::milliseconds cacheExpiratio
     auto request = engine::WebRequest::Get(address_, static_cast<int>(std::min<uint64_t>(
                                                          settings_.FetchTimeoutInMilliseconds, 24u * 3600 * 1000)));
     request.SetRequestHeader("Accept", "application/json");
+    request.SetMaxBodyBytes(kAnswerLimits.maxBytes);
     if (!token_.empty()) request.SetRequestHeader("Authorization", "Bearer " + token_);
     std::weak_ptr<bool> alive = alive_;
     inflight_ = engine::WebRequests::Send(std::move(request), [this, alive, done = std::move(done)](
@@ -130,7 +135,12 @@ void HttpRemoteConfigClient::OnResponse(const engine::WebResponse& response, con
 }
 
 bool HttpRemoteConfigClient::ParseValues(const std::string& body, Values& out) {
-    const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+    const auto parsed = engine::ParseJson(body, kAnswerLimits);
+    if (!parsed) {
+        engine::Debug::LogWarning(std::string(kTag) + "the answer " + parsed.error());
+        return false;
+    }
+    const nlohmann::json& json = *parsed;
     if (!json.is_object()) return false;
     for (const auto& [key, value] : json.items()) {
         if (value.is_null()) continue;

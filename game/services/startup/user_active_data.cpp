@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
+
 namespace Zeo::MOD {
 
 bool UserActiveData::HasLastActive() const {
@@ -29,8 +31,9 @@ std::string UserActiveData::ToJson() const {
 }
 
 std::optional<UserActiveData> UserActiveData::FromJson(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) return std::nullopt;
+    const auto read = engine::ParseJson(text, {.maxDepth = 4, .maxBytes = 4096});
+    if (!read || !read->is_object()) return std::nullopt;
+    const nlohmann::json& json = *read;
     auto int32 = [&json](const char* key) -> std::optional<int32_t> {
         const auto it = json.find(key);
         if (it == json.end() || !it->is_number_integer()) return std::nullopt;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <functional>
@@ -48,7 +49,13 @@ public:
         std::string body;
         std::string contentType;
         std::string location;  // for redirects
+        // A hostile server: `body` sent again and again with no length announced (or
+        // the length in `announcedLength`), until the client hangs up or kEndlessCap
+        // bytes have gone, so a client that never stops reading cannot hold a test.
+        bool endless = false;
+        std::string announcedLength;
     };
+    static constexpr size_t kEndlessCap = size_t{256} << 20;
     using Handler = std::function<Response(const Request&)>;
 
     LocalServer() = default;
@@ -96,6 +103,8 @@ public:
     }
 
     int port() const { return port_; }
+    // Body bytes written by every endless response so far.
+    size_t endlessBytesSent() const { return endlessSent_; }
     std::string url(const std::string& target) const { return "http://127.0.0.1:" + std::to_string(port_) + target; }
 
     // Every request received so far, in order.
@@ -197,7 +206,8 @@ private:
             Response response = handler ? handler(request) : Response{404, "not found"};
             std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
             out += "Content-Type: " + response.contentType + "\r\n";
-            out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+            if (!response.endless) out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+            else if (!response.announcedLength.empty()) out += "Content-Length: " + response.announcedLength + "\r\n";
             if (!response.location.empty()) out += "Location: " + response.location + "\r\n";
             out += "Connection: close\r\n\r\n" + response.body;
             size_t sent = 0;
@@ -205,6 +215,11 @@ private:
                 const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0) break;
                 sent += static_cast<size_t>(n);
+            }
+            while (response.endless && !response.body.empty() && sent == out.size() && endlessSent_ < kEndlessCap) {
+                const ssize_t n = ::send(fd, response.body.data(), response.body.size(), MSG_NOSIGNAL);
+                if (n <= 0) break;
+                endlessSent_ += static_cast<size_t>(n);
             }
         }
         ::close(fd);
@@ -220,6 +235,7 @@ private:
     std::vector<Request> requests_;
     std::condition_variable cv_;
     bool released_ = false;
+    std::atomic<size_t> endlessSent_{0};
 };
 
 }  // namespace kestrel::test

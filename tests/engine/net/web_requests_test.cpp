@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "tests/engine/net/local_server.h"
 
 using namespace std::chrono_literals;
@@ -32,6 +33,19 @@ protected:
             server.Hold();
             return R{200, "late"};
         });
+        server.Get("/stream", [](const LocalServer::Request&) {
+            R r{200, std::string(64 * 1024, 'x')};
+            r.endless = true;
+            return r;
+        });
+        server.Get("/announced", [](const LocalServer::Request&) {
+            R r{200, std::string(64 * 1024, 'y')};
+            r.endless = true;
+            r.announcedLength = "5000000000";
+            return r;
+        });
+        server.Get("/exact", [](const LocalServer::Request&) { return R{200, std::string(1000, 'z')}; });
+        server.Get("/to-plain", [](const LocalServer::Request&) { return R{302, "", "text/plain", "http://127.0.0.2/"}; });
         server.Post("/collect", [](const LocalServer::Request&) { return R{200, "{\"ok\":true}", "application/json"}; });
         server.Start();
     }
@@ -138,6 +152,96 @@ TEST_F(WebRequestsTest, NonWebSchemesAreRefused) {
     const WebResponse r = WebRequests::SendBlocking(WebRequest::Get("file:///etc/hostname"));
     EXPECT_TRUE(r.isNetworkError());
     EXPECT_TRUE(r.text.empty());
+}
+
+TEST_F(WebRequestsTest, ABodyOverItsLimitEndsTheTransferAsANetworkError) {
+    struct Case {
+        const char* path;
+        size_t limit;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"/stream", 100 * 1024, false},     // streams for ever, no length announced
+        {"/announced", 100 * 1024, false},  // announces five gigabytes
+        {"/exact", 1000, true},
+        {"/exact", 999, false},
+        {"/stream", WebRequest::kDefaultMaxBodyBytes, false},
+    };
+    for (const auto& c : cases) {
+        const size_t before = server.endlessBytesSent();
+        auto request = WebRequest::Get(server.url(c.path), 10000).SetMaxBodyBytes(c.limit);
+        for (const bool blocking : {false, true}) {
+            WebResponse r;
+            if (blocking) {
+                r = WebRequests::SendBlocking(request);
+            } else {
+                auto op = WebRequests::Send(request);
+                ASSERT_TRUE(PumpUntil([&] { return op->isDone(); })) << c.path;
+                r = op->response();
+            }
+            EXPECT_EQ(r.ok(), c.ok) << c.path << " " << c.limit;
+            if (c.ok) continue;
+            EXPECT_TRUE(r.isNetworkError()) << c.path;
+            EXPECT_FALSE(r.timedOut) << "cut off at the limit, not at the time-out";
+            EXPECT_TRUE(r.text.empty());
+            EXPECT_NE(r.error.find("longer than the limit of " + std::to_string(c.limit)), std::string::npos) << r.error;
+        }
+        // The client hung up soon after the limit: the server got nowhere near its cap.
+        EXPECT_LT(server.endlessBytesSent() - before, LocalServer::kEndlessCap / 4) << c.path;
+    }
+}
+
+TEST_F(WebRequestsTest, CredentialsTravelOnlyOverHttpsOrToThisMachine) {
+    struct Case {
+        const char* url;
+        const char* header;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"http://example.invalid/config", "Authorization", true},
+        {"HTTP://example.invalid/config", "authorization", true},
+        {"http://example.invalid/config", "X-Api-Key", true},
+        {"http://example.invalid/config", "X-Auth-Token", true},
+        {"http://user:pass@example.invalid/", nullptr, true},
+        {"http://127.0.0.1.example.invalid/", "Authorization", true},
+        {"http://localhost.invalid/", "Authorization", true},
+        {"not an address", "Authorization", true},
+        {"https://example.invalid/config", "Authorization", false},
+        {"http://127.0.0.1:1/", "Authorization", false},
+        {"http://127.8.9.10/", "Authorization", false},
+        {"http://localhost:1/", "Authorization", false},
+        {"http://[::1]:1/", "Authorization", false},
+        {"http://example.invalid/config", "Accept", false},
+    };
+    for (const auto& c : cases) {
+        WebRequest request = WebRequest::Get(c.url, 2000);
+        if (c.header) request.SetRequestHeader(c.header, "Bearer s3cret");
+        EXPECT_EQ(!request.CredentialFault().empty(), c.refused) << c.url << " " << (c.header ? c.header : "");
+    }
+
+    // Refused ones never leave the machine, and say why in the log.
+    engine::LogCapture logs;
+    auto request = WebRequest::Get("http://127.0.0.2.nip.invalid/hello", 2000);
+    request.SetRequestHeader("Authorization", "Bearer s3cret");
+    auto op = WebRequests::Send(request);
+    ASSERT_TRUE(PumpUntil([&] { return op->isDone(); }));
+    EXPECT_TRUE(op->response().isNetworkError());
+    EXPECT_NE(op->response().error.find("credentials need https"), std::string::npos) << op->response().error;
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "refused to send the Authorization header over plain http"));
+    EXPECT_FALSE(logs.Contains("s3cret")) << "the token itself is never logged";
+    EXPECT_TRUE(WebRequests::SendBlocking(request).isNetworkError());
+
+    // To the loopback address they go, and a redirect does not carry them to plain http.
+    auto local = WebRequest::Get(server.url("/hello"), 2000);
+    local.SetRequestHeader("Authorization", "Bearer s3cret");
+    const WebResponse r = WebRequests::SendBlocking(local);
+    EXPECT_TRUE(r.ok()) << r.error;
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(server.requests().back().header("authorization"), "Bearer s3cret");
+    local.url = server.url("/to-plain");
+    const size_t seen = server.requests().size();
+    EXPECT_TRUE(WebRequests::SendBlocking(local).isNetworkError());
+    EXPECT_EQ(server.requests().size(), seen + 1) << "only the first hop was asked";
 }
 
 TEST_F(WebRequestsTest, PostSendsBodyAndHeaders) {

@@ -25,7 +25,7 @@ using Stream = AnalyticsOutbox::Stream;
 
 struct Refusal {
     const char* name;
-    int status;  // 0: nothing listens
+    int status;  // 0: nothing listens; -1: a reply that never ends
 };
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
@@ -71,10 +71,9 @@ protected:
 TEST_P(CollectorFaultsTest, EventsWaitInTheLocalFilesAndEachArrivesOnceTheCollectorAccepts) {
     const Refusal r = GetParam();
     FaultyServer collector;
-    if (r.status != 0) {
-        collector.Answer(r.status, "{\"error\": \"refused\"}");
-        collector.Start();
-    }
+    if (r.status == -1) collector.Flood();
+    else if (r.status != 0) collector.Answer(r.status, "{\"error\": \"refused\"}");
+    if (r.status != 0) collector.Start();
     setenv("KESTREL_ANALYTICS_URL", collector.Url("/collect").c_str(), 1);
     engine::LogCapture log;
     Launch(Kit::Real);
@@ -102,13 +101,14 @@ TEST_P(CollectorFaultsTest, EventsWaitInTheLocalFilesAndEachArrivesOnceTheCollec
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "collector unreachable"));
     EXPECT_TRUE(log.Contains("collector reachable again"));
+    EXPECT_LT(collector.floodedBytes(), FaultyServer::kFloodCap / 4) << "each endless reply was cut off";
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CollectorFaultsTest,
                          ::testing::Values(Refusal{"down", 0}, Refusal{"failing", 500}, Refusal{"busy", 503},
                                            Refusal{"throttling", 429}, Refusal{"too_slow", 408},
                                            Refusal{"key_expired", 401}, Refusal{"forbidden", 403},
-                                           Refusal{"route_missing", 404}),
+                                           Refusal{"route_missing", 404}, Refusal{"flooding", -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

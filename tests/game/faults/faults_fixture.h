@@ -31,7 +31,7 @@ namespace kestrel::test {
 // which can go away and come back on the same port.
 class FaultyServer {
 public:
-    enum class Mode { Answer, Hold, Trickle };
+    enum class Mode { Answer, Hold, Trickle, Flood };
 
     // A port the system hands out now; the server binds it again at every Start().
     FaultyServer() {
@@ -67,6 +67,16 @@ public:
         mode_ = Mode::Trickle;
         gap_ = gap;
     }
+
+    // Answers 200 and sends blocks of a JSON text as fast as the client reads them, with
+    // no length announced, until the client hangs up (or kFloodCap bytes have gone, so a
+    // client that never stops cannot hold a test).
+    void Flood() {
+        std::lock_guard lock(mutex_);
+        mode_ = Mode::Flood;
+    }
+    static constexpr size_t kFloodCap = size_t{256} << 20;
+    size_t floodedBytes() const { return flooded_; }
 
     void Start() {
         if (server_) return;
@@ -126,6 +136,15 @@ private:
                 sink.write(offset == 0 ? "{" : " ", 1);
                 return true;
             });
+        } else if (mode == Mode::Flood) {
+            res.set_chunked_content_provider("application/json", [this](size_t offset, httplib::DataSink& sink) {
+                static const std::string block = "{\"k\":\"" + std::string(64 * 1024, 'x');
+                if (stopping_ || flooded_ >= kFloodCap) return false;
+                if (!sink.write(block.data() + (offset == 0 ? 0 : 6), block.size() - (offset == 0 ? 0 : 6)))
+                    return false;
+                flooded_ += block.size();
+                return true;
+            });
         }
     }
 
@@ -140,6 +159,7 @@ private:
     std::string type_ = "application/json";
     std::chrono::milliseconds gap_{100};
     std::vector<Seen> seen_;
+    std::atomic<size_t> flooded_{0};
 };
 
 // Plays on with the frugal auto-player (past whatever popups come up, through battles

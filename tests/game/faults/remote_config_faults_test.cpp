@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using Zeo::MOD::ZeoMOD;
 using Zeo::MOD::ZeoRemoteConfig;
 
-enum class Server { Down, Holds, Trickles, Answers };
+enum class Server { Down, Holds, Trickles, Answers, Floods };
 
 struct RemoteCase {
     const char* name;
@@ -51,7 +51,16 @@ const RemoteCase kCases[] = {
     {"cut short", Server::Answers, 200, R"({"gem_gift_first_open": "9", "gem_win)", "application/json", true,
      "the answer is not a JSON object"},
     {"a list", Server::Answers, 200, "[1, 2, 3]", "application/json", true, "the answer is not a JSON object"},
-    {"nested deep", Server::Answers, 200, Deep(200000), "application/json", true, "the answer is not a JSON object"},
+    {"nested deep", Server::Answers, 200, Deep(100000), "application/json", true, "the answer is nested deeper than"},
+    {"a value nested deep", Server::Answers, 200, R"({"gem_win_level": )" + Deep(100000) + "}", "application/json",
+     true, "the answer is nested deeper than 64 levels"},
+    {"a huge answer", Server::Answers, 200, R"({"gem_win_level": ")" + std::string(3u << 20, '9') + "\"}",
+     "application/json", true, "longer than the limit of 262144 bytes"},
+    {"streams for ever", Server::Floods, 200, "", "", true, "longer than the limit of 262144 bytes"},
+    {"a number past a double", Server::Answers, 200, R"({"gem_win_level": 1e999})", "application/json", true,
+     "number out of range"},
+    {"bad UTF-8", Server::Answers, 200, "{\"gem_win_level\": \"\xC0\xAF\"}", "application/json", true,
+     "the answer is not valid JSON"},
     // A readable answer whose values are not of their keys' kinds: the fetch succeeds,
     // the kit reads such a switch as off (and says so), the tuning keeps its values.
     {"values of the wrong kind", Server::Answers, 200,
@@ -71,6 +80,7 @@ TEST_P(RemoteConfigFaultsTest, LoadingWaitsNoLongerThanTheTimeOutAndTheShippedTu
         case Server::Holds: server.Hold(); break;
         case Server::Trickles: server.Trickle(100ms); break;
         case Server::Answers: server.Answer(c.status, c.body, c.type); break;
+        case Server::Floods: server.Flood(); break;
     }
     if (c.server != Server::Down) server.Start();
     setenv("KESTREL_REMOTE_CONFIG_URL", server.Url("/config").c_str(), 1);
@@ -101,6 +111,8 @@ TEST_P(RemoteConfigFaultsTest, LoadingWaitsNoLongerThanTheTimeOutAndTheShippedTu
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.logged)) << "no warning with: " << c.logged;
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    // A server that never stops was cut off near the limit, not read to its end.
+    EXPECT_LT(server.floodedBytes(), FaultyServer::kFloodCap / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RemoteConfigFaultsTest, ::testing::ValuesIn(kCases), [](const auto& info) {

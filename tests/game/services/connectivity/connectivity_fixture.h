@@ -32,6 +32,7 @@ protected:
         server.Answer("/ok", 200, "fine", "text/plain");
         server.Answer("/fail", 500, "broken", "text/plain");
         server.Hold("/hold");
+        server.Flood("/flood");
         server.Start();
     }
     ~ConnectivityFixture() override {

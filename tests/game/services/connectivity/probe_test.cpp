@@ -20,6 +20,8 @@ TEST_F(ProbeTest, AnyAnsweringAddressMeansWorkingAndAllFailingMeansCannotReach) 
         {"answering then refused", {"/ok", ""}, ConnectionResult::Working},
         {"failing and refused", {"/fail", ""}, ConnectionResult::CannotReachInternet},
         {"no address", {}, ConnectionResult::CannotReachInternet},
+        {"a page that never ends", {"/flood"}, ConnectionResult::CannotReachInternet},
+        {"a page that never ends, then answering", {"/flood", "/ok"}, ConnectionResult::Working},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -34,6 +36,7 @@ TEST_F(ProbeTest, AnyAnsweringAddressMeansWorkingAndAllFailingMeansCannotReach) 
         EXPECT_EQ(reported[0], c.expected);
         EXPECT_EQ(ConnectionManager::Instance().availableServers, 0);
     }
+    EXPECT_LT(server.floodedBytes(), size_t{64} << 20) << "the endless page was cut off near its limit";
 }
 
 TEST_F(ProbeTest, TheFirstAnswerStopsEveryOtherRunningRequest) {

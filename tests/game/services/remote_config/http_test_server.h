@@ -10,6 +10,7 @@
 //   ... server.Url("/config") ...
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -45,6 +46,21 @@ public:
             res.set_content("{}", "application/json");
         });
     }
+
+    // Answers 200 with blocks of text as fast as the client reads them, no length
+    // announced, until the client hangs up (or 256 MB have gone).
+    void Flood(const std::string& path) {
+        server_.Get(path, [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            res.set_chunked_content_provider("text/html", [this](size_t offset, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                if (offset >= (size_t{256} << 20) || !sink.write(block.data(), block.size())) return false;
+                flooded_ += block.size();
+                return true;
+            });
+        });
+    }
+    size_t floodedBytes() const { return flooded_; }
 
     void Start() {
         // One request per connection, so that stopping never waits for an idle client.
@@ -93,6 +109,7 @@ private:
     std::condition_variable cv_;
     bool released_ = false;
     std::vector<Seen> seen_;
+    std::atomic<size_t> flooded_{0};
 };
 
 }  // namespace kestrel::test
