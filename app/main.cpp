@@ -17,6 +17,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_app.h"
+#include "engine/platform/process/data_folder_lock.h"
+#include "engine/platform/process/quit_signal.h"
 #include "engine/ui/ui_locator.h"
 #include "app/portrait_command.h"
 #include "game/data/data_command.h"
@@ -146,6 +148,14 @@ int main(int argc, char** argv) {
         std::cerr << "kestrel: cannot create the data folder " << dataDir << ": " << ec.message() << "\n";
         return 1;
     }
+    // SIGINT / SIGTERM from here on end the run after saving; one game per data folder,
+    // locked before anything in it is read or written.
+    engine::InstallQuitSignals();
+    engine::DataFolderLock dataLock;
+    if (const std::string problem = dataLock.Take(dataDir); !problem.empty()) {
+        std::cerr << "kestrel: " << problem << "\n";
+        return 1;
+    }
 
     engine::EngineOptions options;
     options.seed = seedGiven ? seed : static_cast<uint64_t>(std::random_device{}());
@@ -158,7 +168,6 @@ int main(int argc, char** argv) {
     RegisterGameScenes();
     if (scene.empty()) scene = FirstSceneName();
 
-    engine::headless::InstallQuitSignals();
     engine::headless::ScriptHooks hooks = GameScriptHooks();
 
     if (!headless) {

@@ -9,14 +9,15 @@
 #include <limits>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
+#include "engine/core/time.h"
+#include "engine/store/json_members.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -33,12 +34,18 @@ std::string Timestamp() {
     return buf;
 }
 
-bool WriteAll(int fd, const std::string& data) {
+std::string Why(const std::string& step, int error) { return step + ": " + std::strerror(error); }
+
+bool WriteAll(StoreFiles& files, int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        const ssize_t n = files.Write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
             return false;
         }
         done += static_cast<size_t>(n);
@@ -46,17 +53,36 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+// A value of the file's top level as the store holds it, or why it cannot be held.
+Result<PrefStore::Value> ReadValue(std::string_view text) {
+    const char first = text.empty() ? '\0' : text.front();
+    if (first == '{') return Error{"an object: the store holds numbers and text"};
+    if (first == '[') return Error{"a list: the store holds numbers and text"};
+    // One word or one string: no nesting to limit.
+    const Json v = Json::parse(text, nullptr, false);
+    if (v.is_discarded())
+        return Error{first == '"' ? "text that is not valid UTF-8 or has a bad escape"
+                                  : "a word that is no JSON value (NaN, Infinity or a typing slip)"};
+    if (v.is_string()) return PrefStore::Value(v.get<std::string>());
+    if (v.is_boolean() || v.is_null()) return Error{v.dump() + ": the store holds numbers and text"};
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return Error{"an integer beyond 32 bits"};
+        return PrefStore::Value(static_cast<int>(v.get<uint64_t>()));
     }
+    if (v.is_number_integer()) {
+        if (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) return Error{"an integer beyond 32 bits"};
+        return PrefStore::Value(static_cast<int>(v.get<int64_t>()));
+    }
+    // A number beyond float's range would load as infinity and be written back as null.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return Error{"a number beyond float's range"};
+    return PrefStore::Value(static_cast<float>(d));
 }
 
 }  // namespace
 
-PrefStore::PrefStore(fs::path folder, std::string fileName) : folder_(std::move(folder)) {
+PrefStore::PrefStore(fs::path folder, std::string fileName, StoreFiles* files)
+    : files_(files ? files : &StoreFiles::System()), folder_(std::move(folder)) {
     if (!folder_.empty()) {
         path_ = folder_ / fileName;
         Open();
@@ -66,42 +92,146 @@ PrefStore::PrefStore(fs::path folder, std::string fileName) : folder_(std::move(
 void PrefStore::Open() {
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    Json json = Json::parse(text, nullptr, false);
-    bool damaged = json.is_discarded() || !json.is_object();
-    std::map<std::string, Value, std::less<>> loaded;
-    if (!damaged) {
-        for (auto& [key, v] : json.items()) {
-            if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
-                loaded[key] = static_cast<int>(v.get<int64_t>());
-            // A number beyond float's range would load as infinity and be written back
-            // as null, which damages the next start's file: the file is damaged now.
-            else if (v.is_number_float() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())
-                loaded[key] = static_cast<float>(v.get<double>());
-            else if (v.is_string())
-                loaded[key] = v.get<std::string>();
-            else
-                damaged = true;
-        }
-    }
-    if (!damaged) {
-        values_ = std::move(loaded);
+    const std::string where = path_.string();
+    // Not blocking: a pipe in the file's place would otherwise wait for a writer forever.
+    const int fd = files_->Open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT) return;
+        Debug::LogError("PlayerPrefs: " + Why("cannot open the preference file " + where, errno) +
+                        "; starting with an empty store, and the file is moved aside before it is replaced");
+        backup_ = Backup{true, {}};
+        Write();
         return;
     }
-    fs::path aside = path_;
-    aside += ".damaged-" + Timestamp();
-    for (int n = 1; fs::exists(aside, ec); ++n) {
-        aside = path_;
-        aside += ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        files_->Close(fd);
+        Debug::LogError("PlayerPrefs: the preference file " + where +
+                        " is not a regular file; it is not read, and the store starts empty");
+        return;
     }
-    fs::rename(path_, aside, ec);
-    quarantined_ = aside;
-    Debug::LogError("PlayerPrefs: the preference file " + path_.string() + " is damaged; kept as " + aside.string() +
-                    "; starting with an empty store");
+    std::string text;
+    bool tooBig = false, readFailed = false;
+    int readError = 0;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = files_->Read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            readFailed = true, readError = errno;
+            break;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxFileBytes) {
+            tooBig = true;
+            break;
+        }
+    }
+    files_->Close(fd);
+    if (readFailed || tooBig) {
+        Debug::LogError("PlayerPrefs: " +
+                        (tooBig ? "the preference file " + where + " is over " + std::to_string(kMaxFileBytes) + " bytes"
+                                : Why("cannot read the preference file " + where, readError)) +
+                        "; starting with an empty store, and the file is moved aside before it is replaced");
+        backup_ = Backup{true, {}};
+        Write();
+        return;
+    }
+    Load(text);
+}
+
+void PrefStore::Load(std::string_view text) {
+    const std::string where = path_.string();
+    const JsonMembers split = SplitJsonObject(text);
+    struct Bad {
+        std::string key, text, why;
+    };
+    std::vector<Bad> bad;
+    for (const JsonMember& member : split.members) {
+        const Json key = Json::parse(member.key, nullptr, false);
+        if (!key.is_string()) {
+            bad.push_back({EscapeInvalidUtf8(member.key), std::string(member.value), "its name is not valid UTF-8"});
+            continue;
+        }
+        auto value = ReadValue(member.value);
+        if (!value) {
+            bad.push_back({key.get<std::string>(), std::string(member.value), value.error()});
+            continue;
+        }
+        values_[key.get<std::string>()] = std::move(value).value();
+    }
+    if (bad.empty() && split.damage.empty()) return;
+
+    if (!split.damage.empty())
+        Debug::LogError("PlayerPrefs: the preference file " + where + " is damaged: " + split.damage + "; " +
+                        std::to_string(values_.size()) + " keys before the damage loaded");
+    else
+        Debug::LogError("PlayerPrefs: the preference file " + where + " has " + std::to_string(bad.size()) +
+                        (bad.size() == 1 ? " value" : " values") + " that cannot be read; every other key loaded");
+    // The damaged file is copied before anything replaces it; the write does both.
+    backup_ = Backup{false, std::string(text)};
+    for (const Bad& b : bad) {
+        const std::string aside = PutAside(b.key, b.text);
+        Debug::LogWarning("PlayerPrefs: the value of \"" + b.key + "\" is " + b.why + "; its text is kept under \"" +
+                          aside + "\"");
+    }
+    Write();
+}
+
+std::string PrefStore::KeepAside(std::string_view key, std::string_view text) {
+    std::string aside = PutAside(key, text);
+    Changed();
+    return aside;
+}
+
+std::string PrefStore::PutAside(std::string_view key, std::string_view text) {
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = std::string(key) + ".damaged-" + std::to_string(n);
+        if (!HasKey(aside)) break;
+    }
+    setAside_.push_back(aside);
+    values_.emplace(aside, CutText(EscapeInvalidUtf8(text), kMaxAsideBytes));
+    return aside;
+}
+
+bool PrefStore::KeepBackup(std::string& why) {
+    if (!backup_) return true;
+    const std::string base = path_.string() + ".damaged-" + Timestamp();
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+        if (backup_->move) {
+            if (files_->RenameNoReplace(path_.c_str(), name.c_str()) == 0) {
+                Debug::LogWarning("PlayerPrefs: moved the preference file " + path_.string() + " aside as " + name);
+            } else if (errno == EEXIST) {
+                continue;
+            } else if (errno == ENOENT) {
+                backup_.reset();  // gone already: nothing is left to keep
+                return true;
+            } else {
+                why = Why("moving the damaged preference file aside as " + name, errno);
+                return false;
+            }
+        } else {
+            const int fd = files_->Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == EEXIST) continue;
+            bool ok = fd >= 0 && WriteAll(*files_, fd, backup_->bytes) && files_->Sync(fd) == 0;
+            int error = errno;
+            if (fd >= 0 && files_->Close(fd) != 0 && ok) ok = false, error = errno;
+            if (!ok) {
+                if (fd >= 0) files_->Unlink(name.c_str());
+                why = Why("keeping a copy of the damaged preference file as " + name, error);
+                return false;
+            }
+            Debug::LogWarning("PlayerPrefs: kept a copy of the damaged preference file as " + name);
+        }
+        quarantined_ = name;
+        backup_.reset();
+        return true;
+    }
+    why = "no free name to keep the damaged preference file under: " + base + "-N";
+    return false;
 }
 
 bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -204,22 +334,67 @@ std::string PrefStore::Serialize() const {
 void PrefStore::Write() {
     if (path_.empty()) return;
     ++writes_;
-    const std::string data = Serialize();
-    fs::path tmp = path_;
-    tmp += ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-    if (fd >= 0) ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        const std::string why = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        if (!dirty_) Debug::LogError("PlayerPrefs: could not write " + path_.string() + ": " + why);
+    std::string why;
+    if (!KeepBackup(why) || !ReplaceFile(Serialize(), why)) {
+        if (!dirty_)
+            Debug::LogError("PlayerPrefs: could not save to " + path_.string() + " (" + why +
+                            "); what the game holds is kept in memory and saving is tried again");
         dirty_ = true;
+        saveProblem_ = why;
         return;
     }
-    SyncFolder(folder_);
+    if (dirty_) Debug::LogWarning("PlayerPrefs: saving to " + path_.string() + " works again");
     dirty_ = false;
+    saveProblem_.clear();
+}
+
+bool PrefStore::ReplaceFile(const std::string& data, std::string& why) {
+    const std::string tmp = path_.string() + ".tmp";
+    const int fd = files_->Open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = Why("creating " + tmp, errno);
+        return false;
+    }
+    std::string step;
+    if (!WriteAll(*files_, fd, data))
+        step = "writing " + tmp;
+    else if (files_->Sync(fd) != 0)
+        step = "flushing " + tmp;
+    int error = errno;
+    if (files_->Close(fd) != 0 && step.empty()) step = "closing " + tmp, error = errno;
+    if (step.empty() && files_->Rename(tmp.c_str(), path_.c_str()) != 0) step = "renaming " + tmp, error = errno;
+    if (!step.empty()) {
+        // Nothing half-written is left; the file in place is the last one that was whole.
+        files_->Unlink(tmp.c_str());
+        why = Why(step, error);
+        return false;
+    }
+    // The rename is durable once the folder's entries are on the device too.
+    const int dir = files_->Open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir < 0) {
+        why = Why("opening the folder " + folder_.string() + " to flush it", errno);
+        return false;
+    }
+    // A file system that cannot flush a folder (EINVAL) gives no better way to do it.
+    const bool synced = files_->Sync(dir) == 0 || errno == EINVAL;
+    error = errno;
+    files_->Close(dir);
+    if (!synced) {
+        why = Why("flushing the folder " + folder_.string(), error);
+        return false;
+    }
+    return true;
+}
+
+void PrefStore::RetryIfDue(double now) {
+    if (!dirty_ || batchDepth_ > 0) {
+        retryAt_ = -1;
+        return;
+    }
+    if (retryAt_ < 0) retryAt_ = now + kRetrySeconds;
+    if (now < retryAt_) return;
+    retryAt_ = now + kRetrySeconds;
+    Write();
 }
 
 // --- PlayerPrefs --------------------------------------------------------------------
@@ -227,8 +402,15 @@ void PrefStore::Write() {
 namespace {
 class PrefService final : public EngineService {
 public:
-    PrefService() : store(Engine::Current().dataDir.empty() ? fs::path() : fs::path(Engine::Current().dataDir)) {}
+    PrefService() : store(Engine::Current().dataDir.empty() ? fs::path() : fs::path(Engine::Current().dataDir)) {
+        retryHook_ = Engine::Current().AddPhaseHook(FramePhase::PlatformEvents,
+                                                    [this] { store.RetryIfDue(Time::realtimeSinceStartupAsDouble()); });
+    }
+    ~PrefService() override { Engine::Current().RemovePhaseHook(retryHook_); }
     PrefStore store;
+
+private:
+    int retryHook_ = 0;
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
 // A damaged preference file opened by engine::PrefStore. Whatever the file holds, the
-// store either loads it or moves it aside and starts empty; what it loads it writes back
-// so that the next start loads the same values (a value the store accepts but cannot
-// write back would get every record quarantined at the next start).
+// store loads what it can read, keeps a copy of a damaged file, and writes back what it
+// holds so that the next start loads the same values (a value the store accepts but
+// cannot write back would damage the file for the next start).
 #include <unistd.h>
 
 #include <cstddef>
@@ -57,10 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     PrefStore first(Folder());
-    if (!first.quarantined().empty()) {
-        Check(first.values().empty(), "a quarantined store kept values");
-        Check(fs::exists(first.quarantined()), "the damaged file was not kept");
-    }
+    if (!first.quarantined().empty()) Check(fs::exists(first.quarantined()), "the damaged file was not kept");
     // Any write replaces the file with the store's own form.
     first.SetString("fuzz.marker", "written");
     Check(!first.lastWriteFailed(), "the store could not write its folder");

@@ -1,6 +1,5 @@
 #include "engine/platform/headless/headless_app.h"
 
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,19 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/startup_trace.h"
+#include "engine/platform/process/quit_signal.h"
 
 namespace engine::headless {
-namespace {
-volatile std::sig_atomic_t g_quitSignal = 0;
-extern "C" void OnQuitSignal(int) { g_quitSignal = 1; }
-}  // namespace
-
-void InstallQuitSignals() {
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
-}
-
-bool QuitSignalled() { return g_quitSignal != 0; }
 
 int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks) {
     Engine& eng = Engine::Current();
@@ -52,6 +41,10 @@ int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks) {
     if (options.scriptPath) {
         ScriptRunner runner(hooks, std::cout);
         ScriptOutcome outcome = runner.Run(commands);
+        if (outcome.signalled) {
+            finish();
+            return QuitSignalStatus();
+        }
         if (!outcome.ok) {
             std::cerr << "kestrel: " << outcome.error << "\n";
             finish();
@@ -70,7 +63,7 @@ int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks) {
         eng.Frame(ScriptRunner::kStep);
     }
     finish();
-    return 0;
+    return QuitSignalled() ? QuitSignalStatus() : 0;
 }
 
 }  // namespace engine::headless

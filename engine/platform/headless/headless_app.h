@@ -18,11 +18,9 @@ struct HeadlessOptions {
     std::string firstScene;                 // loaded before the first frame; empty: none
 };
 
-// Returns the process exit status: 0, or 1 for a failed script command or start-up.
+// Returns the process exit status: 0, 1 for a failed script command or start-up, or
+// 128 + the signal when SIGINT or SIGTERM ended the run (after it quit and saved; see
+// engine/platform/process/quit_signal.h).
 int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks);
-
-// Installs SIGINT / SIGTERM handlers that ask the run to end with OnApplicationQuit.
-void InstallQuitSignals();
-bool QuitSignalled();
 
 }  // namespace engine::headless

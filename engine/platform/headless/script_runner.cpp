@@ -9,6 +9,7 @@
 #include "engine/net/web_requests.h"
 #include "engine/platform/headless/headless_app.h"
 #include "engine/platform/headless/world_target.h"
+#include "engine/platform/process/quit_signal.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_locator.h"
@@ -98,7 +99,7 @@ Json DescribePrefs() {
 
 void ScriptRunner::Frames(long long n) {
     Engine& eng = Engine::Current();
-    for (long long i = 0; i < n && !eng.quitRequested; ++i) {
+    for (long long i = 0; i < n && !eng.quitRequested && !QuitSignalled(); ++i) {
         if (hooks_.stepFrame) {
             hooks_.stepFrame();
         } else {
@@ -147,6 +148,8 @@ std::string ScriptRunner::WaitFor(const ScriptCommand& c, bool shown, Json& resu
     // Looked at before every frame, and once more after the last.
     for (;; ++waited) {
         if (Shows(name, &where, shown) == shown) break;
+        // A signal ends the wait; Run reports it for the line.
+        if (QuitSignalled()) return {};
         if (waited == limit || eng.quitRequested) {
             result["frames"] = waited;
             if (shown) {
@@ -312,14 +315,20 @@ std::string ScriptRunner::Execute(const ScriptCommand& c, Json& result, bool& qu
 ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
     ScriptOutcome outcome;
     for (const ScriptCommand& c : commands) {
+        // A signal already in makes every wait end at once: the line reports it.
         Json result = {{"line", c.line}, {"cmd", c.verb}};
         bool quit = false;
         std::string error = Execute(c, result, quit);
+        if (QuitSignalled() && !quit) {
+            outcome.signalled = true;
+            error = "the run was ended by signal " + std::to_string(QuitSignal()) + " before this line was done";
+        }
         result["ok"] = error.empty();
         if (!error.empty()) result["error"] = error;
         result["frame"] = Time::frameCount();
         out_ << result.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         out_.flush();
+        if (outcome.signalled) return outcome;
         if (!error.empty()) {
             outcome.ok = false;
             outcome.error = "script line " + std::to_string(c.line) + ": " + error;

@@ -51,6 +51,8 @@ struct ScriptHooks {
 struct ScriptOutcome {
     bool ok = true;
     bool quit = false;
+    // SIGINT or SIGTERM ended the script where it was (it has not quit yet).
+    bool signalled = false;
     std::string error;  // "script line N: ..." when not ok
 };
 

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_app.h"
 #include "engine/platform/headless/startup_trace.h"
+#include "engine/platform/process/quit_signal.h"
 #include "engine/platform/sdl/frame_image.h"
 #include "engine/platform/sdl/gl_window.h"
 #include "engine/platform/sdl/sdl_mixer_backend.h"
@@ -235,6 +236,10 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
         }
         headless::ScriptRunner runner(hooks, std::cout);
         auto outcome = runner.Run(*parsed);
+        if (outcome.signalled) {
+            eng.SendApplicationQuit();
+            return QuitSignalStatus();
+        }
         if (!outcome.ok) {
             std::cerr << "kestrel: " << outcome.error << "\n";
             eng.SendApplicationQuit();
@@ -250,7 +255,7 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
     for (long long i = 0; limit < 0 || i < limit; ++i) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         step();
-        if (eng.quitRequested || headless::QuitSignalled()) break;
+        if (eng.quitRequested || QuitSignalled()) break;
         const bool lastFrame = limit >= 0 && i + 1 == limit;
         if (lastFrame && options.screenshot) {
             if (std::string err = WriteScreenshot(*options.screenshot, window.drawableW_, window.drawableH_); !err.empty()) {
@@ -270,7 +275,7 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
         }
     }
     eng.SendApplicationQuit();
-    return 0;
+    return QuitSignalled() ? QuitSignalStatus() : 0;
 }
 
 }  // namespace engine::sdl

@@ -33,7 +33,8 @@ std::string StoredText(const char* key) {
 }
 
 // Reads the record stored under `key`, or gives a new one. A text that cannot be read
-// is not thrown away: it is kept under "<key>.damaged" before the new record replaces it.
+// is not thrown away: it is kept under "<key>.damaged-N" (a number no earlier backup
+// uses) before the new record replaces it.
 template <class Record, class ReadFn>
 Record LoadRecord(const char* key, const char* logPrefix, ReadFn read) {
     if (!engine::PlayerPrefs::HasKey(key)) return Record{};
@@ -41,8 +42,7 @@ Record LoadRecord(const char* key, const char* logPrefix, ReadFn read) {
     if (logPrefix) engine::Debug::Log(logPrefix + text);
     auto result = read(text);
     if (result) return std::move(result).value();
-    const std::string backupKey = std::string(key) + ".damaged";
-    engine::PlayerPrefs::SetString(backupKey, text);
+    const std::string backupKey = engine::PlayerPrefs::Store().KeepAside(key, text);
     engine::Debug::LogError(std::string(key) + ": the stored record could not be read (" + result.error() +
                             "); kept it under \"" + backupKey + "\" and started a new record");
     return Record{};
@@ -68,7 +68,9 @@ void DataManager::Load() {
     loaded_ = true;
     OnUserChangeCallback.clear();
     OnSettingChangeCallback.clear();
-    // All three records in one write: a start killed half-way leaves the old store.
+    // All three records, and the backups of any that could not be read, in one write: a
+    // start killed half-way leaves the old store.
+    engine::PrefStore::Batch batch(engine::PlayerPrefs::Store());
     BeginChange();
 
     UserData = LoadRecord<Data::UserData>(kUserKey, "User Data: ", RecordJson::ReadUserData);

@@ -8,7 +8,7 @@
 // BeginChange and EndChange (the player-progress model opens one per player action)
 // those writes wait; the outermost EndChange stores every record that changed in one
 // write of the preference store, then runs the callbacks. A stored text
-// that cannot be read is kept under "<key>.damaged", reported as an error, and replaced
+// that cannot be read is kept under "<key>.damaged-N", reported as an error, and replaced
 // by a new record.
 #include <functional>
 #include <vector>

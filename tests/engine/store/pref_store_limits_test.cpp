@@ -1,7 +1,7 @@
 // Values the file cannot hold never reach it: a number beyond float's range in the
-// file counts as damage when opening (it used to load as infinity, be written back as
-// null, and get the whole store quarantined at the following start), and a float that
-// is not finite is refused by SetFloat with the store left as it was.
+// file is set aside when opening (it used to load as infinity, be written back as null,
+// and damage the file for the following start), and a float that is not finite is
+// refused by SetFloat with the store left as it was.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,7 @@ namespace {
 
 using engine::PrefStore;
 
-TEST(PrefStoreLimitsTest, ANumberBeyondFloatRangeIsDamageFoundWhenOpeningNotOnTheNextStart) {
+TEST(PrefStoreLimitsTest, ANumberBeyondFloatRangeIsSetAsideWhenOpeningNotOnTheNextStart) {
     for (const char* number : {"1e300", "-3.5e38", "1e39"}) {
         SCOPED_TRACE(number);
         kestrel::test::TempDir dir;
@@ -25,7 +25,9 @@ TEST(PrefStoreLimitsTest, ANumberBeyondFloatRangeIsDamageFoundWhenOpeningNotOnTh
         engine::LogCapture log;
         PrefStore store(dir.path());
         EXPECT_FALSE(store.quarantined().empty());
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is damaged"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be read"));
+        EXPECT_FALSE(store.HasKey("big"));
+        EXPECT_EQ(store.GetString("big.damaged-1"), number);
         store.SetString("UserData", "{}");
         PrefStore again(dir.path());
         EXPECT_TRUE(again.quarantined().empty()) << "the store's own file opens clean";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -105,19 +107,37 @@ TEST(PrefStoreTest, ABatchHoldsTheFileUntilItsOutermostScopeCloses) {
     EXPECT_EQ(PrefStore(dir.path()).GetInt("gems"), 3) << "a stray close left the store batching";
 }
 
-TEST(PrefStoreTest, DamagedFileIsMovedAsideReportedAndTheStoreStartsEmpty) {
-    const char* damaged[] = {"{\"UserData\": \"{\\\"Gem\\\":", "[1,2,3]", "{\"a\": {\"nested\": 1}}", "\x01\x02garbage"};
-    for (const char* text : damaged) {
+TEST(PrefStoreTest, AFileOfBrokenShapeIsCopiedAsideAndTheKeysBeforeTheBreakLoad) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"{\"UserData\": \"{\\\"Gem\\\":", {}},
+        {"[1,2,3]", {}},
+        {"\x01\x02garbage", {}},
+        {"", {}},
+        {"{\"level\": 4, \"UserData\": \"{}\", \"half", {"UserData", "level"}},
+        {"{\"level\": 4, \"grid\": [[1, 2], {\"a\": ]}", {"level"}},
+        {"{\"level\": 4} and more", {"level"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         TempDir dir;
-        WriteFile(dir / "prefs.json", text);
+        WriteFile(dir / "prefs.json", c.text);
         LogCapture log;
         PrefStore store(dir.path());
-        EXPECT_TRUE(store.Keys().empty()) << text;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged")) << text;
+        EXPECT_EQ(store.Keys(), c.kept);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "is damaged"));
         ASSERT_FALSE(store.quarantined().empty());
-        EXPECT_EQ(ReadFile(store.quarantined()), text) << "the damaged text is kept, not lost";
-        store.SetInt("fresh", 1);
-        EXPECT_EQ(PrefStore(dir.path()).GetInt("fresh"), 1);
+        EXPECT_TRUE(log.Contains("kept a copy of the damaged preference file as " + store.quarantined().string()));
+        EXPECT_EQ(ReadFile(store.quarantined()), c.text) << "the damaged text is kept, not lost";
+        // The store replaced the damaged file at once: the next start finds it whole.
+        LogCapture again;
+        PrefStore reopened(dir.path());
+        EXPECT_TRUE(reopened.quarantined().empty());
+        EXPECT_EQ(again.Count(LogLevel::Error), 0);
+        EXPECT_EQ(reopened.Keys(), c.kept);
     }
 }
 

@@ -150,7 +150,7 @@ TEST_F(DataManagerTest, ADamagedRecordIsKeptAsideReportedAndReplaced) {
         PlayerPrefs::SetString(c.key, c.text);
         engine::LogCapture log;
         DataManager& data = DataManager::Instance();
-        const std::string backup = std::string(c.key) + ".damaged";
+        const std::string backup = std::string(c.key) + ".damaged-1";
         EXPECT_EQ(PlayerPrefs::GetString(backup), c.text) << c.key;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string(c.key) + ": the stored record could not be read"))
             << c.key;
@@ -167,9 +167,26 @@ TEST_F(DataManagerTest, AValueStoredAsANumberIsKeptAsideToo) {
     PlayerPrefs::SetInt("UserData", 17);
     engine::LogCapture log;
     DataManager::Instance();
-    EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged"), "17");
+    EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged-1"), "17");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UserData: the stored record could not be read"));
     EXPECT_TRUE(DataManager::Instance().UserData.IsFirstOpen());
+}
+
+TEST_F(DataManagerTest, EachDamagedRecordGetsABackupOfItsOwn) {
+    Launch();
+    PlayerPrefs::SetString("UserData.damaged-2", "a backup from another run");
+    PlayerPrefs::SetString("UserData", "first damage");
+    DataManager::Instance();
+    Launch();
+    PlayerPrefs::SetString("UserData", "second damage");
+    DataManager::Instance();
+    Launch();
+    PlayerPrefs::SetString("UserData", "third damage");
+    DataManager::Instance();
+    EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged-1"), "first damage");
+    EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged-2"), "a backup from another run");
+    EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged-3"), "second damage");
+    EXPECT_EQ(PlayerPrefs::GetString("UserData.damaged-4"), "third damage");
 }
 
 TEST_F(DataManagerTest, ManyLaunchesKeepTheStoredListsAsTheyAre) {
