@@ -62,6 +62,8 @@ engine::Routine LoadingController::LoadRoutine() {
         if (!_allTaskLoadDone && load->progress >= kHeldBackProgress && ShellServices::Current().FetchDoneOrAbsent()) {
             _allTaskLoadDone = true;
             _callLoadNextScene = true;
+            // Before the game scene comes up, so the first level plays with the fetched tuning.
+            ShellServices::Current().ApplyRemoteTuningOnce();
             if (auto& loadingEnd = ShellServices::Current().LoadingEnd) loadingEnd();
         }
         if (_callLoadNextScene) load->allowSceneActivation = true;

@@ -37,6 +37,9 @@ public:
     // The remote fetch is reported done; a kit that was never started has no fetch
     // under way, which reads as done.
     std::function<bool()> IsFetchDone;
+    // The fetch that was reported done brought values (fresh, or kept from an earlier
+    // fetch that is still fresh).
+    std::function<bool()> IsFetchSuccess;
     std::function<bool()> EnableGDPR;                       // remote switch: ask for consent
     std::function<std::shared_ptr<ZeoMobileAds::ZeoMobileAdImplement>()> MakeAdsController;
     std::function<void()> LoadingEnd;                       // analytics: loading finished
@@ -47,6 +50,13 @@ public:
 
     bool FetchDoneOrAbsent() const { return !IsFetchDone || IsFetchDone(); }
     bool ConsentAsked() const { return EnableGDPR && EnableGDPR(); }
+    // Once per run, after a successful fetch: the fifteen tuning keys read back into the
+    // game's configuration, each checked against its range (a refused value is logged
+    // and the shipped one stays). True when it ran now.
+    bool ApplyRemoteTuningOnce();
+
+private:
+    bool remoteTuningApplied_ = false;
 };
 
 }  // namespace Controllers

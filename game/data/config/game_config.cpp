@@ -1,14 +1,18 @@
 #include "game/data/config/game_config.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 #include <variant>
+
+#include <fmt/format.h>
 
 #include "engine/content/resources.h"
 #include "engine/core/bounded_json.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/data/config/custom_remote_config_key.h"
+#include "game/data/gdl/gdl_sheet_limits.h"
 
 namespace Consts {
 namespace {
@@ -20,36 +24,72 @@ using Member = std::variant<int GameConfig::*, bool GameConfig::*, std::string G
 struct Field {
     const char* name;
     Member member;
+    int lowest = 0;
+    int highest = 0;
 };
 
 // Every field, in declaration order: the asset's member names.
+// Every field, in declaration order: the asset's member names, and for numbers (and
+// each entry of the offer list) the range a value must lie in, from the asset or the
+// remote. Prices and rewards are never negative; counts stay small enough that a loop
+// over them ends at once and a sum of them stays an int.
+constexpr int kManyLevels = 100'000;
 const Field kFields[] = {
-    {"gemGiftFirstOpen", &GameConfig::gemGiftFirstOpen},
-    {"gemWinLevel", &GameConfig::gemWinLevel},
-    {"gemOfflineMultiplyByWatchAd", &GameConfig::gemOfflineMultiplyByWatchAd},
-    {"minOfflineTime", &GameConfig::minOfflineTime},
-    {"levelForTutorial", &GameConfig::levelForTutorial},
-    {"levelsPerSection", &GameConfig::levelsPerSection},
+    {"gemGiftFirstOpen", &GameConfig::gemGiftFirstOpen, 0, 1'000'000},
+    {"gemWinLevel", &GameConfig::gemWinLevel, 0, 1'000'000},
+    {"gemOfflineMultiplyByWatchAd", &GameConfig::gemOfflineMultiplyByWatchAd, 1, 100},
+    {"minOfflineTime", &GameConfig::minOfflineTime, 0, 60 * 24 * 365},
+    {"levelForTutorial", &GameConfig::levelForTutorial, 0, kManyLevels},
+    {"levelsPerSection", &GameConfig::levelsPerSection, 1, 100},
     {"enableOffer", &GameConfig::enableOffer},
     {"enableOfferByAds", &GameConfig::enableOfferByAds},
-    {"levelsForShowOffer", &GameConfig::levelsForShowOffer},
-    {"minOfferUnitLevel", &GameConfig::minOfferUnitLevel},
-    {"defeatedTimesForShowOffer", &GameConfig::defeatedTimesForShowOffer},
-    {"offerAdConfig", &GameConfig::offerAdConfig},
-    {"delayBetweenRewardWave", &GameConfig::delayBetweenRewardWave},
-    {"levelPassedForFreeUnit", &GameConfig::levelPassedForFreeUnit},
-    {"defeatedTimesForFreeUnit", &GameConfig::defeatedTimesForFreeUnit},
+    {"levelsForShowOffer", &GameConfig::levelsForShowOffer, 0, kManyLevels},
+    {"minOfferUnitLevel", &GameConfig::minOfferUnitLevel, 0, 100},
+    {"defeatedTimesForShowOffer", &GameConfig::defeatedTimesForShowOffer, 0, 10'000},
+    {"offerAdConfig", &GameConfig::offerAdConfig, 0, 20},
+    {"delayBetweenRewardWave", &GameConfig::delayBetweenRewardWave, 0, 60},
+    {"levelPassedForFreeUnit", &GameConfig::levelPassedForFreeUnit, 0, kManyLevels},
+    {"defeatedTimesForFreeUnit", &GameConfig::defeatedTimesForFreeUnit, 0, 10'000},
     {"enableBoss", &GameConfig::enableBoss},
     {"enableDelete", &GameConfig::enableDelete},
-    {"levelEnableDelete", &GameConfig::levelEnableDelete},
+    {"levelEnableDelete", &GameConfig::levelEnableDelete, 0, kManyLevels},
     {"enableAutoFormat", &GameConfig::enableAutoFormat},
-    {"levelEnableAutoFormat", &GameConfig::levelEnableAutoFormat},
+    {"levelEnableAutoFormat", &GameConfig::levelEnableAutoFormat, 0, kManyLevels},
     {"enableAutoMerge", &GameConfig::enableAutoMerge},
-    {"levelEnableAutoMerge", &GameConfig::levelEnableAutoMerge},
+    {"levelEnableAutoMerge", &GameConfig::levelEnableAutoMerge, 0, kManyLevels},
     {"customGemConfig", &GameConfig::customGemConfig},
     {"customLevelConfig", &GameConfig::customLevelConfig},
     {"customBossConfig", &GameConfig::customBossConfig},
 };
+// Entries of the offer list: one per offer position.
+constexpr size_t kMostOfferPositions = 32;
+
+const Field& FieldOf(const Member& member) {
+    for (const Field& field : kFields)
+        if (field.member == member) return field;
+    return kFields[0];
+}
+
+// Why `value` does not fit `field`, or empty when it does.
+std::string RangeFault(const Field& field, int value) {
+    if (value >= field.lowest && value <= field.highest) return {};
+    return fmt::format("{} is outside {}..{}", value, field.lowest, field.highest);
+}
+std::string RangeFault(const Field& field, const std::vector<int>& list) {
+    if (list.size() > kMostOfferPositions)
+        return fmt::format("{} entries are more than {}", list.size(), kMostOfferPositions);
+    for (const int v : list)
+        if (auto fault = RangeFault(field, v); !fault.empty()) return "an entry " + fault;
+    return {};
+}
+// A replacement text is a sheet-data object the table loader can read.
+std::string SheetTextFault(std::string_view text) {
+    if (text.empty()) return {};
+    const auto json = engine::ParseJson(text, Lib::Gridlo::kSheetLimits);
+    if (!json) return "the text " + json.error();
+    if (!json->is_object()) return "the text is not a JSON object of sheets";
+    return {};
+}
 
 // The remote keys, in registration order. Text keys register "" whatever they hold.
 struct RemoteField {
@@ -97,37 +137,56 @@ std::optional<std::vector<int>> AsIntList(const nlohmann::json& value) {
     return list;
 }
 
-// Reads one asset member into its field; false when its kind does not fit.
-bool ReadMember(GameConfig& config, const Member& member, const nlohmann::json& value) {
+enum class Read { Ok, WrongKind, OutOfRange };
+
+// Reads one asset member into its field, unless its kind or its value does not fit
+// (`fault` then says how).
+Read ReadMember(GameConfig& config, const Field& field, const nlohmann::json& value, std::string& fault) {
     return std::visit(
-        [&](auto ptr) -> bool {
+        [&](auto ptr) -> Read {
             using T = std::remove_reference_t<decltype(config.*ptr)>;
             if constexpr (std::is_same_v<T, int>) {
                 const auto i = AsInt(value);
-                if (i) config.*ptr = *i;
-                return i.has_value();
+                if (!i) return Read::WrongKind;
+                if (fault = RangeFault(field, *i); !fault.empty()) return Read::OutOfRange;
+                config.*ptr = *i;
             } else if constexpr (std::is_same_v<T, bool>) {
-                if (value.is_boolean()) config.*ptr = value.get<bool>();
-                return value.is_boolean();
+                if (!value.is_boolean()) return Read::WrongKind;
+                config.*ptr = value.get<bool>();
             } else if constexpr (std::is_same_v<T, std::string>) {
-                if (value.is_string()) config.*ptr = value.get<std::string>();
-                else if (value.is_object()) config.*ptr = value.dump();
-                else return false;
-                return true;
+                std::string text;
+                if (value.is_string()) text = value.get<std::string>();
+                else if (value.is_object()) text = value.dump();
+                else return Read::WrongKind;
+                if (fault = SheetTextFault(text); !fault.empty()) return Read::OutOfRange;
+                config.*ptr = std::move(text);
             } else {
-                const auto list = AsIntList(value);
-                if (list) config.*ptr = *list;
-                return list.has_value();
+                auto list = AsIntList(value);
+                if (!list) return Read::WrongKind;
+                if (fault = RangeFault(field, *list); !fault.empty()) return Read::OutOfRange;
+                config.*ptr = std::move(*list);
             }
+            return Read::Ok;
         },
-        member);
+        field.member);
 }
 
 // A remote text that is not of its key's kind keeps the field: 0 or false read from
 // a typo would switch features off.
 void LogUnreadable(const char* key, const std::string& text, const char* expected) {
-    engine::Debug::LogWarning(std::string("[GameConfig] Remote '") + key + "' = '" + text + "' is not " + expected +
-                              "; keeping the current value");
+    engine::Debug::LogWarning(std::string("[GameConfig] Remote '") + key + "' = '" + engine::PrintableBytes(text) +
+                              "' is not " + expected + "; keeping the current value");
+}
+// A value for the log: a replacement text by its size only.
+std::string Shown(const nlohmann::json& value) {
+    if (value.is_string()) return fmt::format("a text of {} bytes", value.get_ref<const std::string&>().size());
+    return value.dump();
+}
+
+// A remote value of the right kind but out of its range (a negative reward, a count
+// no player could reach) keeps the field too.
+void LogRefused(const char* key, const std::string& fault, const std::string& kept) {
+    engine::Debug::LogWarning(std::string("[GameConfig] Remote '") + key + "' refused: " + fault + "; keeping " + kept);
 }
 
 struct GameConfigHolder final : engine::EngineService {
@@ -147,9 +206,15 @@ GameConfig GameConfig::FromJson(const nlohmann::json& json) {
     for (const Field& field : kFields) {
         const auto it = json.find(field.name);
         if (it == json.end()) continue;
-        if (!ReadMember(config, field.member, *it))
-            engine::Debug::LogWarning(std::string("[GameConfig] '") + field.name + "' has a value of the wrong kind: " +
-                                      it->dump() + "; keeping " + config.ToJson()[field.name].dump());
+        std::string fault;
+        const Read read = ReadMember(config, field, *it, fault);
+        if (read == Read::WrongKind)
+            engine::Debug::LogWarning(std::string("[GameConfig] '") + field.name +
+                                      "' has a value of the wrong kind: " + engine::PrintableBytes(it->dump()) +
+                                      "; keeping " + config.ToJson()[field.name].dump());
+        else if (read == Read::OutOfRange)
+            engine::Debug::LogError(std::string("[GameConfig] '") + field.name + "' refused: " + fault + "; keeping " +
+                                    engine::PrintableBytes(config.ToJson()[field.name].dump()));
     }
     return config;
 }
@@ -208,29 +273,41 @@ void GameConfig::UpdateConfigsFromRemote(const IRemoteConfig& remoteInstance) {
         // A key nobody registered reads as 0 or false; that must not wipe a value.
         const auto text = remoteInstance.GetStringCustomConfig(field.key);
         if (!text) continue;
+        const Field& range = FieldOf(field.member);
+        const nlohmann::json before = ToJson()[range.name];
         std::visit(
             [&](auto ptr) {
                 using T = std::remove_cvref_t<decltype(this->*ptr)>;
                 if constexpr (std::is_same_v<T, int>) {
                     const auto value = IRemoteConfig::ParseInteger(*text);
-                    if (value && *value >= std::numeric_limits<int>::min() && *value <= std::numeric_limits<int>::max())
-                        this->*ptr = static_cast<int>(*value);
-                    else
+                    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
                         LogUnreadable(field.key, *text, "a 32-bit integer");
+                    else if (auto fault = RangeFault(range, static_cast<int>(*value)); !fault.empty())
+                        LogRefused(field.key, fault, std::to_string(this->*ptr));
+                    else this->*ptr = static_cast<int>(*value);
                 } else if constexpr (std::is_same_v<T, bool>) {
                     if (const auto value = IRemoteConfig::ParseBool(*text)) this->*ptr = *value;
                     else LogUnreadable(field.key, *text, "True or False");
                 } else if constexpr (std::is_same_v<T, std::string>) {
-                    if (!text->empty()) this->*ptr = *text;
+                    if (auto fault = SheetTextFault(*text); !fault.empty())
+                        LogRefused(field.key, fault, (this->*ptr).empty() ? "the shipped tables" : "the current text");
+                    else if (!text->empty()) this->*ptr = *text;
                 } else {
                     if (text->empty()) return;
-                    if (auto list = ParseOfferAdConfig(*text)) this->*ptr = std::move(*list);
-                    else
+                    auto list = ParseOfferAdConfig(*text);
+                    if (!list)
                         engine::Debug::LogError(std::string("[GameConfig] '") + field.key +
-                                                "' is not a JSON array of integers: " + *text);
+                                                "' is not a JSON array of integers: " + engine::PrintableBytes(*text));
+                    else if (auto fault = RangeFault(range, *list); !fault.empty())
+                        LogRefused(field.key, fault, "the current list");
+                    else this->*ptr = std::move(*list);
                 }
             },
             field.member);
+        const nlohmann::json now = ToJson()[range.name];
+        if (now != before)
+            engine::Debug::Log(std::string("[GameConfig] Remote '") + field.key + "' set " + range.name + " to " +
+                               Shown(now));
     }
 }
 

@@ -136,6 +136,65 @@ TEST_F(GameConfigTest, KeysTheRemoteDoesNotHoldOrCannotReadKeepTheirValues) {
     }
 }
 
+TEST_F(GameConfigTest, RemoteValuesOutsideTheirRangesAreRefusedOneByOne) {
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    std::string manyOffers = "[0";
+    for (int i = 0; i < 40; ++i) manyOffers += ",1";
+    manyOffers += "]";
+    struct Case {
+        const char* key;
+        std::string text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"gem_gift_first_open", "-5", "refused: -5 is outside 0..1000000"},
+        {"gem_win_level", "2147483647", "refused: 2147483647 is outside 0..1000000"},
+        {"gem_win_level", "-2147483648", "is outside 0..1000000"},
+        {"gem_offline_multiply_by_ads", "0", "refused: 0 is outside 1..100"},
+        {"min_offline_time", "-1", "is outside 0..525600"},
+        {"passed_level_for_free_unit", "100000000", "is outside 0..100000"},
+        {"defeated_times_for_free_unit", "-3", "is outside 0..10000"},
+        {"level_for_show_offer", "-1", "is outside 0..100000"},
+        {"defeated_times_for_show_offer", "99999", "is outside 0..10000"},
+        {"gem_win_level", "NaN", "is not a 32-bit integer"},
+        {"gem_win_level", "1e9", "is not a 32-bit integer"},
+        {"gem_win_level",
+         std::string("4\0"
+                     "2",
+                     3),
+         "'4\\x002' is not a 32-bit integer"},
+        {"gem_win_level", "\xFF\xFE", "'\\xFF\\xFE' is not"},
+        {"offer_ad_config", "[1, -2, 3]", "refused: an entry -2 is outside 0..20"},
+        {"offer_ad_config", "[" + std::string(2000, '1') + "]", "is not a JSON array of integers"},
+        {"offer_ad_config", manyOffers, "41 entries are more than 32"},
+        {"offer_ad_config", deep, "is not a JSON array of integers"},
+        {"custom_level_config", "{not json", "refused: the text is not valid JSON"},
+        {"custom_level_config", "[1, 2]", "refused: the text is not a JSON object of sheets"},
+        {"custom_gem_config", "{\"Cost\": " + deep + "}", "refused: the text is nested deeper than 16 levels"},
+        {"custom_boss_config", "{\"Boss\": \"" + std::string(5u << 20, 'x') + "\"}", "more than the limit"},
+        {"custom_boss_config", "{\"Boss\": [1e999]}", "number out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text.substr(0, 40));
+        log.Clear();
+        GameConfig config;
+        FakeRemoteConfig remote;
+        config.SetDefaultConfigs(remote);
+        remote.Fetched(c.key, c.text);
+        remote.Fetched(Key::GemGiftFirstOpen == std::string(c.key) ? Key::GemWinLevel : Key::GemGiftFirstOpen, "7");
+        config.UpdateConfigsFromRemote(remote);
+        GameConfig expected;
+        (Key::GemGiftFirstOpen == std::string(c.key) ? expected.gemWinLevel : expected.gemGiftFirstOpen) = 7;
+        EXPECT_EQ(config.ToJson(), expected.ToJson()) << "only the refused value kept its shipped one";
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(c.logged)) << (log.lines().empty() ? "" : log.lines()[0].text.substr(0, 300));
+        for (const auto& line : log.lines()) {
+            EXPECT_LT(line.text.size(), 600u) << "a hostile text is not echoed whole";
+            EXPECT_EQ(line.text.find('\0'), std::string::npos);
+        }
+    }
+}
+
 TEST_F(GameConfigTest, OfferAdConfigTextsAreJsonArraysOfIntegers) {
     struct Case {
         const char* text;
@@ -178,6 +237,24 @@ TEST_F(GameConfigTest, AssetMembersOfTheWrongKindKeepTheirDefaults) {
     EXPECT_EQ(config.levelsPerSection, 10);
     EXPECT_EQ(config.customLevelConfig, R"({"Level":[{"Lv":1}]})");  // an object is taken as its text
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
+}
+
+TEST_F(GameConfigTest, AssetCountsOutsideTheirRangesAreErrorsAndKeepTheirDefaults) {
+    WriteFile(temp_ / "GameConfig.json", R"({
+        "levelsPerSection": 100000000, "gemWinLevel": -25, "delayBetweenRewardWave": 86400,
+        "offerAdConfig": [1, 2, 300], "levelForTutorial": 3, "customGemConfig": "[]"})");
+    engine::Resources::SetRoot(temp_.path());
+    const GameConfig& config = GameConfig::Instance();
+    EXPECT_EQ(config.levelsPerSection, 10);
+    EXPECT_EQ(config.gemWinLevel, 25);
+    EXPECT_EQ(config.delayBetweenRewardWave, 1);
+    EXPECT_TRUE(config.offerAdConfig.empty());
+    EXPECT_TRUE(config.customGemConfig.empty());
+    EXPECT_EQ(config.levelForTutorial, 3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 5);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "'levelsPerSection' refused: 100000000 is outside 1..100; keeping 10"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'gemWinLevel' refused: -25 is outside 0..1000000"));
 }
 
 TEST_F(GameConfigTest, AMalformedAssetGivesTheDefaults) {

@@ -2,9 +2,8 @@
 // answers, trickles its answer, fails, or answers something that is not a table of
 // values. Whatever it does, the loading screen waits no longer than the fetch time-out,
 // the game reaches its first level with the tuning it ships with, and the log says
-// what went wrong. (The game reads the tuning keys back from the service nowhere yet:
-// GameConfig::UpdateConfigsFromRemote has no caller, so only the kit's own values can
-// change here.)
+// what went wrong. A failed fetch leaves nothing to apply; a readable answer whose
+// values are not of their keys' kinds has each of them refused.
 #include <cctype>
 #include <chrono>
 #include <ostream>
