@@ -296,8 +296,9 @@ void GameConfig::UpdateConfigsFromRemote(const IRemoteConfig& remoteInstance) {
                     if (text->empty()) return;
                     auto list = ParseOfferAdConfig(*text);
                     if (!list)
-                        engine::Debug::LogError(std::string("[GameConfig] '") + field.key +
-                                                "' is not a JSON array of integers: " + engine::PrintableBytes(*text));
+                        engine::Debug::LogWarning(std::string("[GameConfig] Remote '") + field.key +
+                                                  "' is not a JSON array of integers: " +
+                                                  engine::PrintableBytes(*text) + "; keeping the current list");
                     else if (auto fault = RangeFault(range, *list); !fault.empty())
                         LogRefused(field.key, fault, "the current list");
                     else this->*ptr = std::move(*list);
