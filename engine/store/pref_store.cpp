@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/result.h"
@@ -58,11 +59,14 @@ Result<PrefStore::Value> ReadValue(std::string_view text) {
     const char first = text.empty() ? '\0' : text.front();
     if (first == '{') return Error{"an object: the store holds numbers and text"};
     if (first == '[') return Error{"a list: the store holds numbers and text"};
-    // One word or one string: no nesting to limit.
-    const Json v = Json::parse(text, nullptr, false);
-    if (v.is_discarded())
-        return Error{first == '"' ? "text that is not valid UTF-8 or has a bad escape"
-                                  : "a word that is no JSON value (NaN, Infinity or a typing slip)"};
+    // One word or one string, never nested.
+    auto parsed = ParseJson(text, {.maxDepth = 1, .maxBytes = PrefStore::kMaxFileBytes});
+    if (!parsed) {
+        if (first == '"') return Error{"text that is not valid UTF-8 or has a bad escape"};
+        if (parsed.error().find("number out of range") != std::string::npos) return Error{"a number beyond float's range"};
+        return Error{"a word that is no JSON value (NaN, Infinity or a typing slip)"};
+    }
+    const Json& v = *parsed;
     if (v.is_string()) return PrefStore::Value(v.get<std::string>());
     if (v.is_boolean() || v.is_null()) return Error{v.dump() + ": the store holds numbers and text"};
     if (v.is_number_unsigned()) {
@@ -149,7 +153,8 @@ void PrefStore::Load(std::string_view text) {
     };
     std::vector<Bad> bad;
     for (const JsonMember& member : split.members) {
-        const Json key = Json::parse(member.key, nullptr, false);
+        const auto parsedKey = ParseJson(member.key, {.maxDepth = 1, .maxBytes = kMaxFileBytes});
+        const Json key = parsedKey ? *parsedKey : Json();
         if (!key.is_string()) {
             bad.push_back({EscapeInvalidUtf8(member.key), std::string(member.value), "its name is not valid UTF-8"});
             continue;

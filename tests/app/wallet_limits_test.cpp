@@ -1,7 +1,10 @@
 // The wallet at the 64-bit limits: gem operations saturate instead of wrapping, and a
-// balance at the limit survives the store and a restart digit for digit (a trip through
-// a double would round it).
+// balance at the top limit survives the store and a restart digit for digit (a trip
+// through a double would round it). A negative balance is written as held but never
+// loaded: a start takes it as damage and begins from an empty wallet.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <limits>
 #include <string>
@@ -27,10 +30,11 @@ protected:
         Frames(1);
         return main;
     }
+    // The balance in the stored text, as written.
     static int64_t StoredGem() {
-        auto read = RecordJson::ReadUserData(engine::PlayerPrefs::GetString("UserData"));
-        EXPECT_TRUE(read.ok());
-        return read.ok() ? read->Gem() : -1;
+        const auto stored = nlohmann::json::parse(engine::PlayerPrefs::GetString("UserData"), nullptr, false);
+        EXPECT_TRUE(stored.is_object());
+        return stored.is_object() ? stored.value("Gem", int64_t{-1}) : -1;
     }
 };
 
@@ -69,7 +73,7 @@ TEST_F(WalletLimitsTest, ABalanceAtTheLimitLoadsBackExactlyAfterARestart) {
         Data().UserData.SetGem(balance);
         Launch();
         Start();
-        EXPECT_EQ(Data().UserData.Gem(), balance);
+        EXPECT_EQ(Data().UserData.Gem(), balance < 0 ? 0 : balance);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/store/json_members.h"
 
 namespace Puzzle::Data {
 namespace {
@@ -22,6 +23,8 @@ constexpr int kHighestUnitLevel = 10;
 constexpr int kHighestCount = 1'000'000'000;
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+// A value for a warning: a long one is cut.
+std::string Shown(const Json& json) { return engine::CutText(Dump(json), 200); }
 
 Json IntList(const std::vector<int>& list) {
     Json array = Json::array();
@@ -40,15 +43,19 @@ public:
         if (!value) return false;
         int64_t wide = 0;
         if (!ToInt64(*value, wide) || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-            return Drop(name, "expected a 32-bit integer, found " + Dump(*value));
+            return Drop(name, "expected a 32-bit integer, found " + Shown(*value));
         out = static_cast<int>(wide);
         return true;
     }
 
-    bool Long(const char* name, int64_t& out) const {
+    // A wallet: a whole number from 0 up.
+    bool Amount(const char* name, int64_t& out) const {
         const Json* value = Find(name);
         if (!value) return false;
-        if (!ToInt64(*value, out)) return Drop(name, "expected a 64-bit integer, found " + Dump(*value));
+        int64_t amount = 0;
+        if (!ToInt64(*value, amount)) return Drop(name, "expected a 64-bit integer, found " + Shown(*value));
+        if (amount < 0) return Drop(name, "an amount cannot be negative, found " + std::to_string(amount));
+        out = amount;
         return true;
     }
 
@@ -86,7 +93,7 @@ public:
     bool Bool(const char* name, bool& out) const {
         const Json* value = Find(name);
         if (!value) return false;
-        if (!value->is_boolean()) return Drop(name, "expected true or false, found " + Dump(*value));
+        if (!value->is_boolean()) return Drop(name, "expected true or false, found " + Shown(*value));
         out = value->get<bool>();
         return true;
     }
@@ -96,7 +103,7 @@ public:
         if (!value) return false;
         std::optional<DateTime> date;
         if (value->is_string()) date = DateTime::Parse(value->get_ref<const std::string&>());
-        if (!date) return Drop(name, "expected a date and time, found " + Dump(*value));
+        if (!date) return Drop(name, "expected a date and time, found " + Shown(*value));
         out = *date;
         return true;
     }
@@ -105,13 +112,13 @@ public:
     bool List(const char* name, std::vector<int>& out, int lowest, int highest) const {
         const Json* value = Find(name);
         if (!value) return false;
-        if (!value->is_array()) return Drop(name, "expected a list of integers, found " + Dump(*value));
+        if (!value->is_array()) return Drop(name, "expected a list of integers, found " + Shown(*value));
         out.clear();
         for (const Json& element : *value) {
             int64_t v = 0;
             if (!ToInt64(element, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
                 Warn(std::string("dropped an element of \"") + name + "\": expected a 32-bit integer, found " +
-                     Dump(element));
+                     Shown(element));
             else if (v < lowest || v > highest)
                 Warn(std::string("dropped an element of \"") + name + "\": " + std::to_string(v) + " is outside " +
                      std::to_string(lowest) + " to " + std::to_string(highest));
@@ -124,7 +131,7 @@ public:
     bool Units(const char* name, std::map<int, UnitEntity>& out) const {
         const Json* value = Find(name);
         if (!value) return false;
-        if (!value->is_object()) return Drop(name, "expected an object of cells, found " + Dump(*value));
+        if (!value->is_object()) return Drop(name, "expected an object of cells, found " + Shown(*value));
         out.clear();
         for (const auto& [key, entry] : value->items()) {
             const auto drop = [&, &cellKey = key](const std::string& why) {
@@ -145,7 +152,7 @@ public:
             int64_t level = 0, race = 0;
             if (!entry.is_object() || !entry.contains("level") || !entry.contains("race") ||
                 !ToInt64(entry["level"], level) || !ToInt64(entry["race"], race)) {
-                drop("expected {\"level\":<integer>,\"race\":<integer>}, found " + Dump(entry));
+                drop("expected {\"level\":<integer>,\"race\":<integer>}, found " + Shown(entry));
                 continue;
             }
             if (level < 0 || level > kHighestUnitLevel) {
@@ -203,13 +210,39 @@ private:
     std::string_view record_;
 };
 
-// Parses `text` into an object; exceptions of the parser stay here.
 // Records are a few levels deep and a few KB; far more is damage.
-engine::Result<Json> ParseObject(std::string_view text) {
-    auto json = engine::ParseOrderedJson(text, {.maxDepth = 16, .maxBytes = 1u << 20});
-    if (!json) return engine::Error{"the text " + json.error()};
-    if (!json->is_object()) return engine::Error{"the text is not a JSON object"};
-    return json;
+constexpr std::size_t kMaxRecordBytes = 1u << 20;
+constexpr std::size_t kMaxMemberDepth = 8;
+
+// Parses `text` into an object member by member, so that a member the bounded parser
+// refuses (nested far too deep, a number out of range, text that is not UTF-8) is
+// dropped with a warning and the rest of the record still loads. A text that is not one
+// whole object gives an error.
+engine::Result<Json> ParseObject(std::string_view text, std::string_view record) {
+    if (text.size() > kMaxRecordBytes)
+        return engine::Error{"the text is " + std::to_string(text.size()) + " bytes, more than the limit of " +
+                             std::to_string(kMaxRecordBytes)};
+    const engine::JsonMembers split = engine::SplitJsonObject(text);
+    if (!split.damage.empty()) return engine::Error{split.damage};
+    Json object = Json::object();
+    const auto warn = [&](const std::string& message) {
+        engine::Debug::LogWarning(std::string(record) + ": " + message);
+    };
+    for (const engine::JsonMember& member : split.members) {
+        auto key = engine::ParseOrderedJson(member.key, {.maxDepth = 1, .maxBytes = kMaxRecordBytes});
+        if (!key || !key->is_string()) {
+            warn("dropped a member whose name " + engine::PrintableBytes(member.key, 80) + " is not valid text");
+            continue;
+        }
+        const std::string& name = key->get_ref<const std::string&>();
+        auto value = engine::ParseOrderedJson(member.value, {.maxDepth = kMaxMemberDepth, .maxBytes = kMaxRecordBytes});
+        if (!value) {
+            warn("dropped \"" + engine::PrintableBytes(name, 80) + "\": its value " + value.error());
+            continue;
+        }
+        object[name] = std::move(value).value();
+    }
+    return object;
 }
 
 }  // namespace
@@ -269,13 +302,13 @@ std::string RecordJson::Write(const SaveGameData& r) {
 }
 
 engine::Result<UserData> RecordJson::ReadUserData(std::string_view text) {
-    auto parsed = ParseObject(text);
+    auto parsed = ParseObject(text, "UserData");
     if (!parsed) return engine::Error{parsed.error()};
     const MemberReader in(*parsed, "UserData");
     UserData r;
     // Through the setters, as a stored record is applied; OnValueChanged is still empty.
     if (int v = 0; in.Level("CurrentLevel", v)) r.SetCurrentLevel(v);
-    if (int64_t v = 0; in.Long("Gem", v)) r.SetGem(v);
+    if (int64_t v = 0; in.Amount("Gem", v)) r.SetGem(v);
     if (int v = 0; in.Count("Key", v)) r.SetKey(v);
     if (bool v = false; in.Bool("IsFirstOpen", v)) r.SetIsFirstOpen(v);
     if (bool v = false; in.Bool("ReceiveFirstOpenGem", v)) r.SetReceiveFirstOpenGem(v);
@@ -288,7 +321,7 @@ engine::Result<UserData> RecordJson::ReadUserData(std::string_view text) {
 }
 
 engine::Result<SettingData> RecordJson::ReadSettingData(std::string_view text) {
-    auto parsed = ParseObject(text);
+    auto parsed = ParseObject(text, "SettingData");
     if (!parsed) return engine::Error{parsed.error()};
     const MemberReader in(*parsed, "SettingData");
     SettingData r;
@@ -301,7 +334,7 @@ engine::Result<SettingData> RecordJson::ReadSettingData(std::string_view text) {
 }
 
 engine::Result<SaveGameData> RecordJson::ReadSaveGameData(std::string_view text) {
-    auto parsed = ParseObject(text);
+    auto parsed = ParseObject(text, "SaveGameData");
     if (!parsed) return engine::Error{parsed.error()};
     const MemberReader in(*parsed, "SaveGameData");
     SaveGameData r;

@@ -5,12 +5,13 @@
 //
 // Reading starts from a new record: a missing member keeps the new-record value, an
 // unknown member is ignored, a stored list replaces the new-record list. A member of
-// the wrong type, and a bad entry (a Units key outside 0..14, a unit whose race cannot
-// stand on the grid or whose level is out of range, an unlocked unit level outside
-// 0..10, a negative level, a counter, level index or id outside 0..10^9, the free
-// formations outside -10^9..10^9), is dropped with a warning naming the record and the
-// member; the rest loads. A text that is not a JSON object gives
-// an error and no record.
+// the wrong type or that the bounded parser refuses (nested far too deep, a number out
+// of range, text that is not UTF-8), and a bad entry (a Units key outside 0..14, a unit
+// whose race cannot stand on the grid or whose level is out of range, an unlocked unit
+// level outside 0..10, a negative level or gem amount, a counter, level index or id
+// outside 0..10^9, the free formations outside -10^9..10^9), is dropped with a warning
+// naming the record and the member; the rest loads. A text that is not one whole JSON
+// object gives an error and no record.
 #include <string>
 #include <string_view>
 

@@ -78,6 +78,12 @@ const DamagedCase kCases[] = {
      {"The activity record is unreadable"}},
     {"settings_of_the_wrong_kind", "SettingData", R"({"Sound": "yes", "Music": 0, "Vibration": null})",
      {"SettingData: dropped \"Sound\""}},
+    {"save_field_nested_tens_of_thousands_deep", "SaveGameData",
+     Save({{"humanOwned", 3}}).insert(1, "\"tutorialComplete\":" + std::string(50000, '[') + std::string(50000, ']') + ","),
+     {"dropped \"tutorialComplete\": its value is nested deeper"}},
+    {"gems_below_zero", "UserData", User({{"CurrentLevel", 3}, {"Gem", -500}}), {"an amount cannot be negative"}},
+    {"gems_the_largest_unsigned", "UserData", User({{"CurrentLevel", 3}, {"Gem", 18446744073709551615u}}),
+     {"dropped \"Gem\""}},
 };
 
 class DamagedRecordsTest : public LevelFlowFixture, public ::testing::WithParamInterface<DamagedCase> {

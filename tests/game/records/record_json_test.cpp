@@ -240,6 +240,66 @@ TEST(RecordJsonTest, CountersLoadBackAsTheGameWritesThemAndImpossibleOnesAreDrop
     }
 }
 
+// Whatever one member holds, it costs that member only: nesting tens of thousands
+// deep (which would overflow the stack of any recursive walk), a number out of range,
+// bytes that are not UTF-8 in a value or a name.
+TEST(RecordJsonTest, AMemberTheParserRefusesIsDroppedAndTheRestLoads) {
+    const std::string deep = std::string(40000, '[') + std::string(40000, ']');
+    const std::string deepObject = [] {
+        std::string s;
+        for (int i = 0; i < 30000; ++i) s += "{\"a\":";
+        return s + "1" + std::string(30000, '}');
+    }();
+    struct Case {
+        const char* what;
+        std::string member;  // as it stands in the record
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a list nested 40000 deep", "\"tutorialComplete\":" + deep, "dropped \"tutorialComplete\": its value is nested deeper"},
+        {"units nested 30000 deep", "\"Units\":{\"2\":" + deepObject + "}", "dropped \"Units\": its value is nested deeper"},
+        {"a number out of range", "\"humanUnlocked\":[1e400]", "dropped \"humanUnlocked\": its value holds a number out of range"},
+        {"a value that is not UTF-8", "\"LastOfflineDateTime\":\"2024\xff\"", "dropped \"LastOfflineDateTime\": its value is not valid JSON"},
+        {"a name that is not UTF-8", "\"Units\xc3\x28\":{}", "dropped a member whose name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        const auto game = RecordJson::ReadSaveGameData("{\"humanOwned\":5," + c.member + ",\"beastOwned\":7}");
+        ASSERT_TRUE(game.ok()) << game.error();
+        EXPECT_EQ(game->humanOwned, 5);
+        EXPECT_EQ(game->beastOwned, 7);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("SaveGameData: ") + c.logged));
+    }
+}
+
+TEST(RecordJsonTest, GemsLoadOnlyAsAnAmountFromZeroUp) {
+    struct Case {
+        const char* stored;
+        int64_t loaded;  // 0 when dropped
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"0", 0, false},
+        {"9223372036854775807", 9223372036854775807, false},
+        {"-1", 0, true},
+        {"-9223372036854775808", 0, true},
+        {"18446744073709551615", 0, true},  // unsigned: never read as -1
+        {"9223372036854775808", 0, true},
+        {"1e19", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::LogCapture log;
+        const auto user = RecordJson::ReadUserData(std::string(R"({"CurrentLevel":3,"Gem":)") + c.stored + "}");
+        ASSERT_TRUE(user.ok());
+        EXPECT_EQ(user->Gem(), c.loaded);
+        EXPECT_EQ(user->CurrentLevel(), 3);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "UserData: dropped \"Gem\""), c.dropped);
+    }
+}
+
 TEST(RecordJsonTest, TextsThatAreNotAnObjectGiveAnError) {
     for (const char* text : {"", "{", R"({"Gem":})", R"({"Gem":1}trailing)", "[1,2]", "42", "null", "\"UserData\""}) {
         EXPECT_FALSE(RecordJson::ReadUserData(text).ok()) << text;
