@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "game/screen/safe_area.h"
 #include "game/shell/boot_controller.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
@@ -11,6 +12,7 @@
 #include "game/shell/popup_delete_show.h"
 #include "game/shell/popup_fomation_show.h"
 #include "game/shell/popup_loading.h"
+#include "game/shell/save_notice.h"
 #include "game/shell/shell_ui.h"
 
 namespace Scenes {
@@ -24,6 +26,8 @@ struct PopupBuilders final : engine::EngineService {
 };
 
 constexpr int kPopupCanvasOrder = 100;
+// Over the popups too: a player in a popup must still learn that nothing is saved.
+constexpr int kSaveNoticeCanvasOrder = 200;
 
 void BuildPopupAlert(Controllers::PopupController& owner, RectTransform& safeTf) {
     PopupFrame frame = Popup("PopupAlert", &safeTf, {860, 520});
@@ -69,6 +73,28 @@ void BuildIntroductions(Controllers::PopupController& owner, RectTransform& safe
         "Let your army line up by itself: strongest in front, archers behind. Three tries are free.");
 }
 
+// The notice that progress is not being saved: a dark pill under the top bar of the
+// safe area, shown and hidden by its SaveNotice.
+void BuildSaveNotice(engine::Transform& parent) {
+    RectTransform* canvas = Canvas("SaveNoticeCanvas", kSaveNoticeCanvasOrder, &parent);
+    RectTransform* safe = Stretched("SafeArea", canvas);
+    safe->gameObject()->AddComponent<Components::SafeArea>()->fitWindowShape = true;
+    auto* owner = safe->gameObject()->AddComponent<Controllers::SaveNotice>();
+    engine::ui::Image* pill = Box("progressNotSaved", safe, {900, 150}, {0, 0}, Palette::BadgeBack());
+    pill->rectTransform()->PinTo({0.5f, 1}, {900, 150}, {0, -350});
+    pill->SetRaycastTarget(false);
+    pill->SetShape({36, 3, {0.98f, 0.76f, 0.18f, 0.9f}, {0, 0, 0, 0.35f}, {0, -6}, 10});
+    engine::ui::Text* title = Label("Title", pill->rectTransform(), "Progress is not being saved", 46, {840, 60},
+                                    {0, 28}, Palette::Gold());
+    title->SetFontStyle(engine::ui::FontStyle::Bold);
+    title->SetRaycastTarget(false);
+    engine::ui::Text* body = Label("Body", pill->rectTransform(), "The disk is full or read-only. The game keeps trying.",
+                                   34, {840, 50}, {0, -32}, Palette::Light());
+    body->SetRaycastTarget(false);
+    pill->gameObject()->SetActive(false);
+    owner->progressNotSaved = pill->gameObject();
+}
+
 }  // namespace
 
 void RegisterPopupBuilder(PopupBuilder builder) {
@@ -88,6 +114,7 @@ Controllers::MainController* BuildMainController() {
     BuildIntroductions(*owner, *safeTf);
     const std::vector<PopupBuilder> later = engine::Engine::Current().Service<PopupBuilders>().builders;
     for (const PopupBuilder& build : later) build(*owner, *safeTf);
+    BuildSaveNotice(root->transform());
 
     return root->AddComponent<Controllers::MainController>();
 }
