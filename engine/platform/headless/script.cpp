@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "engine/core/bounded_json.h"
+
 namespace engine::headless {
 namespace {
 
@@ -155,7 +157,20 @@ Result<double> ParseClockStep(std::string_view text) {
     return total;
 }
 
+namespace {
+
+// The script's own words and names come back in errors; a byte a terminal would act
+// on (NUL, escapes, bytes that are not UTF-8) is shown as \xNN instead.
+Error ScriptError(int lineNo, const std::string& why) {
+    return Error{"line " + std::to_string(lineNo) + ": " + PrintableBytes(why, 300)};
+}
+
+}  // namespace
+
 Result<std::vector<ScriptCommand>> ParseScript(std::string_view text) {
+    if (text.size() > kMaxScriptBytes)
+        return Error{"the script is " + std::to_string(text.size()) + " bytes, more than the limit of " +
+                     std::to_string(kMaxScriptBytes)};
     std::vector<ScriptCommand> commands;
     int lineNo = 0;
     size_t pos = 0;
@@ -165,8 +180,11 @@ Result<std::vector<ScriptCommand>> ParseScript(std::string_view text) {
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > kMaxScriptLineBytes)
+            return ScriptError(lineNo, "the line is " + std::to_string(line.size()) +
+                                           " bytes, more than the limit of " + std::to_string(kMaxScriptLineBytes));
         auto tokens = Tokenize(line);
-        if (!tokens) return Error{"line " + std::to_string(lineNo) + ": " + tokens.error()};
+        if (!tokens) return ScriptError(lineNo, tokens.error());
         if (tokens->empty()) continue;
         ScriptCommand c;
         c.line = lineNo;
@@ -175,14 +193,14 @@ Result<std::vector<ScriptCommand>> ParseScript(std::string_view text) {
         const Verb* verb = nullptr;
         for (const Verb& v : kVerbs)
             if (v.name == c.verb) verb = &v;
-        if (!verb) return Error{"line " + std::to_string(lineNo) + ": unknown command '" + c.verb + "'"};
+        if (!verb) return ScriptError(lineNo, "unknown command '" + c.verb + "'");
         const int n = static_cast<int>(c.args.size());
         if (n < verb->minArgs || n > verb->maxArgs)
-            return Error{"line " + std::to_string(lineNo) + ": " + c.verb + " takes " + std::to_string(verb->minArgs) +
-                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") +
-                         " argument(s), got " + std::to_string(n)};
-        if (std::string why = CheckArgs(c); !why.empty())
-            return Error{"line " + std::to_string(lineNo) + ": " + why};
+            return ScriptError(lineNo,
+                               c.verb + " takes " + std::to_string(verb->minArgs) +
+                                   (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") +
+                                   " argument(s), got " + std::to_string(n));
+        if (std::string why = CheckArgs(c); !why.empty()) return ScriptError(lineNo, why);
         commands.push_back(std::move(c));
     }
     return commands;

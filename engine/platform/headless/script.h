@@ -29,6 +29,10 @@ struct ScriptCommand {
     std::vector<std::string> args;
 };
 
+// A script longer than this, or with a longer line, is refused whole.
+inline constexpr size_t kMaxScriptBytes = 1u << 20;
+inline constexpr size_t kMaxScriptLineBytes = 4096;
+
 // How long `wait-until` and `wait-gone` wait when the line gives no time.
 inline constexpr double kDefaultWaitSeconds = 10;
 

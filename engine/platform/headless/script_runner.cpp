@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/net/web_requests.h"
@@ -331,7 +332,7 @@ ScriptOutcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
         if (outcome.signalled) return outcome;
         if (!error.empty()) {
             outcome.ok = false;
-            outcome.error = "script line " + std::to_string(c.line) + ": " + error;
+            outcome.error = "script line " + std::to_string(c.line) + ": " + PrintableBytes(error, 300);
             return outcome;
         }
         if (quit || Engine::Current().quitRequested) {

@@ -46,6 +46,38 @@ TEST(ScriptParseTest, ErrorsNameTheLine) {
     }
 }
 
+TEST(ScriptParseTest, HostileScriptsAreRefusedAndTheirBytesAreNeverEchoedRaw) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"NUL in a command", std::string("wait 1\nta\0p x\n", 13), "line 2: unknown command 'ta\\x00p'"},
+        {"terminal escape", "\x1B]0;owned\x07 x", "unknown command '\\x1B]0;owned\\x07'"},
+        {"bytes that are not UTF-8", "\xFF\xFE\xC0\xAF", "unknown command '\\xFF\\xFE\\xC0\\xAF'"},
+        {"NUL in an argument", std::string("dump a\0b", 8), "dump takes records"},
+        {"binary after a verb", std::string("wait \x01\x02", 7), "wait takes a number"},
+        {"a line past the limit", "tap " + std::string(5000, 'x'),
+         "line 1: the line is 5004 bytes, more than the limit of 4096"},
+        {"a script past the limit", std::string(2u << 20, '\n'), "the script is 2097152 bytes, more than the limit"},
+        {"a long unknown command", std::string(4000, '\x01'), "..."},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseScript(c.text);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_NE(r.error().find(c.fragment), std::string::npos) << c.what << ": " << r.error();
+        EXPECT_LT(r.error().size(), 500u) << c.what;
+        for (const char ch : r.error()) EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F) << c.what;
+    }
+    // Words in other scripts pass through as they are, and a script of many short
+    // lines under the limit reads.
+    EXPECT_NE(ParseScript("tap \"Grüße\"\nfly").error().find("line 2: unknown command 'fly'"), std::string::npos);
+    std::string many;
+    for (int i = 0; i < 50'000; ++i) many += "frames 1\n";
+    EXPECT_TRUE(ParseScript(many).ok());
+}
+
 TEST(ScriptRunTest, StepsFramesReportsJsonAndStopsAtTheFirstFailure) {
     Engine eng;
     GameObject::Create("Root");
