@@ -12,6 +12,7 @@
 #include "engine/platform/headless/script_runner.h"
 #include "tests/fuzz/fuzz_check.h"
 
+using engine::headless::kMaxScriptBytes;
 using engine::headless::ParseScript;
 using engine::headless::ScriptRunner;
 using kestrel::fuzz::Check;
@@ -25,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto parsed = ParseScript(text);
     if (!parsed) {
-        Check(parsed.error().rfind("line ", 0) == 0, "a script error names no line", parsed.error());
+        const std::string& error = parsed.error();
+        Check(error.rfind("line ", 0) == 0 || (size > kMaxScriptBytes && error.rfind("the script is ", 0) == 0),
+              "a script error names no line", error);
+        for (const char ch : error)
+            Check(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F, "a script error echoes a control byte", error);
         return 0;
     }
     for (const auto& c : parsed.value()) {
