@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/content/resources.h"
+#include "engine/content/template_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
@@ -16,7 +17,6 @@
 #include "engine/render/light.h"
 #include "game/game_setup.h"
 #include "game/scenes/boss_templates.h"
-#include "game/scenes/template_registry.h"
 #ifdef KESTREL_HAVE_SDL
 #include "engine/platform/sdl/frame_image.h"
 #include "engine/platform/sdl/gl_window.h"
@@ -76,7 +76,6 @@ int RunPortraitCommand(const std::vector<std::string>& args) {
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
     engine::Engine eng;
     RegisterGameScenes();
-    if (!Scenes::TemplateRegistry::HasBuilder("Boss")) Scenes::RegisterBossTemplates();
     // A window no wider than 3:4 draws the scene over all of itself (a wider one keeps a
     // portrait play area in its middle); the portrait is the square at its middle.
     const int windowHeight = (size * 4 + 2) / 3;
@@ -100,7 +99,7 @@ int RunPortraitCommand(const std::vector<std::string>& args) {
     int written = 0, failed = 0;
     for (const Sitter& s : Sitters()) {
         if (!only.empty() && s.asset.substr(s.asset.find('/') + 1) != only) continue;
-        engine::GameObject* original = Scenes::TemplateRegistry::Load(s.asset);
+        engine::GameObject* original = engine::TemplateRegistry::Load(s.asset);
         if (!original) {
             std::cerr << "kestrel portraits: " << s.asset << " has no model\n";
             ++failed;

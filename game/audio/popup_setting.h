@@ -4,7 +4,7 @@
 // opens the privacy-policy page (ZeoCONST::PolicyLink) in the system browser. The close
 // button is the popup framework's BtnClose.
 #include "engine/ui/button.h"
-#include "game/shell/popup_base.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 

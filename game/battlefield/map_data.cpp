@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "game/scenes/map_templates.h"
+#include "engine/content/template_registry.h"
 
 namespace Puzzle {
 
@@ -58,7 +58,7 @@ engine::Result<std::shared_ptr<MapData>> MapData::FromJson(const json& j, std::s
         if (!color) return engine::Error{"\"skyboxColor\" is not a colour like \"#RRGGBB\""};
         map->skyboxColor = *color;
     }
-    if (!map->modelPath.empty()) map->model = Scenes::LoadMapModel(map->modelPath);
+    if (!map->modelPath.empty()) map->model = engine::TemplateRegistry::Load(map->modelPath);
     return map;
 }
 

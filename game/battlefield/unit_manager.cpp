@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/template_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/common/const.h"
-#include "game/scenes/template_registry.h"
 
 namespace Puzzle {
 
@@ -68,7 +68,7 @@ engine::Routine UnitManager::LoadList(const std::array<std::string, 11>& paths,
                                       std::vector<engine::Ref<Unit>>& list) {
     for (const std::string& path : paths) {
         Log("LoadUnitAsync: " + path);
-        std::shared_ptr<Scenes::TemplateRequest> request = Scenes::TemplateRegistry::LoadAsync(path);
+        std::shared_ptr<engine::TemplateRequest> request = engine::TemplateRegistry::LoadAsync(path);
         while (!request->isDone) co_await engine::NextFrame{};
         Log("LoadDone: " + path);
         engine::GameObject* loaded = request->asset.get();

@@ -28,7 +28,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/common/race.h"
-#include "game/shell/popup_base.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 

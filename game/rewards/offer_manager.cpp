@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/template_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -13,8 +14,6 @@
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 #include "game/rewards/offer_events.h"
-#include "game/scenes/offer_templates.h"
-#include "game/scenes/template_registry.h"
 
 namespace Puzzle {
 
@@ -65,7 +64,6 @@ engine::Routine OfferManager::LoadOffers() {
     _recruited = true;
     co_await engine::WaitUntil(ContentLoaded);
     engine::Debug::Log(fmt::format("[Offer]Start Recruit: {}", engine::Time::time()));
-    Scenes::EnsureOfferTemplates();
     engine::Routine melee = LoadList(meleePaths, meleeObjs);
     co_await melee;
     engine::Routine ranger = LoadList(rangerPaths, rangerObjs);
@@ -91,7 +89,7 @@ engine::Routine OfferManager::LoadOffers() {
 engine::Routine OfferManager::LoadList(const std::array<std::string, 8>& paths,
                                        std::vector<engine::Ref<OfferObject>>& list) {
     for (const std::string& path : paths) {
-        std::shared_ptr<Scenes::TemplateRequest> request = Scenes::TemplateRegistry::LoadAsync(path);
+        std::shared_ptr<engine::TemplateRequest> request = engine::TemplateRegistry::LoadAsync(path);
         while (!request->isDone) co_await engine::NextFrame{};
         engine::GameObject* loaded = request->asset.get();
         OfferObject* obj = loaded ? loaded->GetComponent<OfferObject>() : nullptr;

@@ -7,8 +7,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/screen/popup_base.h"
 #include "game/services/ads/button_ad.h"
-#include "game/shell/popup_base.h"
 
 namespace Controllers {
 

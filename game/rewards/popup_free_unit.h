@@ -10,7 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "game/common/race.h"
-#include "game/shell/popup_base.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 

@@ -10,8 +10,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/screen/popup_base.h"
 #include "game/services/ads/ads_icon_object.h"
-#include "game/shell/popup_base.h"
 
 namespace Controllers {
 

@@ -13,8 +13,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/rewards/fortune_wheel_config.h"
+#include "game/screen/popup_base.h"
 #include "game/services/ads/ads_icon_object.h"
-#include "game/shell/popup_base.h"
 
 namespace Puzzle {
 class FortuneWheel;

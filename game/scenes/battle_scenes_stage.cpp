@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/template_registry.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera_blend.h"
@@ -15,7 +16,6 @@
 #include "game/battlefield/unit_manager.h"
 #include "game/common/const.h"
 #include "game/scenes/map_templates.h"
-#include "game/scenes/template_registry.h"
 #include "game/scenes/unit_templates.h"
 #include "game/screen/banner_pop.h"
 #include "game/shell/shell_ui.h"
@@ -50,7 +50,7 @@ struct BattleEffects final : engine::EngineService {
 };
 
 GameObject* EffectTemplate(engine::Ref<GameObject>& slot, const nlohmann::json& data, std::string_view path) {
-    if (!slot) slot = TemplateRegistry::Build(data, path);
+    if (!slot) slot = engine::TemplateRegistry::Build(data, path);
     return slot.get();
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/template_registry.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/material.h"
@@ -15,7 +16,6 @@
 #include "game/battlefield/unit_stat.h"
 #include "game/common/my_func.h"
 #include "game/scenes/template_parts.h"
-#include "game/scenes/template_registry.h"
 #include "game/scenes/unit_templates.h"
 
 namespace Scenes {
@@ -224,7 +224,7 @@ GameObject* BuildBossTemplate(const Json& data, std::string_view path) {
 
     if (unit->hasAttackFx) {
         const std::string fx = Read(data, "attackFx", std::string());
-        if (GameObject* made = fx.empty() ? nullptr : TemplateRegistry::Load(fx))
+        if (GameObject* made = fx.empty() ? nullptr : engine::TemplateRegistry::Load(fx))
             unit->attackFx = made;
         else
             engine::Debug::LogWarning(fmt::format("Boss template '{}': attackFx '{}' is missing", path, fx));
@@ -241,13 +241,12 @@ const std::array<std::string, 5>& BossTemplatePaths() {
     return paths;
 }
 
-void RegisterBossTemplates() { TemplateRegistry::RegisterBuilder("Boss", BuildBossTemplate); }
+void RegisterBossTemplates() { engine::TemplateRegistry::RegisterBuilder("Boss", BuildBossTemplate); }
 
 std::vector<engine::Ref<Puzzle::Unit>> LoadBossTemplates() {
-    if (!TemplateRegistry::HasBuilder("Boss")) RegisterBossTemplates();
     std::vector<engine::Ref<Puzzle::Unit>> templates;
     for (const std::string& path : BossTemplatePaths()) {
-        GameObject* made = TemplateRegistry::Load(path);
+        GameObject* made = engine::TemplateRegistry::Load(path);
         templates.emplace_back(made ? made->GetComponent<Puzzle::Unit>() : nullptr);
     }
     return templates;

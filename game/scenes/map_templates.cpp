@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/template_registry.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/battlefield/environment_manager.h"
 #include "game/battlefield/map_data.h"
-#include "game/scenes/template_registry.h"
 
 namespace Scenes {
 
@@ -276,12 +276,7 @@ GameObject* BuildMapTemplate(const nlohmann::json& data, std::string_view path) 
     return root;
 }
 
-void RegisterMapTemplates() { TemplateRegistry::RegisterBuilder("Map", BuildMapTemplate); }
-
-GameObject* LoadMapModel(std::string_view path) {
-    if (!TemplateRegistry::HasBuilder("Map")) RegisterMapTemplates();
-    return TemplateRegistry::Load(path);
-}
+void RegisterMapTemplates() { engine::TemplateRegistry::RegisterBuilder("Map", BuildMapTemplate); }
 
 Puzzle::EnvironmentManager* BuildEnvironmentManager() {
     GameObject* go = GameObject::Create("EnvironmentManager");

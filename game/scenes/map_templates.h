@@ -28,8 +28,6 @@ engine::GameObject* BuildMapTemplate(const nlohmann::json& data, std::string_vie
 
 // The model template at a registry path ("Map/Models/Map1"), registering the builder
 // first when it is not yet known; none (logged by the registry) when it cannot be made.
-engine::GameObject* LoadMapModel(std::string_view path);
-
 // The persistent object "EnvironmentManager" that holds the map in the world.
 Puzzle::EnvironmentManager* BuildEnvironmentManager();
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/template_registry.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -12,7 +13,6 @@
 #include "game/rewards/offer_manager.h"
 #include "game/rewards/offer_object.h"
 #include "game/rewards/unit_offer.h"
-#include "game/scenes/template_registry.h"
 #include "game/shell/shell_ui.h"
 
 namespace Scenes {
@@ -101,14 +101,9 @@ engine::GameObject* BuildOfferTemplate(const nlohmann::json& data, std::string_v
     return root;
 }
 
-void RegisterOfferTemplates() { TemplateRegistry::RegisterBuilder("Offer", BuildOfferTemplate); }
-
-void EnsureOfferTemplates() {
-    if (!TemplateRegistry::HasBuilder("Offer")) RegisterOfferTemplates();
-}
+void RegisterOfferTemplates() { engine::TemplateRegistry::RegisterBuilder("Offer", BuildOfferTemplate); }
 
 Puzzle::OfferManager* BuildOfferManager() {
-    EnsureOfferTemplates();
     return GameObject::Create("OfferManager")->AddComponent<Puzzle::OfferManager>();
 }
 

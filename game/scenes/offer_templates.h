@@ -29,7 +29,6 @@ namespace Scenes {
 // Registers "Offer" with the template registry (again: replaces it).
 void RegisterOfferTemplates();
 // Registers "Offer" unless it is registered already.
-void EnsureOfferTemplates();
 
 engine::GameObject* BuildOfferTemplate(const nlohmann::json& data, std::string_view path);
 

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/ai/behavior_tree.h"
+#include "engine/content/template_registry.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -26,7 +27,6 @@
 #include "game/battlefield/unit_manager.h"
 #include "game/common/my_func.h"
 #include "game/scenes/template_parts.h"
-#include "game/scenes/template_registry.h"
 
 namespace Scenes {
 
@@ -253,7 +253,7 @@ Body BuildRangerBody(engine::Transform& root, engine::Transform& model, int leve
 engine::Ref<GameObject> LoadReference(const Json& data, const char* key, std::string_view path) {
     const std::string ref = Read(data, key, std::string());
     if (ref.empty()) return {};
-    GameObject* made = TemplateRegistry::Load(ref);
+    GameObject* made = engine::TemplateRegistry::Load(ref);
     if (!made) engine::Debug::LogWarning(fmt::format("Template '{}': {} '{}' is missing", path, key, ref));
     return made;
 }
@@ -371,10 +371,10 @@ GameObject* BuildEffectTemplate(const Json& data, std::string_view path) {
 // --- registration and the catalogue object ---------------------------------------------
 
 void RegisterUnitTemplates() {
-    TemplateRegistry::RegisterBuilder("Melee", BuildUnitTemplate);
-    TemplateRegistry::RegisterBuilder("Ranger", BuildUnitTemplate);
-    TemplateRegistry::RegisterBuilder("Projectile", BuildProjectileTemplate);
-    TemplateRegistry::RegisterBuilder("Effect", BuildEffectTemplate);
+    engine::TemplateRegistry::RegisterBuilder("Melee", BuildUnitTemplate);
+    engine::TemplateRegistry::RegisterBuilder("Ranger", BuildUnitTemplate);
+    engine::TemplateRegistry::RegisterBuilder("Projectile", BuildProjectileTemplate);
+    engine::TemplateRegistry::RegisterBuilder("Effect", BuildEffectTemplate);
 }
 
 Puzzle::UnitManager* BuildUnitManager() {

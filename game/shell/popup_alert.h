@@ -5,7 +5,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/shell/popup_base.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 

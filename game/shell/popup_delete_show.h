@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/save_game_data.h"
-#include "game/shell/popup_base.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 

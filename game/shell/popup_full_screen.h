@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/render/animator.h"
-#include "game/shell/popup_base.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 

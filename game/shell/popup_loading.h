@@ -3,7 +3,7 @@
 // itself 10 s (real time) after the last show; whoever waits on it may hide it sooner.
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
-#include "game/shell/popup_base.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 

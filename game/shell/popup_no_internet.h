@@ -5,7 +5,7 @@
 // reopens it while the device still has no network.
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/shell/popup_base.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 

@@ -1,5 +1,6 @@
 #include "game/shell/ui_game_controller.h"
 
+#include "game/screen/popup_base.h"
 #include "game/services/ads/advertisements.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include "game/shell/main_controller.h"
 #include "game/rewards/popup_collection.h"
 #include "game/services/prompts/popup_update_new_version.h"
-#include "game/shell/popup_base.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/shell_services.h"
 

@@ -11,8 +11,8 @@
 // Reports go to the service kit's analytics once the kit runs; the store page needs the
 // main controller. Without them those steps are skipped.
 #include "engine/ui/button.h"
+#include "game/screen/popup_base.h"
 #include "game/services/prompts/box5_star.h"
-#include "game/shell/popup_base.h"
 
 namespace Controllers {
 

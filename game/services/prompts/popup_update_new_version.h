@@ -3,7 +3,7 @@
 // BtnUpdate opens the application's store page (through the main controller; skipped
 // without one). It closes only through the framework's close button.
 #include "engine/ui/button.h"
-#include "game/shell/popup_base.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 

@@ -22,6 +22,7 @@
 #include "game/battlefield/unit.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
+#include "game/game_setup.h"
 #include "game/scenes/battle_scenes.h"
 #include "game/scenes/boot_scene.h"
 #include "game/shell/main_controller.h"
@@ -46,6 +47,7 @@ protected:
     // A new engine on the same data folder (the records are read from the store again).
     void Boot() {
         StartEngine(7);
+        RegisterGameTemplates();
         Scenes::RegisterBattleScenes();
     }
 

@@ -204,9 +204,9 @@ TEST_F(CatalogueTest, TemplatesCarryTheirLookColliderAnimatorAndWeapons) {
     for (int n = 1; n <= 11; ++n) {
         for (const char* race : {"Melee", "Ranger"}) {
             const std::string path = std::string("Units/") + race + " " + std::to_string(n);
-            engine::GameObject* tpl = Scenes::TemplateRegistry::Load(path);
+            engine::GameObject* tpl = engine::TemplateRegistry::Load(path);
             ASSERT_NE(tpl, nullptr) << path;
-            EXPECT_EQ(Scenes::TemplateRegistry::Load(path), tpl) << "built once";
+            EXPECT_EQ(engine::TemplateRegistry::Load(path), tpl) << "built once";
             const Unit* unit = tpl->GetComponent<Unit>();
             ASSERT_NE(unit, nullptr);
             EXPECT_NEAR(tpl->transform().localScale().x, 1 + 0.05f * static_cast<float>(n - 1), 1e-5f);
@@ -237,7 +237,7 @@ TEST_F(CatalogueTest, TemplatesCarryTheirLookColliderAnimatorAndWeapons) {
     }
     // Ornaments grow with the level.
     auto parts = [](const char* path) {
-        return Scenes::TemplateRegistry::Load(path)->transform().Find("Model")->childCount();
+        return engine::TemplateRegistry::Load(path)->transform().Find("Model")->childCount();
     };
     EXPECT_LT(parts("Units/Melee 1"), parts("Units/Melee 6"));
     EXPECT_LT(parts("Units/Melee 6"), parts("Units/Melee 11"));
@@ -245,11 +245,11 @@ TEST_F(CatalogueTest, TemplatesCarryTheirLookColliderAnimatorAndWeapons) {
 }
 
 TEST_F(CatalogueTest, UnknownBuildersAndMissingAssetsGiveNoTemplate) {
-    EXPECT_EQ(Scenes::TemplateRegistry::Load("Units/Melee 99"), nullptr);
-    EXPECT_EQ(Scenes::TemplateRegistry::Build({{"builder", "Dragon"}}, "x"), nullptr);
+    EXPECT_EQ(engine::TemplateRegistry::Load("Units/Melee 99"), nullptr);
+    EXPECT_EQ(engine::TemplateRegistry::Build({{"builder", "Dragon"}}, "x"), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown builder 'Dragon'"));
-    EXPECT_EQ(Scenes::TemplateRegistry::Build({{"builder", "Melee"}, {"level", 12}}, "y"), nullptr);
-    auto request = Scenes::TemplateRegistry::LoadAsync("Units/Nothing");
+    EXPECT_EQ(engine::TemplateRegistry::Build({{"builder", "Melee"}, {"level", 12}}, "y"), nullptr);
+    auto request = engine::TemplateRegistry::LoadAsync("Units/Nothing");
     EXPECT_FALSE(request->isDone);
     Frames(1);
     EXPECT_TRUE(request->isDone);

@@ -2,13 +2,13 @@
 // target, the pick-up pose, UI in the way, and input ignored during a battle.
 #include <gtest/gtest.h>
 
+#include "engine/content/template_registry.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "field_scene.h"
-#include "game/scenes/template_registry.h"
 
 namespace kestrel::test {
 namespace {
@@ -302,7 +302,7 @@ TEST_F(FieldDrop, ShippedUnitTemplatesArePickedCarriedAndMerged) {
     BeastUnlocked() = {0, 1};
     std::vector<engine::Ref<Puzzle::Unit>> units;
     for (int cell : {3, 11}) {
-        engine::GameObject* made = engine::Instantiate(Scenes::TemplateRegistry::Load("Units/Melee 1"));
+        engine::GameObject* made = engine::Instantiate(engine::TemplateRegistry::Load("Units/Melee 1"));
         ASSERT_NE(made, nullptr);
         made->SetTag("Player");
         made->transform().SetPosition(CellPosition(cell));

@@ -22,6 +22,7 @@
 #include "game/battlefield/unit.h"
 #include "game/common/const.h"
 #include "game/data/records/data_manager.h"
+#include "tests/support/game_engine.h"
 
 namespace kestrel::test {
 
@@ -177,7 +178,7 @@ protected:
         Release();
     }
 
-    engine::Engine eng;
+    GameEngine eng;
     engine::Camera* camera = nullptr;
     Grid* grid = nullptr;
     Host* host = nullptr;

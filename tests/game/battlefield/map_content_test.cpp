@@ -17,6 +17,7 @@
 #include "game/battlefield/unit.h"
 #include "game/scenes/boss_templates.h"
 #include "game/scenes/map_templates.h"
+#include "tests/support/game_engine.h"
 
 namespace kestrel::test {
 namespace {
@@ -27,7 +28,7 @@ protected:
         manager = Scenes::BuildEnvironmentManager();
         for (int i = 0; i < 120 && !manager->IsLoadSuccess; ++i) eng.RunFrames(1);
     }
-    engine::Engine eng;
+    GameEngine eng;
     Puzzle::EnvironmentManager* manager = nullptr;
 };
 
@@ -99,7 +100,7 @@ TEST_F(ShippedMaps, PlacingAShippedMapPutsItsSceneryIntoTheWorld) {
 }
 
 TEST(ShippedBosses, FiveLargeBossUnitsInIdOrder) {
-    engine::Engine eng;
+    GameEngine eng;
     const auto bosses = Scenes::LoadBossTemplates();
     const char* names[] = {"Ceberus", "Green Dragon", "Raptor1", "Raptor2", "Red Dragon"};
     ASSERT_EQ(bosses.size(), 5u);
@@ -125,7 +126,7 @@ TEST(ShippedBosses, FiveLargeBossUnitsInIdOrder) {
 }
 
 TEST(ShippedBosses, TheBossStageHandsThemOutById) {
-    engine::Engine eng;
+    GameEngine eng;
     Puzzle::BossManager* manager = Scenes::BuildBossManager();
     EXPECT_EQ(Puzzle::BossManager::Instance(), manager);
     EXPECT_EQ(manager->GetBoss(0), nullptr);

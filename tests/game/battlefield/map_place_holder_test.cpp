@@ -6,6 +6,7 @@
 #include "game/battlefield/boss_place_holder.h"
 #include "game/battlefield/enemy_place_holder.h"
 #include "game/battlefield/player_place_holder.h"
+#include "tests/support/game_engine.h"
 
 namespace kestrel::test {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using Puzzle::Entity::Race;
 
 TEST(MapPlaceHolders, MarkersAreNamedAfterTheirUnitOrBoss) {
-    engine::Engine eng;
+    GameEngine eng;
     auto* enemy = engine::GameObject::Create("marker")->AddComponent<Puzzle::EnemyPlaceHolder>();
     enemy->entity = {3, Race::Melee};
     enemy->Rename();

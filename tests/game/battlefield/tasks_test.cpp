@@ -437,7 +437,7 @@ TEST_F(TasksTest, TheUnitAITreeLoadsWithEveryTaskRegisteredByName) {
     const nlohmann::json shakeTree = {{"root", {{"type", "ShakeCamera"}, {"duration", 0.4}, {"amount", 0.2}}}};
     auto parsed = engine::ai::TreeAsset::Parse(shakeTree, "shake");
     ASSERT_TRUE(parsed.ok()) << parsed.error();
-    Unit* tpl = Scenes::TemplateRegistry::Load("Units/Melee 2")->GetComponent<Unit>();
+    Unit* tpl = engine::TemplateRegistry::Load("Units/Melee 2")->GetComponent<Unit>();
     tpl->hasCustomAI = true;
     tpl->AIData = *parsed;
     Unit* custom = Spawn("Units/Melee 2", Team::Player, {4, 0, 0});

@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/content/template_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/pool/pool_manager.h"
 #include "game/battlefield/projectile.h"
 #include "game/battlefield/unit.h"
 #include "game/battlefield/unit_stat.h"
-#include "game/scenes/template_registry.h"
+#include "tests/support/game_engine.h"
 
 namespace kestrel::test {
 
@@ -42,7 +43,7 @@ protected:
     // A unit of the template at `path`, standing at `position`, ready after one frame.
     Unit* Spawn(const std::string& path, Team team, const engine::Vector3& position,
                 std::optional<UnitStat> stat = Stat(100, 10)) {
-        engine::GameObject* tpl = Scenes::TemplateRegistry::Load(path);
+        engine::GameObject* tpl = engine::TemplateRegistry::Load(path);
         EXPECT_NE(tpl, nullptr) << path;
         if (!tpl) return nullptr;
         engine::GameObject* go = engine::Instantiate(tpl);
@@ -88,7 +89,7 @@ protected:
         return count;
     }
 
-    engine::Engine eng;
+    GameEngine eng;
     engine::LogCapture log;
 };
 

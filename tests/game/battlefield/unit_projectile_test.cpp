@@ -107,7 +107,7 @@ TEST_F(UnitProjectileTest, TheGroundTakesAShotBackWithoutEffectAndSoDoesTheEndOf
     ground->transform().SetPosition({0, 0.5f, 4});
     ground->AddComponent<engine::BoxCollider>()->SetSize({10, 2, 1});
     Frames(1);
-    engine::GameObject* arrow = Scenes::TemplateRegistry::Load("Effects/Arrow");
+    engine::GameObject* arrow = engine::TemplateRegistry::Load("Effects/Arrow");
     auto& pool = engine::PoolManager::Instance();
     auto* shot = pool.Spawn(arrow, {0, 0.5f, 0}, engine::math::Identity())->GetComponent<Projectile>();
     int destroyed = 0;

@@ -2,11 +2,11 @@
 // and which offers a level scene shows.
 #include <set>
 
+#include "engine/content/template_registry.h"
 #include "game/rewards/offer_object.h"
 #include "game/rewards/popup_offer.h"
 #include "game/rewards/unit_offer.h"
 #include "game/scenes/offer_templates.h"
-#include "game/scenes/template_registry.h"
 #include "tests/game/rewards/popups_fixture.h"
 
 namespace kestrel::test {
@@ -78,12 +78,11 @@ TEST_F(OfferManagerTest, MinOfferUnitLevelMovesEveryOfferUp) {
 }
 
 TEST_F(OfferManagerTest, AMissingTemplateIsSkippedAndTheLaterOnesMoveUpALevel) {
-    // "Melee 6" cannot be made; the builder is shared by every engine of the process.
-    Scenes::TemplateRegistry::RegisterBuilder("Offer", [](const nlohmann::json& data, std::string_view path) {
+    // "Melee 6" cannot be made: this engine's offer builder is replaced by one that fails there.
+    engine::TemplateRegistry::RegisterBuilder("Offer", [](const nlohmann::json& data, std::string_view path) {
         return path == "Offers/Melee/Melee 6" ? nullptr : Scenes::BuildOfferTemplate(data, path);
     });
     OfferManager& offers = Loaded();
-    Scenes::RegisterOfferTemplates();
     EXPECT_TRUE(log->Contains("Failed to load offerObject resource at path: Offers/Melee/Melee 6"));
     EXPECT_EQ(offers._meleeOffers.size(), 7u);
     EXPECT_EQ(offers._rangerOffers.size(), 8u);

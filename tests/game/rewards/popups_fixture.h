@@ -29,6 +29,7 @@
 #include "game/battlefield/unit_manager.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
+#include "game/game_setup.h"
 #include "game/rewards/offer_events.h"
 #include "game/rewards/offer_manager.h"
 #include "game/scenes/battle_scenes.h"
@@ -62,6 +63,7 @@ class PopupsTest : public SceneTest {
 protected:
     PopupsTest() {
         StartEngine(11);
+        RegisterGameTemplates();
         Scenes::RegisterBattleScenes();
         Scenes::RegisterUnitPopups();
         auto& kit = Controllers::ShellServices::Current();

@@ -1,4 +1,4 @@
-#include "game/scenes/template_registry.h"
+#include "engine/content/template_registry.h"
 
 #include <map>
 #include <vector>
@@ -8,33 +8,21 @@
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/scenes/unit_templates.h"
 
-namespace Scenes {
+namespace engine {
 
 namespace {
 
-std::map<std::string, TemplateRegistry::Builder, std::less<>>& Builders() {
-    static std::map<std::string, TemplateRegistry::Builder, std::less<>> builders;
-    return builders;
-}
-
-void EnsureGameBuilders() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;  // before registering, so the builders' own calls do not recurse
-    RegisterUnitTemplates();
-}
-
-// The templates built in one engine, and the asynchronous requests still waiting.
-class TemplateCache final : public engine::EngineService {
+// The builders and templates of one engine, and the asynchronous requests still waiting.
+class TemplateCache final : public EngineService {
 public:
-    TemplateCache() : engine_(&engine::Engine::Current()) {
-        hookId_ = engine_->AddPhaseHook(engine::FramePhase::PlatformEvents, [this] { CompletePending(); });
+    TemplateCache() : engine_(&Engine::Current()) {
+        hookId_ = engine_->AddPhaseHook(FramePhase::PlatformEvents, [this] { CompletePending(); });
     }
     ~TemplateCache() override { engine_->RemovePhaseHook(hookId_); }
 
-    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> built;
+    std::map<std::string, TemplateRegistry::Builder, std::less<>> builders;
+    std::map<std::string, Ref<GameObject>, std::less<>> built;
 
     void Queue(std::shared_ptr<TemplateRequest> request) {
         pending_.push_back({std::move(request), engine_->clock().frameCount});
@@ -59,48 +47,47 @@ private:
         std::shared_ptr<TemplateRequest> request;
         int64_t frame;
     };
-    engine::Engine* engine_;
+    Engine* engine_;
     int hookId_ = 0;
     std::vector<Pending> pending_;
 };
 
-TemplateCache& Cache() { return engine::Engine::Current().Service<TemplateCache>(); }
+TemplateCache& Cache() { return Engine::Current().Service<TemplateCache>(); }
 
 }  // namespace
 
 void TemplateRegistry::RegisterBuilder(std::string name, Builder builder) {
-    EnsureGameBuilders();
-    Builders()[std::move(name)] = std::move(builder);
+    Cache().builders[std::move(name)] = std::move(builder);
 }
 
 bool TemplateRegistry::HasBuilder(std::string_view name) {
-    EnsureGameBuilders();
-    return Builders().find(name) != Builders().end();
+    const TemplateCache& cache = Cache();
+    return cache.builders.find(name) != cache.builders.end();
 }
 
-engine::GameObject* TemplateRegistry::Build(const nlohmann::json& data, std::string_view path) {
-    EnsureGameBuilders();
+GameObject* TemplateRegistry::Build(const nlohmann::json& data, std::string_view path) {
     if (!data.is_object() || !data.contains("builder") || !data["builder"].is_string()) {
-        engine::Debug::LogError(fmt::format("Template '{}': no \"builder\" named", path));
+        Debug::LogError(fmt::format("Template '{}': no \"builder\" named", path));
         return nullptr;
     }
     const std::string& name = data["builder"].get_ref<const std::string&>();
-    auto it = Builders().find(name);
-    if (it == Builders().end()) {
-        engine::Debug::LogError(fmt::format("Template '{}': unknown builder '{}'", path, name));
+    const TemplateCache& cache = Cache();
+    auto it = cache.builders.find(name);
+    if (it == cache.builders.end()) {
+        Debug::LogError(fmt::format("Template '{}': unknown builder '{}'", path, name));
         return nullptr;
     }
-    engine::GameObject* made = it->second(data, path);
-    if (!made) engine::Debug::LogError(fmt::format("Template '{}': builder '{}' made nothing", path, name));
+    GameObject* made = it->second(data, path);
+    if (!made) Debug::LogError(fmt::format("Template '{}': builder '{}' made nothing", path, name));
     return made;
 }
 
-engine::GameObject* TemplateRegistry::Load(std::string_view path) {
+GameObject* TemplateRegistry::Load(std::string_view path) {
     TemplateCache& cache = Cache();
     if (auto it = cache.built.find(path); it != cache.built.end() && it->second) return it->second.get();
-    auto data = engine::Resources::Load(path);
+    auto data = Resources::Load(path);
     if (!data) return nullptr;  // Resources has logged why
-    engine::GameObject* made = Build(*data, path);
+    GameObject* made = Build(*data, path);
     if (made) cache.built[std::string(path)] = made;
     return made;
 }
@@ -118,4 +105,4 @@ bool TemplateRegistry::IsLoaded(std::string_view path) {
     return it != cache.built.end() && it->second;
 }
 
-}  // namespace Scenes
+}  // namespace engine

@@ -1,8 +1,8 @@
-#include "game/shell/popup_base.h"
 
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/screen/popup_base.h"
 
 namespace Controllers {
 
