@@ -53,7 +53,7 @@ void BattleController::PlaySound(const std::string& path) {
 }
 
 void BattleController::FindMainController() {
-    Controllers::MainController* main = Controllers::BaseController::MainController();
+    Controllers::MainController* main = Controllers::MainController::Find();
     MainController = main;
     _levelBase = engine::FindObjectOfType<LevelBase>(true);
     _isHasMainController = main != nullptr;

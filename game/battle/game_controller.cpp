@@ -37,15 +37,6 @@ namespace {
 
 Data::DataManager& Records() { return Data::DataManager::Instance(); }
 
-const char* RaceName(Race race) {
-    switch (race) {
-        case Race::Melee: return "Melee";
-        case Race::Ranger: return "Ranger";
-        case Race::Boss: return "Boss";
-    }
-    return "Unknown";
-}
-
 bool MapsLoaded() {
     const EnvironmentManager* maps = EnvironmentManager::Instance();
     return maps && maps->IsLoadSuccess;

@@ -11,7 +11,6 @@
 #include "engine/pool/pool_manager.h"
 #include "engine/tween/tweens.h"
 #include "game/battle/game_controller.h"
-#include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
 #include "game/battle/set_shown.h"
 #include "game/common/game_info.h"
@@ -24,6 +23,8 @@
 #include "game/rewards/popup_defeat.h"
 #include "game/rewards/popup_victory.h"
 #include "game/rewards/reward_controller.h"
+#include "game/services/analytics/event_level_play.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/ui_game_controller.h"
@@ -43,7 +44,7 @@ Data::DataManager& Records() { return Data::DataManager::Instance(); }
 void GameController::Fight() {
     if (_isPlaying || _isSettled || !_isReady) return;
     const Data::UserData& user = Records().UserData;
-    if (Zeo::MOD::EventLevelPlay* levelPlay = KitLevelPlay())
+    if (Zeo::MOD::EventLevelPlay* levelPlay = GameServices::Current().LevelEvents())
         levelPlay->LogLevelStart("level_" + std::to_string(user.CurrentLevel() + 1), "main",
                                  static_cast<int32_t>(user.Gem()), 0);
     if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnFight();

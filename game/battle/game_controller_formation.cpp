@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "game/battle/game_controller.h"
-#include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
 #include "game/battle/set_shown.h"
 #include "game/common/my_func.h"
@@ -14,6 +13,7 @@
 #include "game/data/records/data_manager.h"
 #include "game/rewards/reward_controller.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/ui_game_controller.h"
 
@@ -59,7 +59,7 @@ void GameController::OnAutoFormatButton() {
         if (!_isHasMainController) {
             // Nothing to pay with in a scene opened on its own: the formation is free.
             AutoFormation();
-        } else if (ZeoMobileAds::ZeoMobileAdImplement* ads = MainController ? MainController->AdsController() : nullptr) {
+        } else if (ZeoMobileAds::ZeoMobileAdImplement* ads = GameServices::Current().AdsController()) {
             if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) {
                 LevelBase* level = _levelBase.get();
                 engine::ui::Button* button = level ? level->btnAutoFormat.get() : nullptr;
@@ -144,7 +144,7 @@ void GameController::UpdateFormationFreeCount() {
 
 void GameController::ActiveDeleteMode() {
     if (!_isReady || IsPlaying() || _isShowingNewUnit) return;
-    if (Zeo::MOD::ZeoAnalytics* analytics = KitAnalytics()) analytics->LogEvent("main_remove");
+    GameServices::Current().Event("main_remove");
     SetUIDelete();
     if (Field* grid = field.get()) grid->isDeleteMode = true;
     if (LevelBase* level = _levelBase.get()) {

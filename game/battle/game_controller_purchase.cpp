@@ -6,7 +6,6 @@
 #include "engine/pool/pool_manager.h"
 #include "engine/tween/tweens.h"
 #include "game/battle/game_controller.h"
-#include "game/battle/kit_analytics.h"
 #include "game/battle/level_base.h"
 #include "game/battle/set_shown.h"
 #include "game/battlefield/unit_manager.h"
@@ -18,6 +17,7 @@
 #include "game/rewards/popup_unlock_unit.h"
 #include "game/rewards/reward_controller.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
@@ -51,9 +51,7 @@ bool GameController::CanAfford(std::optional<int64_t> price) const {
 }
 
 void GameController::ShowAlert(const std::string& message) const {
-    Controllers::MainController* main = MainController.get();
-    Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
-    if (Controllers::PopupAlert* alert = popups ? popups->PopupAlert.get() : nullptr) alert->Show(message);
+    if (Controllers::IPopupHost* popups = MainController.get()) popups->ShowAlert(message);
 }
 
 // --- purchases --------------------------------------------------------------------------------
@@ -65,17 +63,17 @@ void GameController::BuyByGem(Race race) {
         return;
     }
     const bool melee = race == Race::Melee;
-    Zeo::MOD::ZeoAnalytics* analytics = KitAnalytics();
-    if (analytics) analytics->LogEvent(melee ? "melee_click" : "ranger_click");
+    const GameServices& services = GameServices::Current();
+    services.Event(melee ? "melee_click" : "ranger_click");
     const std::optional<int64_t> price = Data::GemManager::Instance().GetPriceOfUnit(race);
     std::string message = Controllers::PopupAlert::NOT_ENOUGH_MONEY;
     if (price && Records().UserData.Gem() >= *price) {
         // The unit and its price in one write.
         Data::PlayerProgress::Scope purchase(Data::ProgressAction::Purchase);
         if (TryBuyUnit(0, race)) {
-            if (analytics) analytics->LogEvent(melee ? "melee_get" : "ranger_get");
+            services.Event(melee ? "melee_get" : "ranger_get");
             if (Controllers::MainController* main = MainController.get()) main->SpendGem(*price);
-            if (analytics) analytics->SpendVirtualCurrency(*price, "Gem", melee ? "BuyMelee0" : "BuyRanger0");
+            services.Spend(*price, melee ? "BuyMelee0" : "BuyRanger0");
             UpdateButtonStatus();
             return;
         }
@@ -93,19 +91,18 @@ void GameController::BuyByVideo(Race race) {
         return;
     }
     const bool melee = race == Race::Melee;
-    if (Zeo::MOD::ZeoAnalytics* analytics = KitAnalytics()) analytics->LogEvent(melee ? "melee_click" : "ranger_click");
+    GameServices::Current().Event(melee ? "melee_click" : "ranger_click");
     if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) {
         LevelBase* level = _levelBase.get();
         hud->buttonAdsTrigger = level ? (melee ? level->buyMeleeAd : level->buyRangerAd) : nullptr;
     }
-    ZeoMobileAds::ZeoMobileAdImplement* ads = MainController ? MainController->AdsController() : nullptr;
+    ZeoMobileAds::ZeoMobileAdImplement* ads = GameServices::Current().AdsController();
     if (!ads) return;
     const engine::Ref<GameController> self(this);
     ads->ShowRewardedVideo("video_free_unit", [self, race, melee] {
-        if (Zeo::MOD::ZeoAnalytics* analytics = KitAnalytics()) {
-            analytics->LogEvent(melee ? "melee_ads_get" : "ranger_ads_get");
-            analytics->AdVideoRewarded("video_free_unit", "Unit");
-        }
+        const GameServices& services = GameServices::Current();
+        services.Event(melee ? "melee_ads_get" : "ranger_ads_get");
+        services.VideoRewarded("video_free_unit", "Unit");
         // The grid may have filled meanwhile: then nothing is placed.
         if (GameController* controller = self.get()) controller->TryBuyUnit(0, race);
     });

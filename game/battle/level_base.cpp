@@ -11,9 +11,9 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/common/base_controller.h"
 #include "game/data/records/data_manager.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
-#include "game/shell/shell_services.h"
 
 namespace Puzzle {
 
@@ -37,7 +37,7 @@ constexpr OrbitShot kCloseShot{14, 0.85f};
 
 void LevelBase::Start() {
     if (adsIconObject) {
-        auto& kit = Controllers::ShellServices::Current();
+        auto& kit = Puzzle::GameServices::Current();
         if (const Consts::IRemoteConfig* remote = kit.RemoteConfig ? kit.RemoteConfig() : nullptr)
             adsIconObject->SetActive(remote->GetBoolCustomConfig("video_formation"));
     }
@@ -46,7 +46,7 @@ void LevelBase::Start() {
         _sizeDelta = panel->sizeDelta();
     }
     FadeIn();
-    if (Controllers::MainController* main = Controllers::BaseController::MainController()) {
+    if (Controllers::MainController* main = Controllers::MainController::Find()) {
         if (Controllers::PopupController* popups = main->Popup.get())
             popups->ShowIntroductions(Data::DataManager::Instance().UserData.CurrentLevel());
     }

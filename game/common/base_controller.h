@@ -1,18 +1,21 @@
 #pragma once
 // Base of the app's long-lived controllers and of every popup: the shared way to
-// reach the one main controller.
+// reach the app's roles (the wallet, the popups) without knowing who plays them.
 #include "engine/core/component.h"
+#include "game/common/i_popup_host.h"
+#include "game/common/i_wallet.h"
 
 namespace Controllers {
 
-class MainController;
-
 class BaseController : public engine::Component {
 public:
-    // The main controller: the cached one, or, when none is cached or it was
-    // destroyed, the one found among the loaded scene objects (then cached). None in a
-    // level scene opened on its own; callers skip what needs it.
-    static Controllers::MainController* MainController();
+    // The running app's wallet and popups: none in a level scene opened on its own, or
+    // once their owner is gone; callers skip what needs them.
+    static IWallet* Wallet();
+    static IPopupHost* PopupHost();
+    // The owner of both roles registers itself when it wakes (`owner` is the component
+    // that plays them) and is forgotten when it is destroyed.
+    static void SetRoles(engine::Component& owner, IWallet& wallet, IPopupHost& popups);
 
     // False while the component lives; set once it is destroyed.
     bool IsDestroyed = false;

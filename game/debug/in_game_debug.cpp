@@ -10,7 +10,7 @@
 namespace Controllers {
 
 void InGameDebug::Start() {
-    if (Controllers::MainController* main = MainController(); main && !main->inGameDebugObj)
+    if (Controllers::MainController* main = Controllers::MainController::Find(); main && !main->inGameDebugObj)
         main->inGameDebugObj = gameObject();
     const engine::Ref<InGameDebug> self(this);
     if (debugButton) debugButton->onClick.Add([self] {
@@ -29,7 +29,7 @@ void InGameDebug::ApplyAccess() {
 }
 
 void InGameDebug::OpenPopup() {
-    Controllers::MainController* main = MainController();
+    Controllers::MainController* main = Controllers::MainController::Find();
     if (!main || !main->Popup || !main->Popup->PopupDebug) {
         engine::Debug::LogWarning("InGameDebug: no debug popup to open");
         return;

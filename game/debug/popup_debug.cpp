@@ -38,12 +38,12 @@ Puzzle::Data::DataManager& Records() { return Puzzle::Data::DataManager::Instanc
 
 // The battle controller of the level scene, when one is loaded.
 Puzzle::GameController* Battle() {
-    if (MainController* main = BaseController::MainController(); main && main->Game) return main->Game.get();
+    if (MainController* main = MainController::Find(); main && main->Game) return main->Game.get();
     return engine::FindObjectOfType<Puzzle::GameController>();
 }
 
 LevelSceneManager* SceneManagerOfLevels() {
-    if (MainController* main = BaseController::MainController(); main && main->LevelSceneManager)
+    if (MainController* main = MainController::Find(); main && main->LevelSceneManager)
         return main->LevelSceneManager.get();
     return engine::FindObjectOfType<LevelSceneManager>();
 }
@@ -172,20 +172,20 @@ void PopupDebug::JumpToLevel(int levelIndex) {
 }
 
 bool PopupDebug::AddGems(int64_t amount) {
-    Controllers::MainController* main = MainController();
-    if (!main) {
+    IWallet* wallet = Wallet();
+    if (!wallet) {
         Report("No main controller: gems unchanged");
         return false;
     }
-    main->AddGem(amount);
+    wallet->AddGem(amount);
     Report("+" + Puzzle::MyFunc::FormatMoney(amount) + " gems");
     Refresh();
     return true;
 }
 
 bool PopupDebug::TakeGems(int64_t amount) {
-    Controllers::MainController* main = MainController();
-    if (!main || !main->SpendGem(amount)) {
+    IWallet* wallet = Wallet();
+    if (!wallet || !wallet->SpendGem(amount)) {
         Report("Not enough gems");
         return false;
     }
@@ -252,7 +252,7 @@ void PopupDebug::ClearData() {
         return;
     }
     // The persistent parts of this run go first, or the new run would have two of each.
-    Controllers::MainController* main = MainController();
+    Controllers::MainController* main = Controllers::MainController::Find();
     UIGameController* hud = main && main->UIGame ? main->UIGame.get() : engine::FindObjectOfType<UIGameController>();
     if (hud) engine::Destroy(hud->gameObject());
     if (LevelSceneManager* levels = SceneManagerOfLevels()) engine::Destroy(levels->gameObject());

@@ -29,7 +29,7 @@ LuckyReward::LuckyReward(const LuckyReward& other)
       viewDepth(other.viewDepth) {}
 
 void LuckyReward::Awake() {
-    _mainController = Controllers::BaseController::MainController();
+    _mainController = Controllers::MainController::Find();
     _isHasMainController = static_cast<bool>(_mainController);
     Flight();
 }
@@ -80,7 +80,7 @@ void LuckyReward::Stop() { gameObject()->SetActive(false); }
 void LuckyReward::OnPointerDown(const engine::PointerEventData& /*event*/) {
     // Looked up again: the main controller may have come after this object was made.
     if (!_mainController) {
-        _mainController = Controllers::BaseController::MainController();
+        _mainController = Controllers::MainController::Find();
         _isHasMainController = static_cast<bool>(_mainController);
     }
     if (!_isHasMainController || !_mainController) return;

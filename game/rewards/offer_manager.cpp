@@ -8,12 +8,12 @@
 #include "engine/core/time.h"
 #include "game/battlefield/environment_manager.h"
 #include "game/battlefield/unit_manager.h"
+#include "game/common/race.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/popup_offer.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
-#include "game/rewards/offer_events.h"
 
 namespace Puzzle {
 
@@ -154,7 +154,7 @@ void OfferManager::PlaceOffers(engine::GameObject* meleeAnchor, engine::GameObje
         !OfferPopupDue(save.justDefeated, save.defeatTimes, Consts::GameConfig::Instance().defeatedTimesForShowOffer))
         return;
     UnitOffer* chosen = meleeLevel < rangerLevel ? rangerOffer : meleeOffer;
-    Controllers::MainController* main = Controllers::BaseController::MainController();
+    Controllers::MainController* main = Controllers::MainController::Find();
     Controllers::PopupOffer* popup = main && main->Popup ? main->Popup->PopupOffer.get() : nullptr;
     if (chosen && popup) popup->Show(chosen);
 }

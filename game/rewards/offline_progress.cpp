@@ -13,7 +13,7 @@
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/gem_manager.h"
 #include "game/rewards/popup_offline_earning.h"
-#include "game/rewards/reward_controller_services.h"
+#include "game/services/game_services.h"
 #include "game/shell/level_scene_manager.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
@@ -33,12 +33,12 @@ void OfflineProgress::Start() {
 }
 
 void OfflineProgress::Register() {
-    Controllers::MainController* main = BaseController::MainController();
+    Controllers::MainController* main = MainController::Find();
     if (main && main->OfflineProgress != this) main->OfflineProgress = this;
 }
 
 bool OfflineProgress::LevelIsUp() {
-    const Controllers::MainController* main = BaseController::MainController();
+    const Controllers::MainController* main = MainController::Find();
     if (!main) return false;
     if (main->LevelSceneManager && main->LevelSceneManager->isFinished) return true;
     const Puzzle::GameController* game = main->Game.get();
@@ -51,7 +51,7 @@ engine::Routine OfflineProgress::Begin() {
     // The kit counts this start when the main controller starts it, which may come
     // later in this same frame.
     co_await engine::NextFrame{};
-    const auto activity = Puzzle::RewardControllerServices::Current().Activity();
+    const auto activity = Puzzle::GameServices::Current().Activity();
     if (activity) {
         engine::Debug::Log(fmt::format("Day {} Session {}", activity->day, activity->session));
         if (activity->day == 0 && activity->session == 1) {
@@ -75,7 +75,7 @@ engine::Routine OfflineProgress::DelayCalculateOfflineProgress() {
 
 engine::Routine OfflineProgress::KeepOffered(int64_t amount) {
     const engine::Ref<PopupOfflineEarning> popup = [] {
-        Controllers::MainController* main = BaseController::MainController();
+        Controllers::MainController* main = MainController::Find();
         return main && main->Popup ? main->Popup->PopupOfflineEarning : engine::Ref<PopupOfflineEarning>();
     }();
     while (popup) {
@@ -126,7 +126,7 @@ void OfflineProgress::CalculateOfflineProgress() {
 
     const int64_t rate = Puzzle::Data::GemManager::Instance().GetOfflineGem().value_or(0);
     const int64_t amount = OfflineGem(minutes, config.minOfflineTime, rate);
-    Controllers::MainController* main = BaseController::MainController();
+    Controllers::MainController* main = MainController::Find();
     if (amount <= 0 || (main && main->LevelSceneManager && main->LevelSceneManager->isFinished)) {
         _isSettled = true;
         return;

@@ -21,7 +21,7 @@ void PopupBoss::Start() {
 }
 
 void PopupBoss::Play() {
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr)
         levels->LoadBossLevel();
     else
@@ -38,7 +38,7 @@ bool PopupBoss::IsDue(int levelIndex) {
 }
 
 void PopupBoss::ShowIfDue(int levelIndex) {
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     PopupBoss* popup = main && main->Popup ? main->Popup->PopupBoss.get() : nullptr;
     if (!popup || !IsDue(levelIndex)) return;
     const auto bosses = Puzzle::Data::BossGdl::Instance().GetBossData(levelIndex + 1);

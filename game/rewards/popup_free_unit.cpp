@@ -4,9 +4,10 @@
 
 #include "engine/core/log.h"
 #include "game/battle/game_controller.h"
+#include "game/common/race.h"
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
-#include "game/rewards/offer_events.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
@@ -19,7 +20,7 @@ namespace {
 
 // The battle controller of the current level scene, or none.
 Puzzle::GameController* BattleController() {
-    if (auto* main = BaseController::MainController(); main && main->Game) return main->Game.get();
+    if (auto* main = MainController::Find(); main && main->Game) return main->Game.get();
     return engine::FindObjectOfType<Puzzle::GameController>();
 }
 
@@ -37,7 +38,7 @@ void PopupFreeUnit::Start() {
 }
 
 void PopupFreeUnit::Show() {
-    Puzzle::OfferEvents::Log("free_unit_show");
+    Puzzle::GameServices::Current().Event("free_unit_show", {});
     Puzzle::GameController* game = BattleController();
     if (game) engine::Debug::Log(std::string("=== Game Controller Is Playing? ") + (game->IsPlaying() ? "True" : "False"));
     // A controller still building its teams has no grid to read yet; one that has
@@ -53,12 +54,12 @@ void PopupFreeUnit::Show() {
 
 void PopupFreeUnit::SelectMelee() {
     Select(Race::Melee);
-    Puzzle::OfferEvents::Log("free_unit_click", {{"unit_name", "melee"}, {"cost", "ads"}});
+    Puzzle::GameServices::Current().Event("free_unit_click", {{"unit_name", "melee"}, {"cost", "ads"}});
 }
 
 void PopupFreeUnit::SelectRanger() {
     Select(Race::Ranger);
-    Puzzle::OfferEvents::Log("free_unit_click", {{"unit_name", "ranger"}, {"cost", "ads"}});
+    Puzzle::GameServices::Current().Event("free_unit_click", {{"unit_name", "ranger"}, {"cost", "ads"}});
 }
 
 void PopupFreeUnit::Select(Race race) {
@@ -69,7 +70,7 @@ void PopupFreeUnit::Select(Race race) {
 }
 
 void PopupFreeUnit::Claim() {
-    Puzzle::OfferEvents::Log("free_unit_click", {{"unit_name", Puzzle::RaceName(_selected)}, {"cost", "ads"}});
+    Puzzle::GameServices::Current().Event("free_unit_click", {{"unit_name", Puzzle::RaceName(_selected)}, {"cost", "ads"}});
     Puzzle::GameController* game = BattleController();
     bool placed = false;
     // The unit and the level it was claimed at in one write.
@@ -79,9 +80,7 @@ void PopupFreeUnit::Claim() {
     });
     Hide();
     if (placed) return;
-    auto* main = MainController();
-    if (PopupAlert* alert = main && main->Popup ? main->Popup->PopupAlert.get() : nullptr)
-        alert->Show(PopupAlert::CANT_RECEIVE_FREE_UNIT);
+    if (IPopupHost* host = PopupHost()) host->ShowAlert(PopupAlert::CANT_RECEIVE_FREE_UNIT);
 }
 
 void PopupFreeUnit::RemapReferences(const engine::CloneMap& map) {

@@ -5,8 +5,8 @@
 #include "game/battle/game_controller.h"
 #include "game/common/my_func.h"
 #include "game/rewards/reward_controller.h"
-#include "game/rewards/reward_controller_services.h"
 #include "game/services/ads/button_ad.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/ui_game_controller.h"
 
@@ -19,7 +19,7 @@ void PopupLuckyReward::Start() {
 }
 
 void PopupLuckyReward::Show(int64_t gem) {
-    Puzzle::RewardControllerServices::Current().Event("free_click");
+    Puzzle::GameServices::Current().Event("free_click");
     _gemValue = gem;
     _paid = false;
     if (gemValue) gemValue->SetText(Puzzle::MyFunc::FormatMoney(gem));
@@ -29,11 +29,11 @@ void PopupLuckyReward::Show(int64_t gem) {
 }
 
 void PopupLuckyReward::Collect() {
-    Controllers::MainController* main = BaseController::MainController();
+    Controllers::MainController* main = MainController::Find();
     if (main && main->UIGame && collectButton)
         main->UIGame->buttonAdsTrigger = collectButton->gameObject()->GetComponent<Components::ButtonAd>();
     engine::Ref<PopupLuckyReward> self = this;
-    Puzzle::RewardControllerServices::Current().ShowVideo(VIDEO_POSITION, [self] {
+    Puzzle::GameServices::Current().ShowVideo(VIDEO_POSITION, [self] {
         if (self) self->OnVideoCompleted();
     });
 }
@@ -44,15 +44,13 @@ void PopupLuckyReward::OnVideoCompleted() {
         return;
     }
     _paid = true;
-    auto& services = Puzzle::RewardControllerServices::Current();
+    auto& services = Puzzle::GameServices::Current();
     services.Event("free_get", "free_reward", _gemValue);
     services.Earn(_gemValue, VIDEO_POSITION);
     services.VideoRewarded(VIDEO_POSITION);
-    Controllers::MainController* main = BaseController::MainController();
-    if (main) {
-        main->AddGem(_gemValue);
-        if (main->RewardController) main->RewardController->Stop();
-    }
+    if (IWallet* wallet = Wallet()) wallet->AddGem(_gemValue);
+    Controllers::MainController* main = MainController::Find();
+    if (main && main->RewardController) main->RewardController->Stop();
     if (effect) {
         effect->gameObject()->SetActive(true);
         effect->Play();

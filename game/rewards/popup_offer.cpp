@@ -6,12 +6,13 @@
 #include "game/battle/game_controller.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/common/my_func.h"
+#include "game/common/race.h"
 #include "game/data/config/game_config.h"
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
-#include "game/rewards/offer_events.h"
 #include "game/rewards/offer_manager.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
@@ -25,7 +26,7 @@ std::string LevelName() {
 }
 
 Puzzle::GameController* BattleController() {
-    if (auto* main = BaseController::MainController(); main && main->Game) return main->Game.get();
+    if (auto* main = MainController::Find(); main && main->Game) return main->Game.get();
     return engine::FindObjectOfType<Puzzle::GameController>();
 }
 
@@ -48,7 +49,7 @@ void PopupOffer::Show(Puzzle::UnitOffer* offer) {
         engine::Debug::LogWarning("PopupOffer: no offer to show");
         return;
     }
-    Puzzle::OfferEvents::Log("offer_unit_show");
+    Puzzle::GameServices::Current().Event("offer_unit_show", {});
     _currentOffer = offer;
     const Puzzle::UnitManager* units = Puzzle::UnitManager::Instance();
     const Puzzle::Unit* unit = units ? units->GetUnit(offer->level, offer->race) : nullptr;
@@ -72,8 +73,8 @@ void PopupOffer::OnAdsButton() {
     Puzzle::UnitOffer* offer = _currentOffer.get();
     if (!offer) return;
     const Terms terms = TermsOf(*offer);
-    Puzzle::OfferEvents::Log("offer_unit_click", {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
-    auto* main = MainController();
+    Puzzle::GameServices::Current().Event("offer_unit_click", {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
+    auto* main = Controllers::MainController::Find();
     if (UIGameController* hud = main ? main->UIGame.get() : nullptr; hud && adsButton)
         hud->buttonAdsTrigger = adsButton->gameObject()->GetComponent<Components::ButtonAd>();
     Puzzle::OfferManager* offers = Puzzle::OfferManager::Instance();
@@ -81,7 +82,7 @@ void PopupOffer::OnAdsButton() {
         Grant(terms);  // earned before, not placed yet: no new video
         return;
     }
-    ZeoMobileAds::ZeoMobileAdImplement* ads = main ? main->AdsController() : nullptr;
+    ZeoMobileAds::ZeoMobileAdImplement* ads = Puzzle::GameServices::Current().AdsController();
     if (!ads) {
         engine::Debug::LogWarning("PopupOffer: no rewarded video service");
         return;
@@ -93,8 +94,8 @@ void PopupOffer::OnAdsButton() {
 }
 
 void PopupOffer::OnVideoCompleted(const Terms& terms) {
-    Puzzle::OfferEvents::Log("offer_unit_get", {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
-    Puzzle::OfferEvents::Rewarded(VIDEO_POSITION, "Unit");
+    Puzzle::GameServices::Current().Event("offer_unit_get", {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
+    Puzzle::GameServices::Current().VideoRewarded(VIDEO_POSITION, "Unit");
     Puzzle::OfferManager* offers = Puzzle::OfferManager::Instance();
     const int count = offers ? offers->IncreaseOfferAdsCount(terms.offerKey) : 0;
     ShowCount(count, terms.adsRequired);
@@ -116,14 +117,12 @@ void PopupOffer::Grant(const Terms& terms) {
     }
     if (!game->field || game->field->IsFull()) {
         Hide();
-        auto* main = MainController();
-        if (PopupAlert* alert = main && main->Popup ? main->Popup->PopupAlert.get() : nullptr)
-            alert->Show(PopupAlert::CANT_BUY_MORE_UNIT);
+        if (IPopupHost* host = PopupHost()) host->ShowAlert(PopupAlert::CANT_BUY_MORE_UNIT);
         return;
     }
     Puzzle::Data::PlayerProgress::Scope earned(Puzzle::Data::ProgressAction::OfferEarned);
     if (game->TryBuyUnit(terms.level, terms.race)) {
-        Puzzle::OfferEvents::Log("unit_offer_buy",
+        Puzzle::GameServices::Current().Event("unit_offer_buy",
                                  {{"offer_name", std::string(Puzzle::RaceName(terms.race)) + " " +
                                                      std::to_string(terms.level)},
                                   {"level_name", LevelName()},
@@ -136,7 +135,7 @@ void PopupOffer::Grant(const Terms& terms) {
 void PopupOffer::OnRejected() {
     const Puzzle::UnitOffer* offer = _currentOffer.get();
     if (!offer) return;
-    Puzzle::OfferEvents::Log("unit_offer_reject",
+    Puzzle::GameServices::Current().Event("unit_offer_reject",
                              {{"offer_name", std::string(Puzzle::RaceName(offer->race)) + " " + std::to_string(offer->level)},
                               {"level_name", LevelName()}});
 }

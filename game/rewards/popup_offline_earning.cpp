@@ -10,8 +10,8 @@
 #include "game/data/config/game_config.h"
 #include "game/data/progress/player_progress.h"
 #include "game/rewards/fortune_wheel.h"
-#include "game/rewards/reward_controller_services.h"
 #include "game/services/ads/button_ad.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/ui_game_controller.h"
 
@@ -53,13 +53,13 @@ void PopupOfflineEarning::Show(int64_t gemOffline) {
 
 void PopupOfflineEarning::Collect() {
     if (_paid) return;
-    Puzzle::RewardControllerServices::Current().Earn(_gemOffline, COLLECT_SOURCE);
+    Puzzle::GameServices::Current().Earn(_gemOffline, COLLECT_SOURCE);
     Pay(_gemOffline);
 }
 
 void PopupOfflineEarning::CollectMore() {
     if (_paid) return;
-    Controllers::MainController* main = BaseController::MainController();
+    Controllers::MainController* main = MainController::Find();
     if (main && main->UIGame && collectMoreButton)
         main->UIGame->buttonAdsTrigger = collectMoreButton->gameObject()->GetComponent<Components::ButtonAd>();
     std::optional<Puzzle::FortuneWheelConfig> segment;
@@ -67,7 +67,7 @@ void PopupOfflineEarning::CollectMore() {
     _multiply = MultiplyOf(segment);
     ShowOffer(segment);
     engine::Ref<PopupOfflineEarning> self = this;
-    Puzzle::RewardControllerServices::Current().ShowVideo(VIDEO_POSITION, [self] {
+    Puzzle::GameServices::Current().ShowVideo(VIDEO_POSITION, [self] {
         if (self) self->OnVideoCompleted();
     });
 }
@@ -78,7 +78,7 @@ void PopupOfflineEarning::OnVideoCompleted() {
         return;
     }
     const int64_t gem = GetGemAds();
-    auto& services = Puzzle::RewardControllerServices::Current();
+    auto& services = Puzzle::GameServices::Current();
     services.Earn(gem, VIDEO_POSITION);
     services.VideoRewarded(VIDEO_POSITION);
     if (gemOfflineText) Puzzle::MyFunc::TweenNumber(_gemOffline, gem, gemOfflineText.get(), "+", 0.5f);
@@ -88,13 +88,14 @@ void PopupOfflineEarning::OnVideoCompleted() {
 bool PopupOfflineEarning::Pay(int64_t gem) {
     if (_paid) return false;
     _paid = true;
-    Controllers::MainController* main = BaseController::MainController();
+    IWallet* wallet = Wallet();
     Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::RewardCollected, [&](auto& records) {
-        if (main) main->AddGem(gem);
+        if (wallet) wallet->AddGem(gem);
         // Paid up to now: the next time away is measured from here, stored with the gems.
         records.SaveGameData.LastOfflineDateTime = Puzzle::DateTime::Now();
     });
     if (auto* audio = AudioController::Find()) audio->PlayOneShot("Audios/CoinCollect", 1);
+    Controllers::MainController* main = MainController::Find();
     if (main && main->Game) main->Game->UpdateButtonStatus();
     Hide();
     return true;

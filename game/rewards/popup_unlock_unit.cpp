@@ -29,7 +29,7 @@ void PopupUnlockUnit::Show(const Puzzle::Unit* unit, const Puzzle::Data::UnitSta
 }
 
 void PopupUnlockUnit::ShowFor(int level, Race race) {
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     PopupUnlockUnit* popup = main && main->Popup ? main->Popup->PopupUnlockUnit.get() : nullptr;
     const Puzzle::UnitManager* units = Puzzle::UnitManager::Instance();
     if (popup && units) popup->Show(units->GetUnit(level, race), units->GetUnitStat(level, race));

@@ -17,12 +17,9 @@
 #include "game/services/ads/button_ad.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/services/analytics/event_level_play.h"
-#include "game/services/analytics/zeo_analytics.h"
-#include "game/services/startup/zeo_mod.h"
 #include "game/shell/level_scene_manager.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
-#include "game/shell/shell_services.h"
 #include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
@@ -50,7 +47,7 @@ std::string Grouped(uint64_t v) {
 }  // namespace
 
 LevelSceneManager* PopupVictory::Levels() {
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     return main ? main->LevelSceneManager.get() : nullptr;
 }
 
@@ -82,7 +79,7 @@ void PopupVictory::Show(bool isBossMode) {
 }
 
 PopupController* PopupVictory::PopupOwner() const {
-    if (auto* main = MainController(); main && main->Popup) return main->Popup.get();
+    if (auto* main = Controllers::MainController::Find(); main && main->Popup) return main->Popup.get();
     return gameObject()->GetComponentInParent<PopupController>();
 }
 
@@ -159,19 +156,19 @@ void PopupVictory::LogLevelEndLater(int result) {
     // A delayed call, not a routine: the payout loads the next scene before 2 s, and
     // that hides this popup.
     engine::Tweens::DelayedCall(LEVEL_END_DELAY, [result] {
-        if (!Zeo::MOD::ZeoMOD::initialized()) return;
-        Zeo::MOD::EventLevelPlay& level = Zeo::MOD::ZeoMOD::EventLevelPlay();
-        level.SetResult(result);
-        level.LogLevelEnd();
+        Zeo::MOD::EventLevelPlay* level = Puzzle::GameServices::Current().LevelEvents();
+        if (!level) return;
+        level->SetResult(result);
+        level->LogLevelEnd();
     });
 }
 
 void PopupVictory::EarnVirtualCurrency(int64_t amount, const std::string& source) {
-    if (Zeo::MOD::ZeoMOD::initialized()) Zeo::MOD::ZeoMOD::Analytics().EarnVirtualCurrency(amount, "Gem", source);
+    Puzzle::GameServices::Current().Earn(amount, source);
 }
 
 void PopupVictory::LogEvent(const std::string& name) {
-    if (auto& log = ShellServices::Current().LogEvent) log(name);
+    Puzzle::GameServices::Current().Event(name);
 }
 
 void PopupVictory::PlayEffect(engine::ParticleSystem* system) {
@@ -239,12 +236,12 @@ void PopupVictory::OnMoreGem() {
         return;
     }
 
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     if (main && main->UIGame && moreGemButton)
         main->UIGame->buttonAdsTrigger = moreGemButton->gameObject()->GetComponent<Components::ButtonAd>();
     stopped();
     LogEvent(GetClickGemPosition());
-    if (ZeoMobileAds::ZeoMobileAdImplement* ads = main ? main->AdsController() : nullptr) {
+    if (ZeoMobileAds::ZeoMobileAdImplement* ads = Puzzle::GameServices::Current().AdsController()) {
         engine::Ref<PopupVictory> self(this);
         ads->ShowRewardedVideo(GetAdsPosition(), [self] {
             // A video that ends after the popup closed or paid out pays nothing.
@@ -259,7 +256,7 @@ void PopupVictory::OnMoreGem() {
 
 void PopupVictory::OnVideoRewarded() {
     EarnVirtualCurrency(GetGemAds(), PosName);
-    if (Zeo::MOD::ZeoMOD::initialized()) Zeo::MOD::ZeoMOD::Analytics().AdVideoRewarded(gameObject()->name(), "Gem");
+    Puzzle::GameServices::Current().VideoRewarded(gameObject()->name());
     CollectMultiplied();
     LogEvent(GetGetGemPosition());
     DelayAddGem(MULTIPLIED_PAY_DELAY, GetGemAds());

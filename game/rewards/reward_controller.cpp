@@ -6,7 +6,7 @@
 #include "game/data/config/remote_config_data.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/lucky_reward.h"
-#include "game/rewards/reward_controller_services.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 
 namespace Puzzle {
@@ -38,7 +38,7 @@ void RewardController::CheckAndShowReward() {
 }
 
 bool RewardController::CheckReward() const {
-    if (!RewardControllerServices::Current().VideoReady()) return false;
+    if (!GameServices::Current().VideoReady()) return false;
     const int level = Data::DataManager::Instance().UserData.CurrentLevel();
     return level >= Consts::GameConfig::Instance().levelForTutorial && level >= Consts::RemoteConfigData::FreeCoinShow();
 }

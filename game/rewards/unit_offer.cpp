@@ -16,7 +16,7 @@ namespace Puzzle {
 std::string UnitOffer::AdsCountText(int count, int required) { return fmt::format("ADS({0}/{1})", count, required); }
 
 void UnitOffer::OnPointerDown(const engine::PointerEventData& /*event*/) {
-    Controllers::MainController* main = MainController();
+    Controllers::MainController* main = Controllers::MainController::Find();
     Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
     if (popups && popups->IsPopupShowing()) return;
     if (auto* audio = Controllers::AudioController::Find()) audio->PlayOneShot(TAP_SOUND, 1);

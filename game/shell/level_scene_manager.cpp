@@ -17,16 +17,13 @@
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/level_manager.h"
 #include "game/screen/popup_base.h"
-#include "game/services/analytics/zeo_analytics.h"
-#include "game/services/remote_config/zeo_remote_config.h"
-#include "game/services/startup/zeo_mod.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/rewards/popup_free_unit.h"
 #include "game/services/prompts/popup_rate.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/popup_loading.h"
 #include "game/shell/popup_no_internet.h"
-#include "game/shell/shell_services.h"
 #include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
@@ -35,17 +32,13 @@ namespace {
 Puzzle::Data::DataManager& Data() { return Puzzle::Data::DataManager::Instance(); }
 
 UIGameController* Hud() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Find();
     return main ? main->UIGame.get() : nullptr;
 }
 
 PopupController* Popups() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Find();
     return main ? main->Popup.get() : nullptr;
-}
-
-Zeo::MOD::ZeoAnalytics* Analytics() {
-    return Zeo::MOD::ZeoMOD::initialized() ? &Zeo::MOD::ZeoMOD::Analytics() : nullptr;
 }
 
 }  // namespace
@@ -76,11 +69,12 @@ LevelSceneManager::FreeUnitRule LevelSceneManager::FreeUnitDue(int currentLevel,
 
 LevelSceneManager::RateSettings LevelSceneManager::ReadRateSettings() {
     RateSettings rate;
-    if (!Zeo::MOD::ZeoMOD::initialized()) return rate;
-    const Zeo::MOD::ZeoRemoteConfig& remote = Zeo::MOD::ZeoMOD::RemoteConfig();
-    rate.firstLevelShowRate = remote.FirstLevelShowRate;
-    rate.secondsLevelShowRate = remote.SecondsLevelShowRate;
-    rate.numberLevelBetweenShowRate = remote.NumberLevelBetweenShowRate;
+    const auto& read = Puzzle::GameServices::Current().RemoteRateLevels;
+    const std::optional<Puzzle::GameServices::RateLevels> levels = read ? read() : std::nullopt;
+    if (!levels) return rate;
+    rate.firstLevelShowRate = levels->first;
+    rate.secondsLevelShowRate = levels->second;
+    rate.numberLevelBetweenShowRate = levels->between;
     return rate;
 }
 
@@ -89,13 +83,13 @@ LevelSceneManager::RateSettings LevelSceneManager::ReadRateSettings() {
 void LevelSceneManager::Awake() {
     IsDestroyed = false;
     engine::DontDestroyOnLoad(gameObject());
-    if (auto* main = MainController()) main->LevelSceneManager = this;
+    if (auto* main = Controllers::MainController::Find()) main->LevelSceneManager = this;
     _currentLevel = std::max(Data().UserData.CurrentLevel(), 0);
 }
 
 void LevelSceneManager::Start() {
     _sceneLoadedListener = engine::SceneManager::sceneLoaded().Add([](engine::Scene, engine::LoadSceneMode) {
-        if (auto* main = MainController(); main && main->Popup) main->Popup->HideAll();
+        if (auto* main = Controllers::MainController::Find(); main && main->Popup) main->Popup->HideAll();
     });
     _levelForRate = FirstRateLevel(_currentLevel, ReadRateSettings());
     StartCoroutine(WaitForContent());
@@ -114,7 +108,7 @@ engine::Routine LevelSceneManager::WaitForContent() {
         return units && units->IsLoadSuccess() && maps && maps->IsLoadSuccess;
     });
     LoadNextLevel();
-    if (auto* main = MainController()) {
+    if (auto* main = Controllers::MainController::Find()) {
         main->DelayShowBannerAds([] {
             if (UIGameController* hud = Hud()) hud->HideFakeLoading();
         });
@@ -160,7 +154,7 @@ void LevelSceneManager::LoadNextLevel() {
         hud->SetLevelTitle(_currentLevel);
     }
     if (_currentLevel == 0)
-        if (auto* analytics = Analytics()) analytics->TutorialBegin();
+        Puzzle::GameServices::Current().Milestone(Puzzle::GameServices::Milestones::TutorialBegin);
     if (!isFinished) OfferFreeUnit();
 
     const engine::Scene active = engine::SceneManager::GetActiveScene();
@@ -242,22 +236,22 @@ engine::Routine LevelSceneManager::DelayShowRate() {
 engine::Routine LevelSceneManager::Milestones() {
     co_await engine::WaitForEndOfFrame{};
     if (_currentLevel == 2)
-        if (auto* analytics = Analytics()) analytics->TutorialComplete();
+        Puzzle::GameServices::Current().Milestone(Puzzle::GameServices::Milestones::TutorialComplete);
     const int completed = Data().SaveGameData.NumLevelCompleted;
     if (completed > 0 && completed % 5 == 0 && completed <= 50)
-        if (auto& log = ShellServices::Current().LogEvent) log("campaign_complete_level_" + std::to_string(completed));
+        Puzzle::GameServices::Current().Event("campaign_complete_level_" + std::to_string(completed));
 }
 
 // --- network -----------------------------------------------------------------------------
 
 void LevelSceneManager::ShowNoInternet() {
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     if (main && main->Popup && main->Popup->PopupNoInternet) main->Popup->PopupNoInternet->Show();
 }
 
 void LevelSceneManager::Update() {
     if (GameInfo::IsPopupNoInternetShow() || _currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     if (!main) return;
     main->CheckInternetReachable();
     if (!ConfigGame::CheckOnlyInternetReachAbility) {
@@ -273,7 +267,7 @@ void LevelSceneManager::Update() {
 void LevelSceneManager::CheckInternet() {
     engine::Debug::Log(fmt::format("==> Check Internet: {} {}", _currentLevel, ConfigGame::LevelStartCheckInternet));
     if (_currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     if (!main) return;
     if (!main->CheckInternetReachable()) {
         ShowNoInternet();

@@ -12,8 +12,8 @@
 #include "game/common/date_time.h"
 #include "game/common/game_info.h"
 #include "game/data/records/data_manager.h"
+#include "game/services/game_services.h"
 #include "game/shell/popup_gdpr.h"
-#include "game/shell/shell_services.h"
 
 namespace Controllers {
 namespace {
@@ -34,7 +34,7 @@ void LoadingController::Start() {
     _tickWaitData = 0;
     if (sliderBar) sliderBar->gameObject()->SetActive(true);
     if (loadingText) loadingText->SetText("Loading...");
-    ShellServices& kit = ShellServices::Current();
+    Puzzle::GameServices& kit = Puzzle::GameServices::Current();
     if (kit.ConsentAsked() && !Puzzle::Data::DataManager::Instance().UserData.IsAcceptGDPR() && PopupGDPR)
         PopupGDPR->Show();
     StartCoroutine(LoadRoutine());
@@ -45,7 +45,7 @@ engine::Routine LoadingController::LoadRoutine() {
     std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(NEXT_SCENE);
     if (!load) co_return;
     load->allowSceneActivation = false;
-    if (!ShellServices::Current().IsFetchDone)
+    if (!Puzzle::GameServices::Current().IsFetchDone)
         engine::Debug::Log("No remote configuration is wired: loading waits for no fetch");
     while (!load->isDone) {
         const float p = std::clamp(load->progress / kHeldBackProgress, 0.0f, 1.0f);
@@ -59,12 +59,12 @@ engine::Routine LoadingController::LoadRoutine() {
             loadingText->SetText(before > 1 ? "Waiting Data..." : PercentText(p));
         }
         co_await engine::WaitForSeconds(kCycleWait);
-        if (!_allTaskLoadDone && load->progress >= kHeldBackProgress && ShellServices::Current().FetchDoneOrAbsent()) {
+        if (!_allTaskLoadDone && load->progress >= kHeldBackProgress && Puzzle::GameServices::Current().FetchDoneOrAbsent()) {
             _allTaskLoadDone = true;
             _callLoadNextScene = true;
             // Before the game scene comes up, so the first level plays with the fetched tuning.
-            ShellServices::Current().ApplyRemoteTuningOnce();
-            if (auto& loadingEnd = ShellServices::Current().LoadingEnd) loadingEnd();
+            Puzzle::GameServices::Current().ApplyRemoteTuningOnce();
+            if (auto& loadingEnd = Puzzle::GameServices::Current().LoadingEnd) loadingEnd();
         }
         if (_callLoadNextScene) load->allowSceneActivation = true;
         co_await engine::NextFrame{};

@@ -20,9 +20,10 @@
 #include "game/rewards/offline_progress.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/services/connectivity/common_settings.h"
+#include "game/services/game_services.h"
+#include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/popup_loading.h"
-#include "game/shell/shell_services.h"
 #include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
@@ -34,6 +35,12 @@ struct MainControllerInstance final : engine::EngineService {
 
 MainControllerInstance& InstanceSlot() { return engine::Engine::Current().Service<MainControllerInstance>(); }
 
+// The cache lives with the engine: a new engine (a new run, a new test) must never
+// see a reference into the object table of the one before.
+struct MainControllerCache final : engine::EngineService {
+    engine::Ref<MainController> cached;
+};
+
 constexpr int kPageTimeoutMs = 5000;
 constexpr size_t kPageBlock = 80;
 constexpr size_t kPageMaxBytes = 256 * 1024;
@@ -41,6 +48,13 @@ constexpr size_t kPageMaxBytes = 256 * 1024;
 }  // namespace
 
 MainController* MainController::Instance() { return InstanceSlot().instance.get(); }
+
+MainController* MainController::Find() {
+    auto& cache = engine::Engine::Current().Service<MainControllerCache>();
+    if (auto* found = cache.cached.get(); found && !found->IsDestroyed) return found;
+    cache.cached = engine::FindObjectOfType<MainController>();
+    return cache.cached.get();
+}
 
 void MainController::Awake() {
     IsDestroyed = false;
@@ -58,6 +72,7 @@ void MainController::Awake() {
     Popup = gameObject()->GetComponentInChildren<PopupController>(true);
     engine::DontDestroyOnLoad(gameObject());
     InstanceSlot().instance = this;
+    SetRoles(*this, *this, *this);
     // The gem box follows the wallet, whoever changed it.
     const engine::Ref<MainController> self(this);
     Puzzle::Data::PlayerProgress::Instance().OnChanged.push_back([self](const Puzzle::Data::ProgressChange& change) {
@@ -69,11 +84,12 @@ void MainController::Awake() {
 void MainController::Start() {
     if (Instance() != this) return;
     engine::Debug::Log("Init Main Controller");
-    ShellServices& kit = ShellServices::Current();
+    Puzzle::GameServices& kit = Puzzle::GameServices::Current();
     if (kit.InitializeKit) kit.InitializeKit();
     if (Consts::IRemoteConfig* remote = kit.RemoteConfig ? kit.RemoteConfig() : nullptr)
         Consts::GameConfig::Instance().SetDefaultConfigs(*remote);
     if (kit.MakeAdsController) _adsController = kit.MakeAdsController();
+    kit.SetAdsController(_adsController);
     if (inGameDebugObj) inGameDebugObj->SetActive(kit.AllowInGameDebug && kit.AllowInGameDebug());
     if (Puzzle::Data::DataManager::Instance().UserData.IsFirstTimePlaying()) HandleFirstOpen();
 }
@@ -98,6 +114,14 @@ void MainController::AddGem(int64_t val) {
 }
 
 bool MainController::SpendGem(int64_t val) { return Puzzle::Data::PlayerProgress::Instance().SpendGem(val); }
+
+void MainController::ShowAlert(const std::string& message) {
+    if (Popup && Popup->PopupAlert) Popup->PopupAlert->Show(message);
+}
+
+void MainController::HideAllPopups() {
+    if (Popup) Popup->HideAll();
+}
 
 void MainController::OpenAppInStore() {
     engine::Application::OpenURL("market://details?id=" + engine::Application::identifier());

@@ -5,10 +5,11 @@
 // battle controller as `Game`, the HUD as `UIGame`, the level scene manager, the lucky
 // reward). It owns the gem wallet operations, the first-start setup, the save of the
 // game record on pause and quit, the internet checks and the store-page link, and it
-// starts the service kit and the tuning defaults.
+// starts the service kit and the tuning defaults. It plays the wallet and popup roles
+// (game/common) for the floors below the shell.
 //
-//   if (auto* main = BaseController::MainController()) {
-//       if (!main->SpendGem(price)) main->Popup->PopupAlert->Show(PopupAlert::NOT_ENOUGH_MONEY);
+//   if (auto* main = MainController::Find()) {
+//       if (!main->SpendGem(price)) main->ShowAlert(PopupAlert::NOT_ENOUGH_MONEY);
 //   }
 #include <cstdint>
 #include <functional>
@@ -35,10 +36,16 @@ class PopupController;
 class LevelSceneManager;
 class OfflineProgress;
 
-class MainController final : public engine::ComponentOf<MainController, BaseController> {
+class MainController final : public engine::ComponentOf<MainController, BaseController>,
+                             public IWallet,
+                             public IPopupHost {
 public:
     // The one instance of the running engine (set when it is created), or none.
     static MainController* Instance();
+    // The main controller: the cached one, or, when none is cached or it was
+    // destroyed, the one found among the loaded scene objects (then cached). None in a
+    // level scene opened on its own; callers skip what needs it.
+    static MainController* Find();
 
     // The rewarded-video entry, made when the main controller starts; none before, or
     // when the kit's video service is not wired.
@@ -59,10 +66,14 @@ public:
 
     // Gems: the wallet `UserData.Gem` changes only through these two (each write is
     // stored at once). AddGem saturates at the 64-bit limits.
-    void AddGem(int64_t val);
+    void AddGem(int64_t val) override;
     // Subtracts when the balance suffices; false (and nothing changes) otherwise, and
     // for a negative amount.
-    bool SpendGem(int64_t val);
+    bool SpendGem(int64_t val) override;
+
+    // The alert popup with `message`, and closing every popup.
+    void ShowAlert(const std::string& message) override;
+    void HideAllPopups() override;
 
     // The store page: "market://details?id=" + the application's identifier.
     void OpenAppInStore();

@@ -22,7 +22,7 @@ void PopupController::Awake() {
 }
 
 void PopupController::Start() {
-    if (auto* main = MainController()) main->Popup = this;
+    if (auto* main = Controllers::MainController::Find()) main->Popup = this;
     // Under the main controller it is kept with it; on its own it keeps itself.
     if (!transform().parent()) engine::DontDestroyOnLoad(gameObject());
 }
@@ -63,7 +63,7 @@ void PopupController::ShowIntroductions(int level) {
     const auto& save = Puzzle::Data::DataManager::Instance().SaveGameData;
     if (PopupDeleteShow && Controllers::PopupDeleteShow::IsDue(save, config, level)) PopupDeleteShow->Show();
     if (PopupFomationShow && Controllers::PopupFomationShow::IsDue(save, config, level)) {
-        auto* main = MainController();
+        auto* main = Controllers::MainController::Find();
         if (Puzzle::GameController* game = main ? main->Game.get() : nullptr) game->UpdateFormationFreeCount();
         PopupFomationShow->Show();
     }

@@ -4,7 +4,7 @@
 // every open popup on each scene load, tells whether any popup is open, and runs the
 // final action a result popup leaves behind once its reward is paid:
 //
-//   popups->FinalAction = [] { if (auto* m = BaseController::MainController()) ... WinLevel(); };
+//   popups->FinalAction = [] { if (auto* m = MainController::Find()) ... WinLevel(); };
 //   ... popup pays out: DelayAddGem(1, gem) -> AddGem, then ProcessNext() -> FinalAction
 //
 // Popups live in namespace Controllers and derive from PopupBase (PopupFullScreen for

@@ -30,7 +30,7 @@ void PopupFomationShow::Start() {
 }
 
 Puzzle::GameController* PopupFomationShow::Game() {
-    Controllers::MainController* main = MainController();
+    Controllers::MainController* main = Controllers::MainController::Find();
     return main ? main->Game.get() : nullptr;
 }
 

@@ -16,7 +16,7 @@ engine::Routine AddGemThenNext(float delay, int64_t gem, engine::Ref<PopupContro
     // The reward and what the popup's end does with the level in one write.
     Puzzle::Data::PlayerProgress::Scope collected(Puzzle::Data::ProgressAction::RewardCollected);
     if (withPayment) withPayment();
-    if (auto* main = BaseController::MainController()) main->AddGem(gem);
+    if (IWallet* wallet = BaseController::Wallet()) wallet->AddGem(gem);
     if (owner) owner->ProcessNext();
 }
 
@@ -39,7 +39,7 @@ void PopupFullScreen::Show() {
 }
 
 PopupController* PopupFullScreen::Owner() const {
-    if (auto* main = MainController(); main && main->Popup) return main->Popup.get();
+    if (auto* main = Controllers::MainController::Find(); main && main->Popup) return main->Popup.get();
     return gameObject()->GetComponentInParent<PopupController>();
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/time.h"
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
-#include "game/shell/shell_services.h"
+#include "game/services/game_services.h"
 
 namespace Controllers {
 
@@ -20,12 +20,12 @@ void PopupGDPR::Accept() {
     engine::Time::SetTimeScale(1);
     Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::Consent,
                                                     [](auto& records) { records.UserData.SetIsAcceptGDPR(true); });
-    if (auto& log = ShellServices::Current().LogEvent) log("general_accept_gdpr");
+    Puzzle::GameServices::Current().Event("general_accept_gdpr");
     Hide();
 }
 
 void PopupGDPR::OpenPrivacyPolicy() {
-    const auto& link = ShellServices::Current().PolicyLink;
+    const auto& link = Puzzle::GameServices::Current().PolicyLink;
     const std::string address = link ? link() : std::string();
     if (address.empty()) {
         engine::Debug::LogWarning("No privacy-policy address is set");

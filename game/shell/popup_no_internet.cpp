@@ -18,7 +18,7 @@ void PopupNoInternet::Hide() {
 
 void PopupNoInternet::OnOk() {
     Hide();
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr) levels->CheckInternet();
 }
 

@@ -1,7 +1,6 @@
 #include "game/shell/ui_game_controller.h"
 
 #include "game/screen/popup_base.h"
-#include "game/services/ads/advertisements.h"
 
 #include <algorithm>
 
@@ -14,14 +13,12 @@
 #include "game/data/config/game_config.h"
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
-#include "game/services/analytics/zeo_analytics.h"
-#include "game/services/startup/zeo_mod.h"
+#include "game/services/game_services.h"
 #include "game/shell/level_scene_manager.h"
 #include "game/shell/main_controller.h"
 #include "game/rewards/popup_collection.h"
 #include "game/services/prompts/popup_update_new_version.h"
 #include "game/shell/popup_controller.h"
-#include "game/shell/shell_services.h"
 
 namespace Controllers {
 namespace {
@@ -33,7 +30,7 @@ Puzzle::Data::UserData& User() { return Puzzle::Data::DataManager::Instance().Us
 void UIGameController::Awake() {
     IsDestroyed = false;
     engine::DontDestroyOnLoad(gameObject());
-    if (auto* main = MainController()) {
+    if (auto* main = Controllers::MainController::Find()) {
         main->UIGame = this;
         if (!User().ReceiveFirstOpenGem()) {
             const int gift = Consts::GameConfig::Instance().gemGiftFirstOpen;
@@ -41,7 +38,7 @@ void UIGameController::Awake() {
                 data.UserData.SetGem(gift);
                 data.UserData.SetReceiveFirstOpenGem(true);
             });
-            if (Zeo::MOD::ZeoMOD::initialized()) Zeo::MOD::ZeoMOD::Analytics().EarnVirtualCurrency(gift, "Gem", "Init");
+            Puzzle::GameServices::Current().Earn(gift, "Init");
         }
     }
     _camera = engine::Camera::main();
@@ -54,34 +51,35 @@ void UIGameController::Start() {
     if (BtnSetting) BtnSetting->onClick.Add([this] { OnSetting(); });
     if (BtnCollection) BtnCollection->onClick.Add([this] { OnCollection(); });
     if (levelProgress) levelProgress->Init();
-    if (auto* main = MainController(); main && main->Popup) main->Popup->HideAll();
+    if (auto* main = Controllers::MainController::Find(); main && main->Popup) main->Popup->HideAll();
     if (ConfigGame::LastestVersionCode > 1) {
-        if (auto* main = MainController(); main && main->Popup)
+        if (auto* main = Controllers::MainController::Find(); main && main->Popup)
             if (PopupUpdateNewVersion* update = main->Popup->PopupUpdateNewVersion.get()) update->Show();
     }
     // The audio controller lives for the run from here on; the battle and the popups
     // play their effects through it.
     AudioController::Instance().PlayLoop(MUSIC);
     // The video buttons show their loading state while the video service asks a network.
-    if (auto* ads = ZeoMobileAds::Advertisements::Find()) {
+    if (auto& follow = Puzzle::GameServices::Current().FollowVideoLoading) {
         engine::Ref<UIGameController> self(this);
-        ads->onWatchRewardAdStart = [self] {
-            if (self) self->StartLoadingWatchRewardAd();
-        };
-        ads->onWatchRewardAdStop = [self] {
-            if (self) self->StopLoadingWatchRewardAd();
-        };
+        follow(
+            [self] {
+                if (self) self->StartLoadingWatchRewardAd();
+            },
+            [self] {
+                if (self) self->StopLoadingWatchRewardAd();
+            });
     }
 }
 
 void UIGameController::OnSetting() {
-    if (auto& log = ShellServices::Current().LogEvent) log("main_setting");
-    auto* main = MainController();
+    Puzzle::GameServices::Current().Event("main_setting");
+    auto* main = Controllers::MainController::Find();
     if (PopupSetting* popup = main && main->Popup ? main->Popup->PopupSetting.get() : nullptr) popup->Show();
 }
 
 void UIGameController::OnCollection() {
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     if (PopupCollection* popup = main && main->Popup ? main->Popup->PopupCollection.get() : nullptr) popup->Show();
 }
 
@@ -104,7 +102,7 @@ void UIGameController::SetUIOnPlaying() {
     if (_entering) StopCoroutine(_entry);
     _entering = true;
     _entry = StartCoroutine(EntryAnimation());
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr)
         SetLevelTitle(levels->CurrentLevel());
 }
@@ -150,8 +148,7 @@ void UIGameController::SetUIOnFight() {
 }
 
 void UIGameController::SetUIOnWin() {
-    if (Zeo::MOD::ZeoMOD::initialized())
-        Zeo::MOD::ZeoMOD::Analytics().LogEvent("gameplay_next", "level_name", User().CurrentLevel() + 1);
+    Puzzle::GameServices::Current().Event("gameplay_next", "level_name", User().CurrentLevel() + 1);
     SetUIOnFight();
 }
 
@@ -180,7 +177,7 @@ void UIGameController::HideFakeLoading() {
 }
 
 void UIGameController::HandleReplay() {
-    auto* main = MainController();
+    auto* main = Controllers::MainController::Find();
     LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr;
     if (!levels) return;
     levels->CalculateReplay();

@@ -1,6 +1,6 @@
 #include "game/tutorial/tutorial_task.h"
 
-#include "game/battle/kit_analytics.h"
+#include "game/services/game_services.h"
 
 namespace Tutorial {
 
@@ -12,10 +12,9 @@ void TutorialTask::Complete() {
 void TutorialTask::RemapReferences(const engine::CloneMap& map) { map.Remap(hand); }
 
 void TutorialTask::SendProgress(const std::string& name) {
-    if (Zeo::MOD::ZeoAnalytics* analytics = Puzzle::KitAnalytics()) {
-        analytics->FunnelUser(name);
-        analytics->LogEvent(name);
-    }
+    const Puzzle::GameServices& services = Puzzle::GameServices::Current();
+    services.Funnel(name);
+    services.Event(name);
 }
 
 }  // namespace Tutorial

@@ -4,19 +4,10 @@
 
 #include "engine/core/log.h"
 #include "game/data/records/data_manager.h"
-#include "game/services/analytics/zeo_analytics.h"
-#include "game/services/startup/zeo_mod.h"
-#include "game/shell/main_controller.h"
+#include "game/services/game_services.h"
 
 namespace Controllers {
-namespace {
-
-// Only once the kit has been started: the prompt must not create the kit as a side effect.
-Zeo::MOD::ZeoAnalytics* Analytics() {
-    return Zeo::MOD::ZeoMOD::initialized() ? &Zeo::MOD::ZeoMOD::Analytics() : nullptr;
-}
-
-}  // namespace
+using Milestones = Puzzle::GameServices::Milestones;
 
 void PopupRate::Start() {
     PopupBase::Start();
@@ -25,27 +16,25 @@ void PopupRate::Start() {
             if (PopupRate* popup = self.get()) popup->Rate();
         });
     CloseCallback.Add([] {
-        if (auto* analytics = Analytics()) analytics->RateNotNow();
+        Puzzle::GameServices::Current().Milestone(Milestones::RateNotNow);
     });
 }
 
 void PopupRate::Show() {
     PopupBase::Show();
     if (Box5Star) Box5Star->Reset();
-    if (auto* analytics = Analytics()) {
-        const int level = Puzzle::Data::DataManager::Instance().UserData.CurrentLevel();
-        analytics->RateShow("Level " + std::to_string(level));
-    }
+    const int level = Puzzle::Data::DataManager::Instance().UserData.CurrentLevel();
+    Puzzle::GameServices::Current().Milestone(Milestones::RateShow, "Level " + std::to_string(level));
 }
 
 void PopupRate::Rate() {
     Puzzle::Data::DataManager::Instance().SettingData.SetHasRate(true);
-    if (Controllers::MainController* main = MainController())
-        main->OpenAppInStore();
+    if (const auto& open = Puzzle::GameServices::Current().OpenStorePage)
+        open();
     else
-        engine::Debug::LogWarning("PopupRate: no main controller to open the store page");
+        engine::Debug::LogWarning("PopupRate: no store page to open");
     const int stars = Box5Star ? Box5Star->GetNumStar() : 0;
-    if (auto* analytics = Analytics()) analytics->RateSubmit(stars);
+    Puzzle::GameServices::Current().Milestone(Milestones::RateSubmit, {}, stars);
     Hide();
 }
 

@@ -1,7 +1,7 @@
 #include "game/services/prompts/popup_update_new_version.h"
 
 #include "engine/core/log.h"
-#include "game/shell/main_controller.h"
+#include "game/services/game_services.h"
 
 namespace Controllers {
 
@@ -14,10 +14,10 @@ void PopupUpdateNewVersion::Start() {
 }
 
 void PopupUpdateNewVersion::OpenStore() {
-    if (Controllers::MainController* main = MainController())
-        main->OpenAppInStore();
+    if (const auto& open = Puzzle::GameServices::Current().OpenStorePage)
+        open();
     else
-        engine::Debug::LogWarning("PopupUpdateNewVersion: no main controller to open the store page");
+        engine::Debug::LogWarning("PopupUpdateNewVersion: no store page to open");
 }
 
 void PopupUpdateNewVersion::RemapReferences(const engine::CloneMap& map) {

@@ -60,7 +60,7 @@ TEST_F(DebugAccessTest, AProductBuildFlaggedAfterTheStartHidesTheCorner) {
 }
 
 TEST_F(DebugAccessTest, TheMainControllerHidesTheWholeCornerWhenTheKitForbidsIt) {
-    Controllers::ShellServices::Current().AllowInGameDebug = [] { return false; };
+    Puzzle::GameServices::Current().AllowInGameDebug = [] { return false; };
     Data().UserData.SetIsFirstOpen(false);
     main = Scenes::BuildMainController();
     Frames(2);

@@ -21,7 +21,7 @@ protected:
 
     // The main controller with its popups, as the first scene makes it.
     Controllers::MainController* StartMain() {
-        Controllers::ShellServices::Current().AllowInGameDebug = [] {
+        Puzzle::GameServices::Current().AllowInGameDebug = [] {
             return !ZeoPlugins::ZeoCONST::DisableAllDebugMode() && !ZeoPlugins::ZeoCONST::DisableInGameDebug();
         };
         Data().UserData.SetIsFirstOpen(false);

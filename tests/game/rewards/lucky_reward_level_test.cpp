@@ -20,7 +20,7 @@
 #include "game/rewards/lucky_reward.h"
 #include "game/rewards/popup_lucky_reward.h"
 #include "game/rewards/reward_controller.h"
-#include "game/rewards/reward_controller_services.h"
+#include "game/services/game_services.h"
 #include "tests/game/rewards/offline_lucky_fixture.h"
 #include "tests/game/shell/e2e_fixture.h"
 
@@ -38,7 +38,7 @@ protected:
     // subject here).
     void WireVideo() {
         video = ScriptedVideo{};
-        auto& s = Puzzle::RewardControllerServices::Current();
+        auto& s = Puzzle::GameServices::Current();
         s.IsRewardVideoAvailable = [this] { return video.ready; };
         s.ShowRewardedVideo = [this](const std::string& position, std::function<void()> done) {
             video.asked.push_back(position);

@@ -16,8 +16,8 @@
 #include "game/common/date_clock.h"
 #include "game/common/date_time.h"
 #include "game/data/config/game_config.h"
-#include "game/rewards/reward_controller_services.h"
 #include "game/scenes/boot_scene.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 #include "tests/game/shell/shell_fixture.h"
@@ -67,7 +67,7 @@ protected:
         analytics.clear();
         eng().Service<Puzzle::DateClock>().now = [this] { return now; };
         Consts::GameConfig::Instance().customGemConfig = kRewardEconomy;
-        auto& s = Puzzle::RewardControllerServices::Current();
+        auto& s = Puzzle::GameServices::Current();
         s.IsRewardVideoAvailable = [this] { return video.ready; };
         s.ShowRewardedVideo = [this](const std::string& position, std::function<void()> done) {
             video.asked.push_back(position);
@@ -83,7 +83,7 @@ protected:
         s.LogEventWithValue = [this](std::string_view name, std::string_view param, int64_t value) {
             analytics.push_back(fmt::format("event {} {}={}", name, param, value));
         };
-        s.CurrentUserActivity = [this]() -> std::optional<Puzzle::RewardControllerServices::UserActivity> {
+        s.CurrentUserActivity = [this]() -> std::optional<Puzzle::GameServices::UserActivity> {
             return activity;
         };
     }
@@ -116,8 +116,8 @@ protected:
 
     Puzzle::DateTime now = At(0);
     // Not the first start: day 1, fifth session.
-    std::optional<Puzzle::RewardControllerServices::UserActivity> activity =
-        Puzzle::RewardControllerServices::UserActivity{1, 5};
+    std::optional<Puzzle::GameServices::UserActivity> activity =
+        Puzzle::GameServices::UserActivity{1, 5};
     ScriptedVideo video;
     std::vector<std::string> analytics;
     Controllers::MainController* main = nullptr;

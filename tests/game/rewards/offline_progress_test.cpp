@@ -214,13 +214,13 @@ TEST_F(OfflineTest, ClosedByASceneLoadBeforeItIsPaidItOpensAgainOverTheNextLevel
 TEST_F(OfflineTest, NothingOnTheFirstStartOrForATimeNeverRecorded) {
     struct Case {
         const char* what;
-        std::optional<Puzzle::RewardControllerServices::UserActivity> activity;
+        std::optional<Puzzle::GameServices::UserActivity> activity;
         bool recorded;
     };
     const Case cases[] = {
-        {"first start, a date left from elsewhere", Puzzle::RewardControllerServices::UserActivity{0, 1}, true},
-        {"first start of a new player", Puzzle::RewardControllerServices::UserActivity{0, 1}, false},
-        {"a later start that never went to the background", Puzzle::RewardControllerServices::UserActivity{0, 2}, false},
+        {"first start, a date left from elsewhere", Puzzle::GameServices::UserActivity{0, 1}, true},
+        {"first start of a new player", Puzzle::GameServices::UserActivity{0, 1}, false},
+        {"a later start that never went to the background", Puzzle::GameServices::UserActivity{0, 2}, false},
         {"no service kit, never recorded", std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -236,7 +236,7 @@ TEST_F(OfflineTest, NothingOnTheFirstStartOrForATimeNeverRecorded) {
     }
     // The second start of the first day, with a recorded time, is paid.
     Relaunch();
-    activity = Puzzle::RewardControllerServices::UserActivity{0, 2};
+    activity = Puzzle::GameServices::UserActivity{0, 2};
     AwayFor(600);
     Arrive();
     Seconds(1.5);

@@ -30,16 +30,15 @@
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
 #include "game/game_setup.h"
-#include "game/rewards/offer_events.h"
 #include "game/rewards/offer_manager.h"
 #include "game/scenes/battle_scenes.h"
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/unit_popups.h"
 #include "game/services/ads/advertisements.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
+#include "game/services/game_services.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
-#include "game/shell/shell_services.h"
 #include "tests/support/scene_test.h"
 
 namespace kestrel::test {
@@ -66,14 +65,13 @@ protected:
         RegisterGameTemplates();
         Scenes::RegisterBattleScenes();
         Scenes::RegisterUnitPopups();
-        auto& kit = Controllers::ShellServices::Current();
-        kit.Clear();
+        auto& kit = Puzzle::GameServices::Current();
+        kit.ClearKit();
         kit.MakeAdsController = [] { return std::make_shared<ZeoMobileAds::ZeoMobileAdImplement>(); };
-        auto& events = Puzzle::OfferEvents::Current();
-        events.LogEvent = [this](std::string_view name, const Zeo::MOD::ParamTable& params) {
+        kit.LogEventWithParams = [this](std::string_view name, const Zeo::MOD::ParamTable& params) {
             logged.push_back({std::string(name), params});
         };
-        events.AdVideoRewarded = [this](std::string_view position, std::string_view type) {
+        kit.AdVideoRewarded = [this](std::string_view position, std::string_view type) {
             rewarded.emplace_back(std::string(position) + ":" + std::string(type));
         };
     }

@@ -148,7 +148,7 @@ TEST_F(ResultPopupTest, LaterResultsShowTheSkipButtonTwoSecondsOnAndItPaysTheBas
 
 TEST_F(ResultPopupTest, AfterTheFreeSpinTheMultipliedRewardComesWithAWatchedVideo) {
     // The kit's video facade; with the placement's switch off it grants at once.
-    Controllers::ShellServices::Current().MakeAdsController = [] {
+    Puzzle::GameServices::Current().MakeAdsController = [] {
         return std::make_shared<ZeoMobileAds::ZeoMobileAdImplement>();
     };
     Start(0, true);

@@ -46,7 +46,7 @@ TEST_F(BootChainTest, TheFirstSceneCapsTheFrameRateAndRequestsLoadingOneFramePlu
 
     ASSERT_TRUE(LoadingShown());
     EXPECT_EQ(engine::GameObject::Find("BootController"), nullptr) << "the first scene is replaced";
-    EXPECT_NE(Controllers::BaseController::MainController(), nullptr) << "the main controller is kept";
+    EXPECT_NE(Controllers::MainController::Find(), nullptr) << "the main controller is kept";
     EXPECT_TRUE(Visible("sliderBar"));
     EXPECT_TRUE(Visible("loadingText"));
 }
@@ -65,7 +65,7 @@ TEST_F(BootChainTest, GameActivatesOnlyOnceTheRemoteFetchIsDoneAndLogsTheLoading
     EXPECT_EQ(kit.loadingEndCalls, 1);
     Seconds(1);
     EXPECT_EQ(kit.loadingEndCalls, 1);
-    EXPECT_NE(Controllers::BaseController::MainController(), nullptr);
+    EXPECT_NE(Controllers::MainController::Find(), nullptr);
 }
 
 TEST_F(BootChainTest, TextsFollowTheBarThenShowWaitingDataFromTheEleventhCycleAtFullProgress) {
@@ -172,12 +172,12 @@ TEST_F(BootChainTest, TheLoadingSceneOpenedOnItsOwnRunsWithoutAMainControllerOrA
     Launch(kestrel::test::Kit::None);
     SceneManager::LoadScene("Loading");
     Frames(2);
-    EXPECT_EQ(Controllers::BaseController::MainController(), nullptr);
+    EXPECT_EQ(Controllers::MainController::Find(), nullptr);
     EXPECT_EQ(Controllers::MainController::Instance(), nullptr);
     EXPECT_TRUE(Visible("loadingText"));
     // No remote configuration to wait for: "Game" follows the load by itself.
     EXPECT_TRUE(RunUntil([] { return ActiveScene() == "Game"; }, 300));
-    EXPECT_EQ(Controllers::BaseController::MainController(), nullptr);
+    EXPECT_EQ(Controllers::MainController::Find(), nullptr);
 }
 
 TEST_F(BootChainTest, WithTheRealKitTheMainControllerStartsItAndGameFollowsItsFetch) {

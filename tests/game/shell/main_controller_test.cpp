@@ -57,7 +57,7 @@ TEST_F(MainControllerTest, StartingRunsTheKitRegistersTheTuningDefaultsAndIsFoun
     engine::LogCapture log;
     MainController* main = Start();
     EXPECT_EQ(MainController::Instance(), main);
-    EXPECT_EQ(BaseController::MainController(), main);
+    EXPECT_EQ(MainController::Find(), main);
     EXPECT_EQ(kit.initializeCalls, 1);
     EXPECT_EQ(kit.remote.entries, Consts::GameConfig::Instance().DefaultConfigs());
     EXPECT_TRUE(log.Contains("Init Main Controller"));
@@ -87,11 +87,11 @@ TEST_F(MainControllerTest, ASecondMainControllerIsRemovedAndTheFirstStaysTheInst
 
 TEST_F(MainControllerTest, TheCachedLookupFindsANewMainControllerOnceTheOldOneIsGone) {
     MainController* first = Start();
-    ASSERT_EQ(BaseController::MainController(), first);
+    ASSERT_EQ(MainController::Find(), first);
     engine::DestroyImmediate(first->gameObject());
-    EXPECT_EQ(BaseController::MainController(), nullptr);
+    EXPECT_EQ(MainController::Find(), nullptr);
     MainController* second = Start();
-    EXPECT_EQ(BaseController::MainController(), second);
+    EXPECT_EQ(MainController::Find(), second);
 }
 
 struct ScreenCase {

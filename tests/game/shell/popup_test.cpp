@@ -193,7 +193,7 @@ TEST_F(PopupTest, EverySceneLoadClosesEveryOpenPopup) {
         EXPECT_FALSE(popups->PopupAlert->IsShowing());
     }
     EXPECT_EQ(hides, 2);
-    EXPECT_EQ(BaseController::MainController(), main) << "the popups' owner outlives the loads";
+    EXPECT_EQ(MainController::Find(), main) << "the popups' owner outlives the loads";
 }
 
 TEST_F(PopupTest, TheLoadingIndicatorShowsItsAdIconOnRequestAndClosesItselfTenSecondsAfterTheLastShow) {

@@ -16,7 +16,7 @@
 #include "engine/ui/ui_locator.h"
 #include "game/data/records/data_manager.h"
 #include "game/game_setup.h"
-#include "game/shell/shell_services.h"
+#include "game/services/game_services.h"
 #include "tests/game/config/fake_remote_config.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,13 +58,13 @@ protected:
         engine_->SetPlatform(std::make_unique<RecordingPlatform>(opened));
         RegisterGameScenes();
         kit = ScriptedKit{};
-        if (mode != Kit::Real) Controllers::ShellServices::Current().Clear();
+        if (mode != Kit::Real) Puzzle::GameServices::Current().ClearKit();
         if (mode == Kit::Scripted) WireKit();
         return *engine_;
     }
 
     void WireKit() {
-        auto& s = Controllers::ShellServices::Current();
+        auto& s = Puzzle::GameServices::Current();
         s.AllowInGameDebug = [] { return false; };
         s.InitializeKit = [this] { ++kit.initializeCalls; };
         s.RemoteConfig = [this]() -> Consts::IRemoteConfig* { return &kit.remote; };
