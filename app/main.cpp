@@ -21,7 +21,6 @@
 #include "engine/platform/process/quit_signal.h"
 #include "engine/ui/ui_locator.h"
 #include "app/portrait_command.h"
-#include "game/data/data_command.h"
 #include "game/sim/sim_command.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/records/record_json.h"
@@ -31,6 +30,7 @@
 #include "game/services/connectivity/zeo_const.h"
 #ifdef KESTREL_HAVE_SDL
 #include "engine/platform/sdl/sdl_app.h"
+#include "game/tools/data_command.h"
 #endif
 
 namespace {

@@ -60,23 +60,29 @@ function(kestrel_folder_build target)
   endforeach()
 endfunction()
 
-# kestrel_module(NAME DIRS dir... [DEPS target...])
-# A static library of every .cpp below the given folders (an interface library while
-# a folder has no sources yet, so the tree configures from the first commit on).
+# kestrel_module(NAME DIRS dir... [FILES file...] [ROOT dir] [DEPS target...])
+# A static library of every .cpp below the given folders and of the given files (an
+# interface library while there are no sources yet, so the tree configures from the
+# first commit on). It compiles against the include root ROOT: the engine's
+# (build/floors/engine) unless a game floor names its own.
 function(kestrel_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
-  set(srcs)
+  cmake_parse_arguments(M "" "ROOT" "DIRS;FILES;DEPS" ${ARGN})
+  if(NOT M_ROOT)
+    set(M_ROOT ${KESTREL_ENGINE_ROOT})
+  endif()
+  set(srcs ${M_FILES})
   foreach(d IN LISTS M_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${found})
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_link_libraries(${name} PUBLIC kestrel_headers ${M_DEPS} PRIVATE kestrel_options)
+    target_link_libraries(${name} PUBLIC kestrel_deps ${M_DEPS} PRIVATE kestrel_options)
+    target_include_directories(${name} PRIVATE ${M_ROOT})
     kestrel_folder_build(${name})
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE kestrel_headers ${M_DEPS})
+    target_link_libraries(${name} INTERFACE kestrel_deps ${M_DEPS})
   endif()
 endfunction()
 
@@ -89,7 +95,7 @@ function(kestrel_test_dir dir)
   string(REPLACE "/" "_" tname "test_${dir}")
   add_executable(${tname} ${srcs} ${KESTREL_TEST_SUPPORT})
   target_link_libraries(${tname} PRIVATE ${ARGN} kestrel_test_support GTest::gtest GTest::gmock GTest::gtest_main
-                                          kestrel_options)
+                                          kestrel_headers kestrel_options)
   target_compile_definitions(${tname} PRIVATE KESTREL_SOURCE_CONTENT_DIR="${KESTREL_SOURCE_CONTENT_DIR}")
   kestrel_folder_build(${tname})
   # A folder's lsan.supp: the leak checker's suppressions for that program, read with

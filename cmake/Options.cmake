@@ -7,9 +7,12 @@
 # library also links the sanitizer runtime that library's objects call into; the
 # compile flags and -Werror stay with the library.
 #
-# kestrel_headers: what compiling against our headers needs (the source root as the
-# include path, the libraries and definitions those headers use). Libraries link it
-# PUBLIC: it is their interface.
+# kestrel_deps: the libraries and definitions our headers use. Libraries link it
+# PUBLIC: it is their interface. Each library compiles against an include root of its
+# own floor (cmake/Floors.cmake), never the whole tree.
+#
+# kestrel_headers: that, and the source root as the include path: what programs and
+# tests compile against.
 add_library(kestrel_options INTERFACE)
 target_compile_options(kestrel_options INTERFACE -Wall -Wextra -Wpedantic)
 if(KESTREL_WERROR)
@@ -29,10 +32,13 @@ if(KESTREL_SANITIZE)
   target_link_options(kestrel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+add_library(kestrel_deps INTERFACE)
+target_compile_definitions(kestrel_deps INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL)
+target_link_libraries(kestrel_deps INTERFACE nlohmann_json::nlohmann_json glm::glm fmt::fmt Threads::Threads)
+
 add_library(kestrel_headers INTERFACE)
 target_include_directories(kestrel_headers INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
-target_compile_definitions(kestrel_headers INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL)
-target_link_libraries(kestrel_headers INTERFACE nlohmann_json::nlohmann_json glm::glm fmt::fmt Threads::Threads)
+target_link_libraries(kestrel_headers INTERFACE kestrel_deps)
 
 # The source tree's content folder, for the programs that run from the build tree
 # (the game finds it there; tests copy from it). Never part of a library's interface.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/data/data_command.h"
+#include "game/tools/data_command.h"
 
 int main(int argc, char** argv) {
     engine::Debug::SetMinimumStderrLevel(engine::LogLevel::Warning);

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/data/data_command.h"
 #include "game/data/tables/gem_manager.h"
 #include "game/data/tables/table_asset_loader.h"
 #include "game/data/tables/table_asset_source.h"
 #include "game/data/tables/table_check.h"
+#include "game/tools/data_command.h"
 #include "tests/engine/net/local_server.h"
 #include "tests/game/tables/tables_test_env.h"
 

@@ -1,4 +1,3 @@
-#include "game/data/data_command.h"
 
 #include <iostream>
 
@@ -9,6 +8,7 @@
 #include "game/data/tables/table_asset_source.h"
 #include "game/data/tables/table_check.h"
 #include "game/data/tables/table_rows.h"
+#include "game/tools/data_command.h"
 
 namespace {
 
