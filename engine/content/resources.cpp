@@ -1,8 +1,6 @@
 #include "engine/content/resources.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -16,6 +14,8 @@ namespace {
 
 // The largest shipped asset is a few tens of KB and a few levels deep.
 constexpr JsonLimits kAssetLimits{.maxDepth = 128, .maxBytes = 4u << 20};
+// Sounds and sheets read raw; the longest shipped sound is well under a megabyte.
+constexpr std::size_t kMaxRawBytes = 64u << 20;
 
 fs::path ExecutableDir() {
     std::error_code ec;
@@ -104,11 +104,11 @@ bool Resources::Exists(std::string_view path, std::string_view defaultExtension)
 Result<std::string> Resources::ReadText(std::string_view path) {
     auto resolved = Resolve(path, "");
     if (!resolved) return Error{resolved.error()};
-    std::ifstream in(resolved.value(), std::ios::binary);
-    if (!in) return Error{"resource not found: '" + std::string(path) + "'"};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::error_code ec;
+    if (!fs::exists(resolved.value(), ec)) return Error{"resource not found: '" + std::string(path) + "'"};
+    auto text = ReadBoundedFile(resolved.value(), kMaxRawBytes);
+    if (!text) return Error{"resource '" + std::string(path) + "' " + text.error()};
+    return text;
 }
 
 Result<Json> Resources::TryLoad(std::string_view path) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/content/resources.h"
@@ -64,6 +66,11 @@ TEST_F(ResourcesTest, DeepHugeAndBinaryAssetsAreClearErrors) {
     }
     fs::create_directories(root / "Folder.json");
     EXPECT_FALSE(Resources::TryLoad("Folder").ok()) << "a folder named like an asset";
+    // A pipe in an asset's place is never waited on; nor is a raw file.
+    ASSERT_EQ(::mkfifo((root / "Pipe.json").c_str(), 0600), 0);
+    EXPECT_FALSE(Resources::TryLoad("Pipe").ok());
+    EXPECT_FALSE(Resources::ReadText("Pipe.json").ok());
+    EXPECT_FALSE(Resources::ReadText("Units").ok()) << "a folder read as raw bytes";
 }
 
 TEST_F(ResourcesTest, LinksLeadingOutOfTheRootAreRefused) {
