@@ -1,10 +1,11 @@
 // How a run of the real game ends when it is not the run's own doing: a second game on
 // the same data folder is refused (one line, exit 1) while games on other folders run
 // beside it, the lock goes with the first game however it ends (a kill included), and
-// SIGTERM or SIGINT ends any run promptly (headless or windowed, free-running or in a
-// script's long wait) after the game has quit and saved, with 128 + the signal as its
-// exit status.
+// SIGTERM or SIGINT ends any run promptly (headless or windowed, free-running, in a
+// script's long wait, or waiting for a script on standard input) after the game has quit
+// and saved, with 128 + the signal as its exit status.
 #include <signal.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/process/data_folder_lock.h"
 #include "engine/store/pref_store.h"
 #include "game/data/records/record_json.h"
 #include "tests/support/child_process.h"
@@ -47,6 +49,12 @@ ChildProcess Game(const fs::path& dataDir, std::vector<std::string> args, std::s
     if (!script.empty()) options.args.insert(options.args.end(), {"--script", "-"});
     options.stdinText = std::move(script);
     options.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    // A windowed child unloads the GL driver on closing its window; what the driver keeps
+    // can then no longer be named, so a sanitizer build's child does not check for leaks.
+    if (windowed) {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        options.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+    }
     return ChildProcess(GameBinary(), std::move(options));
 }
 
@@ -60,17 +68,18 @@ std::string Describe(const std::optional<int>& status) {
     return "exit " + std::to_string(WEXITSTATUS(*status));
 }
 
-// Waits (without sleeping) until the game has written its store for the first time,
-// which it does once its records are loaded.
-class FirstSave {
+// Waits (without sleeping) for a file to appear in the data folder: the lock file (the
+// game has its signal handlers from then on) or the store's file (its records are
+// loaded and written).
+class FolderWatch {
 public:
-    explicit FirstSave(const fs::path& dataDir) : fd_(::inotify_init1(IN_CLOEXEC)) {
-        if (fd_ >= 0) ::inotify_add_watch(fd_, dataDir.c_str(), IN_MOVED_TO);
+    explicit FolderWatch(const fs::path& dataDir) : fd_(::inotify_init1(IN_CLOEXEC)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, dataDir.c_str(), IN_CREATE | IN_MOVED_TO);
     }
-    ~FirstSave() {
+    ~FolderWatch() {
         if (fd_ >= 0) ::close(fd_);
     }
-    bool Wait(std::chrono::milliseconds limit) {
+    bool WaitFor(const std::string& name, std::chrono::milliseconds limit) {
         const auto until = std::chrono::steady_clock::now() + limit;
         alignas(inotify_event) char buf[4096];
         for (;;) {
@@ -81,7 +90,7 @@ public:
             const ssize_t n = ::read(fd_, buf, sizeof buf);
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-                if (e->len && std::string(e->name) == "prefs.json") return true;
+                if (e->len && std::string(e->name) == name) return true;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
             }
         }
@@ -155,13 +164,13 @@ class QuitSignalTest : public RunEndsTest, public testing::WithParamInterface<st
 TEST_P(QuitSignalTest, EndsTheRunPromptlyAfterSaving) {
     const auto& [run, signal] = GetParam();
     TempDir data;
-    FirstSave firstSave(data.path());
+    FolderWatch watch(data.path());
     ChildProcess game = Game(data.path(), {}, run.script ? run.script : "", run.windowed);
     ASSERT_TRUE(game.started());
     if (run.script) {
         ASSERT_TRUE(game.WaitForLine("\"cmd\":\"frames\"", kStartLimit)) << game.errors();
     } else {
-        ASSERT_TRUE(firstSave.Wait(kStartLimit)) << game.errors();
+        ASSERT_TRUE(watch.WaitFor("prefs.json", kStartLimit)) << game.errors();
     }
     game.Signal(signal);
     const auto status = game.WaitForExit(kEndLimit);
@@ -172,6 +181,27 @@ TEST_P(QuitSignalTest, EndsTheRunPromptlyAfterSaving) {
         EXPECT_NE(line->find("ended by signal " + std::to_string(signal)), std::string::npos) << *line;
     }
     ExpectQuitAndSaved(data.path());
+}
+
+// A script read from standard input that its writer never closes: the game waits for it
+// before the first frame, and a signal ends that wait too (nothing has been played, so
+// nothing is saved).
+TEST_F(RunEndsTest, ASignalEndsTheWaitForAScriptOnStandardInput) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir data;
+        FolderWatch watch(data.path());
+        ChildProcess::Options options;
+        options.args = {"--headless", "--data-dir", data.str(), "--script", "-"};
+        options.stdinText = "frames 10\n";
+        options.keepStdinOpen = true;
+        ChildProcess game(GameBinary(), std::move(options));
+        ASSERT_TRUE(watch.WaitFor(engine::DataFolderLock::kFileName, kStartLimit)) << game.errors();
+        game.Signal(signal);
+        const auto status = game.WaitForExit(kEndLimit);
+        EXPECT_TRUE(ExitedWith(status, 128 + signal)) << Describe(status) << "\n" << game.errors();
+        EXPECT_TRUE(game.lines().empty()) << "a cut-off script ran";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, QuitSignalTest, testing::Combine(testing::ValuesIn(kRuns), testing::Values(SIGTERM, SIGINT)),

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 extern char** environ;
 
@@ -41,7 +42,13 @@ ChildProcess::ChildProcess(const fs::path& program, Options options) {
     for (std::string& a : options.args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        bool replaced = false;
+        for (const std::string& mine : options.env)
+            replaced = replaced || entry.substr(0, entry.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
+        if (!replaced) envp.push_back(*e);
+    }
     for (std::string& e : options.env) envp.push_back(e.data());
     envp.push_back(nullptr);
     const int rc = posix_spawn(&pid_, bin.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -58,7 +65,10 @@ ChildProcess::ChildProcess(const fs::path& program, Options options) {
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
-    ::close(in[1]);
+    if (options.keepStdinOpen)
+        in_ = in[1];
+    else
+        ::close(in[1]);
     out_ = out[0];
     err_ = err[0];
     ::fcntl(err_, F_SETFL, O_NONBLOCK);
@@ -72,7 +82,7 @@ ChildProcess::~ChildProcess() {
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    for (int fd : {out_, err_, pidFd_})
+    for (int fd : {in_, out_, err_, pidFd_})
         if (fd >= 0) ::close(fd);
 }
 

@@ -23,8 +23,9 @@ class ChildProcess {
 public:
     struct Options {
         std::vector<std::string> args;  // after the program
-        std::vector<std::string> env;   // NAME=VALUE, added to this process's environment
+        std::vector<std::string> env;   // NAME=VALUE, over this process's environment
         std::string stdinText;          // written to the child's standard input, then closed
+        bool keepStdinOpen = false;     // ... or left open, a writer that never finishes
     };
 
     ChildProcess(const std::filesystem::path& program, Options options);
@@ -52,6 +53,7 @@ private:
 
     pid_t pid_ = -1;
     int pidFd_ = -1;
+    int in_ = -1;
     int out_ = -1;
     int err_ = -1;
     std::string pending_;

@@ -16,7 +16,8 @@ int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks) {
     const StartupTrace trace;
     std::vector<ScriptCommand> commands;
     if (options.scriptPath) {
-        auto parsed = LoadScript(*options.scriptPath);
+        auto parsed = LoadScript(*options.scriptPath, QuitSignalled);
+        if (!parsed && QuitSignalled()) return QuitSignalStatus();  // nothing has run yet
         if (!parsed) {
             std::cerr << "kestrel: " << parsed.error() << "\n";
             return 1;

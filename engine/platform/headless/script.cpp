@@ -1,5 +1,9 @@
 #include "engine/platform/headless/script.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -206,10 +210,29 @@ Result<std::vector<ScriptCommand>> ParseScript(std::string_view text) {
     return commands;
 }
 
-Result<std::vector<ScriptCommand>> LoadScript(const std::string& path) {
+namespace {
+
+// All of standard input, read in slices so that `stopped` (a quit signal) can end the
+// wait for a writer that never closes it; false when it did.
+bool ReadStandardInput(std::stringstream& text, const std::function<bool()>& stopped) {
+    char buffer[16384];
+    for (;;) {
+        if (stopped && stopped()) return false;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        text.write(buffer, n);
+    }
+}
+
+}  // namespace
+
+Result<std::vector<ScriptCommand>> LoadScript(const std::string& path, const std::function<bool()>& stopped) {
     std::stringstream text;
     if (path == "-") {
-        text << std::cin.rdbuf();
+        if (!ReadStandardInput(text, stopped)) return Error{"the script on standard input was cut off by a signal"};
     } else {
         std::ifstream in(path, std::ios::binary);
         if (!in) return Error{"cannot read script " + path};

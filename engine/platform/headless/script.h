@@ -15,6 +15,7 @@
 //
 // NAME is a UI element (by name or slash-separated path) or, where no UI element of
 // that name shows, an object of the 3D world seen through the main camera.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ Result<double> ParseClockStep(std::string_view text);
 Result<std::vector<ScriptCommand>> ParseScript(std::string_view text);
 
 // Reads a script file ("-" is standard input) and parses it; the error names the file.
-Result<std::vector<ScriptCommand>> LoadScript(const std::string& path);
+// Standard input is read in slices, and the read gives up as soon as `stopped` says so
+// (the runs pass their quit-signal check: a writer that never closes the input must not
+// keep a signalled game waiting).
+Result<std::vector<ScriptCommand>> LoadScript(const std::string& path, const std::function<bool()>& stopped = {});
 
 }  // namespace engine::headless

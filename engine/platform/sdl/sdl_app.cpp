@@ -229,7 +229,11 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
     }
 
     if (options.scriptPath) {
-        auto parsed = headless::LoadScript(*options.scriptPath);
+        auto parsed = headless::LoadScript(*options.scriptPath, QuitSignalled);
+        if (!parsed && QuitSignalled()) {
+            eng.SendApplicationQuit();
+            return QuitSignalStatus();
+        }
         if (!parsed) {
             std::cerr << "kestrel: " << parsed.error() << "\n";
             return 1;
