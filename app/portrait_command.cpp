@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "game/common/command_options.h"
 #include "game/game_setup.h"
 #include "game/scenes/boss_templates.h"
 #ifdef KESTREL_HAVE_SDL
@@ -55,24 +56,22 @@ std::vector<Sitter> Sitters() {
 
 }  // namespace
 
-int RunPortraitCommand(const std::vector<std::string>& args) {
-    CLI::App app{"kestrel portraits: draws each unit's and boss's portrait from its model"};
-    std::string contentDir;
-    int size = 256;
-    std::string only;
-    app.add_option("--content", contentDir, "Content folder to read the models from and write the portraits into");
-    app.add_option("--size", size, "Pixels of a portrait's side")->check(CLI::Range(32, 1024))->capture_default_str();
-    app.add_option("--only", only, "Draw only the asset of this name (\"Melee 3\")");
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    }
+void PortraitCommand::Register(CLI::App& app) {
+    app.add_option("--content", contentDir_, "Content folder to read the models from and write the portraits into");
+    app.add_option("--size", size_, "Pixels of a portrait's side")
+        ->check(Puzzle::Commands::WholeNumber(32, 1024))
+        ->capture_default_str();
+    app.add_option("--only", only_, "Draw only the asset of this name (\"Melee 3\")");
+}
+
+int PortraitCommand::Run() {
 #ifndef KESTREL_HAVE_SDL
     std::cerr << "kestrel portraits: this build has no renderer\n";
     return 1;
 #else
+    const std::string& contentDir = contentDir_;
+    const int size = size_;
+    const std::string& only = only_;
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
     engine::Engine eng;
     RegisterGameScenes();

@@ -18,6 +18,8 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
+#include "game/common/command_options.h"
 #include "game/sim/balance_check.h"
 #include "game/sim/sim_report.h"
 #include "game/sim/sim_run.h"
@@ -35,17 +37,15 @@ using Puzzle::Sim::Policy;
 using Puzzle::Sim::RunOptions;
 using Puzzle::Sim::RunResult;
 
+// "A..B" or "A", 1 <= A <= B <= kMaxLevel.
 std::optional<std::pair<int, int>> ParseLevels(const std::string& text) {
-    int a = 0, b = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d..%d%c", &a, &b, &tail) == 2) {
-    } else if (std::sscanf(text.c_str(), "%d%c", &a, &tail) == 1) {
-        b = a;
-    } else {
-        return std::nullopt;
-    }
-    if (a < 1 || b < a) return std::nullopt;
-    return std::pair{a, b};
+    const size_t dots = text.find("..");
+    const std::string first = text.substr(0, dots);
+    const std::string last = dots == std::string::npos ? first : text.substr(dots + 2);
+    const auto a = engine::ParseWholeNumber(first, 1, SimCommand::kMaxLevel);
+    const auto b = engine::ParseWholeNumber(last, 1, SimCommand::kMaxLevel);
+    if (!a || !b || *b < *a) return std::nullopt;
+    return std::pair{static_cast<int>(*a), static_cast<int>(*b)};
 }
 
 class Progress {
@@ -150,57 +150,61 @@ std::vector<RunResult> RunWorkers(const std::vector<RunOptions>& runs, int jobs,
 
 }  // namespace
 
-int RunSimCommand(const std::vector<std::string>& args) {
-    CLI::App app{"kestrel sim: balance runs played by the auto-player"};
-    std::string levelsText;
-    int runCount = 1;
-    std::string policyText = "frugal";
-    unsigned long long seed = 1;
-    std::string out = "sim-out";
-    int jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    bool inProcess = false;
-    long long frameCap = 0;
-    int battleSpeed = 1;
-    bool logMemory = false;
-    bool check = false;
-    app.add_option("--levels", levelsText, "Levels to report, A..B (runs play from level 1)");
-    app.add_option("--runs", runCount, "Number of runs")->check(CLI::Range(1, 100000));
-    app.add_flag("--check", check,
+void SimCommand::Register(CLI::App& app) {
+    using Puzzle::Commands::WholeNumber;
+    command_ = &app;
+    jobs_ = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    app.add_option("--levels", levelsText_, "Levels to report, A..B (runs play from level 1)");
+    app.add_option("--runs", runCount_, "Number of runs")->check(WholeNumber(1, 100000));
+    app.add_flag("--check", check_,
                  "The balance gate: frugal runs over levels 1..100 (or --levels); prints every rule the curve "
                  "breaks and fails when there is one");
-    app.add_option("--policy", policyText, "frugal (never watches videos) or engaged (watches every offer)");
-    app.add_option("--seed", seed, "Seed of run 0; run i uses seed + i");
-    app.add_option("--out", out, "Folder of the report")->capture_default_str();
-    app.add_option("--jobs", jobs, "Worker processes at a time")->check(CLI::Range(1, 1024));
-    app.add_option("--frame-cap", frameCap, "Frames per run before it counts as stuck (0: 10 min of play on any one level)");
-    app.add_flag("--in-process", inProcess, "Play the runs one after another in this process");
-    app.add_option("--battle-speed", battleSpeed, "Time scale of battles (the debug menu's 1, 3 or 5)")
-        ->check(CLI::Range(1, 5));
-    app.add_flag("--log-memory", logMemory, "One line per level on standard error with the resident memory");
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    }
+    app.add_option("--policy", policyText_, "frugal (never watches videos) or engaged (watches every offer)");
+    app.add_option("--seed", seed_, "Seed of run 0; run i uses seed + i")->check(Puzzle::Commands::Seed());
+    app.add_option("--out", out_, "Folder of the report")->capture_default_str();
+    app.add_option("--jobs", jobs_, "Worker processes at a time")->check(WholeNumber(1, 1024));
+    app.add_option("--frame-cap", frameCap_,
+                   "Frames per run before it counts as stuck (0: 10 min of play on any one level)")
+        ->check(WholeNumber(0, 1'000'000'000'000));
+    app.add_flag("--in-process", inProcess_, "Play the runs one after another in this process");
+    app.add_option("--battle-speed", battleSpeed_, "Time scale of battles (the debug menu's 1, 3 or 5)")
+        ->check(WholeNumber(1, 5));
+    app.add_flag("--log-memory", logMemory_, "One line per level on standard error with the resident memory");
+}
+
+int RunSimCommand(const std::vector<std::string>& args) {
+    CLI::App app{"Kestrel: a merge-and-fight game", "kestrel"};
+    SimCommand sim;
+    sim.Register(*app.add_subcommand("sim", "Balance runs played by the auto-player"));
+    std::vector<std::string> words{"sim"};
+    words.insert(words.end(), args.begin(), args.end());
+    if (const auto status = Puzzle::Commands::Parse(app, words, "kestrel")) return *status;
+    return sim.Run();
+}
+
+int SimCommand::Run() {
+    std::string levelsText = levelsText_;
+    int runCount = runCount_;
+    const std::string& policyText = policyText_;
+    const unsigned long long seed = seed_;
+    const std::string& out = out_;
+    const int jobs = jobs_;
+    const bool inProcess = inProcess_;
+    const long long frameCap = frameCap_;
+    const int battleSpeed = battleSpeed_;
+    const bool logMemory = logMemory_;
+    const bool check = check_;
     if (check) {
         if (levelsText.empty()) levelsText = "1.." + std::to_string(kCheckLastLevel);
-        if (app.count("--runs") == 0) runCount = kCheckRuns;
-        if (policyText != "frugal") {
-            std::cerr << "kestrel sim: --check plays the frugal policy\n";
-            return 1;
-        }
+        if (command_->count("--runs") == 0) runCount = kCheckRuns;
+        if (policyText != "frugal") return Puzzle::Commands::UsageError("kestrel sim", "--check plays the frugal policy");
     }
     const auto levels = ParseLevels(levelsText);
-    if (!levels) {
-        std::cerr << "kestrel sim: --levels takes A..B with 1 <= A <= B\n";
-        return 1;
-    }
+    if (!levels)
+        return Puzzle::Commands::UsageError(
+            "kestrel sim", "--levels takes A..B with 1 <= A <= B <= " + std::to_string(kMaxLevel) + ", or one level");
     const auto policy = Puzzle::Sim::ParsePolicy(policyText);
-    if (!policy) {
-        std::cerr << "kestrel sim: --policy is frugal or engaged\n";
-        return 1;
-    }
+    if (!policy) return Puzzle::Commands::UsageError("kestrel sim", "--policy is frugal or engaged");
 
     std::vector<RunOptions> runs;
     for (int i = 0; i < runCount; ++i) {
@@ -252,27 +256,23 @@ int RunSimCommand(const std::vector<std::string>& args) {
     return failures.empty() ? 0 : 1;
 }
 
-int RunSimWorker(const std::vector<std::string>& args) {
-    CLI::App app{"kestrel sim-worker: one run of kestrel sim"};
-    RunOptions run;
-    std::string policyText = "frugal";
-    std::string resultPath;
-    app.add_option("--last-level", run.lastLevel)->required()->check(CLI::PositiveNumber);
-    app.add_option("--policy", policyText);
-    app.add_option("--seed", run.seed);
-    app.add_option("--run-index", run.runIndex);
-    app.add_option("--frame-cap", run.frameCap);
-    app.add_option("--battle-speed", run.battleSpeed)->check(CLI::Range(1, 5));
-    app.add_flag("--log-memory", run.logMemory);
-    app.add_option("--result", resultPath)->required();
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    }
-    const auto policy = Puzzle::Sim::ParsePolicy(policyText);
-    if (!policy) return 1;
+void SimWorkerCommand::Register(CLI::App& app) {
+    using Puzzle::Commands::WholeNumber;
+    app.add_option("--last-level", run_.lastLevel)->required()->check(WholeNumber(1, SimCommand::kMaxLevel));
+    app.add_option("--policy", policyText_);
+    app.add_option("--seed", run_.seed)->check(Puzzle::Commands::Seed());
+    app.add_option("--run-index", run_.runIndex)->check(WholeNumber(0, 100000));
+    app.add_option("--frame-cap", run_.frameCap)->check(WholeNumber(0, 1'000'000'000'000));
+    app.add_option("--battle-speed", run_.battleSpeed)->check(WholeNumber(1, 5));
+    app.add_flag("--log-memory", run_.logMemory);
+    app.add_option("--result", resultPath_)->required();
+}
+
+int SimWorkerCommand::Run() {
+    RunOptions run = run_;
+    const std::string& resultPath = resultPath_;
+    const auto policy = Puzzle::Sim::ParsePolicy(policyText_);
+    if (!policy) return Puzzle::Commands::UsageError("kestrel sim-worker", "--policy is frugal or engaged");
     run.policy = *policy;
     engine::Debug::SetStderrEnabled(false);
     const RunResult result = Puzzle::Sim::RunOne(run);

@@ -1,9 +1,11 @@
 
 #include <iostream>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/resources.h"
+#include "game/common/command_options.h"
 #include "game/data/gdl/gdl_asset.h"
 #include "game/data/tables/table_asset_source.h"
 #include "game/data/tables/table_check.h"
@@ -14,19 +16,9 @@ namespace {
 
 using Puzzle::Data::TableAssetSource;
 
-constexpr const char* kUsage =
-    "usage: kestrel data [--content DIR] check\n"
-    "       kestrel data [--content DIR] pull ASSET\n"
-    "       kestrel data [--content DIR] build [--check]\n";
-
 std::string StringMember(const nlohmann::ordered_json& object, const char* key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int Usage(const std::string& problem) {
-    std::cerr << "data: " << problem << "\n" << kUsage;
-    return 2;
 }
 
 int Check() {
@@ -97,28 +89,37 @@ int Pull(const std::string& name) {
 
 }  // namespace
 
+void DataCommand::Register(CLI::App& data) {
+    data.require_subcommand(1);
+    data.add_option("--content", contentDir_, "Content folder to work on (default: the game's)");
+    check_ = data.add_subcommand("check", "Load every table asset and report each fault the game would meet");
+    pull_ = data.add_subcommand("pull", "Refresh an asset's sheets from its spreadsheet service");
+    pull_->add_option("ASSET", asset_, "The asset, as KestrelGDL")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                return TableAssetSource::IsValidName(name) ? std::string() : "'" + name + "' is not an asset name";
+            },
+            ""));
+    build_ = data.add_subcommand("build", "Rebuild the table assets from their CSV sheets, after checking them");
+    build_->add_flag("--check", checkOnly_, "Only report the assets whose file is out of date");
+    // `kestrel data check --content DIR` as well as `kestrel data --content DIR check`.
+    for (CLI::App* command : {check_, pull_, build_}) command->fallthrough();
+}
+
+int DataCommand::Run() {
+    if (!contentDir_.empty()) engine::Resources::SetRoot(contentDir_);
+    if (check_->parsed()) return Check();
+    if (pull_->parsed()) return Pull(asset_);
+    return Build(checkOnly_);
+}
+
 int RunDataCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> words;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--content") {
-            if (i + 1 >= args.size()) return Usage("--content needs a folder");
-            engine::Resources::SetRoot(args[++i]);
-        } else {
-            words.push_back(args[i]);
-        }
-    }
-    if (words.empty()) return Usage("no command");
-    const std::string& command = words[0];
-    if (command == "check" && words.size() == 1) return Check();
-    if (command == "pull" && words.size() == 2) {
-        if (!TableAssetSource::IsValidName(words[1])) return Usage("'" + words[1] + "' is not an asset name");
-        return Pull(words[1]);
-    }
-    if (command == "build" && words.size() == 1) return Build(false);
-    if (command == "build" && words.size() == 2 && words[1] == "--check") return Build(true);
-    if (command == "help" || command == "--help") {
-        std::cout << kUsage;
-        return 0;
-    }
-    return Usage("unknown command '" + command + "'");
+    CLI::App app{"Kestrel: a merge-and-fight game", "kestrel"};
+    DataCommand data;
+    data.Register(*app.add_subcommand("data", "The designers' table tool"));
+    std::vector<std::string> words{"data"};
+    words.insert(words.end(), args.begin(), args.end());
+    if (const auto status = Puzzle::Commands::Parse(app, words, "kestrel")) return *status;
+    return data.Run();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The designers' table tool, run as `kestrel data ...` (args are what follows "data"):
+// The designers' table tool, run as `kestrel data ...`:
 //
 //   check              load every shipped table asset and report missing rows and
 //                      cells that do not convert; non-zero when anything is wrong
@@ -10,8 +10,31 @@
 //                      only report the assets whose file is out of date
 //   --content DIR      (anywhere) use DIR as the content root
 //
-// Returns 0 on success, 1 when the command found or met a fault, 2 for a usage error.
+// Exit status: 0 on success, 1 when the command found or met a fault, 2 for a usage
+// error.
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
+// The options of `kestrel data`, read by the game's one command-line parser: Register
+// adds check, pull and build to the "data" subcommand, Run does the one that was given.
+class DataCommand {
+public:
+    void Register(CLI::App& command);
+    // Runs on the engine the caller made.
+    int Run();
+
+private:
+    std::string contentDir_;
+    std::string asset_;
+    bool checkOnly_ = false;
+    CLI::App* check_ = nullptr;
+    CLI::App* pull_ = nullptr;
+    CLI::App* build_ = nullptr;
+};
+
+// The words after "data" (tests): parsed as `kestrel data` parses them.
 int RunDataCommand(const std::vector<std::string>& args);

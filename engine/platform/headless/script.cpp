@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -234,9 +235,13 @@ Result<std::vector<ScriptCommand>> LoadScript(const std::string& path, const std
     if (path == "-") {
         if (!ReadStandardInput(text, stopped)) return Error{"the script on standard input was cut off by a signal"};
     } else {
+        // A folder opens as a stream with nothing to read: say so rather than run nothing.
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) return Error{"script " + path + " is a folder, not a file"};
         std::ifstream in(path, std::ios::binary);
         if (!in) return Error{"cannot read script " + path};
         text << in.rdbuf();
+        if (in.bad()) return Error{"cannot read script " + path};
     }
     auto parsed = ParseScript(text.str());
     if (!parsed) return Error{"script " + path + ": " + parsed.error()};

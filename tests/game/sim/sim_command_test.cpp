@@ -87,16 +87,28 @@ TEST(SimCommandTest, TheCheckPrintsWhatFailedAndExitsNonZero) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "report.png")) << "the report is written all the same";
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunSimCommand({"--check", "--policy", "engaged", "--out", dir.str()}), 1) << "the gate plays frugal";
+    EXPECT_EQ(RunSimCommand({"--check", "--policy", "engaged", "--out", dir.str()}), 2)
+        << "the gate plays frugal; another policy is a usage fault";
     testing::internal::GetCapturedStderr();
 }
 
-TEST(SimCommandTest, BadArgumentsAreRefused) {
+TEST(SimCommandTest, BadArgumentsAreUsageFaults) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--levels", "3..1"}, {"--levels", "0..2"}, {"--levels", "x"}, {"--levels", "1..2", "--policy", "greedy"}, {}}) {
+             {"--levels", "3..1"},
+             {"--levels", "0..2"},
+             {"--levels", "x"},
+             {"--levels", "1..99999999999"},
+             {"--levels", "1..10001"},
+             {"--levels", "1..2x"},
+             {"--levels", "1..2", "--policy", "greedy"},
+             {"--levels", "1..2", "--seed", "-1"},
+             {"--levels", "1..2", "--seed", "0x10"},
+             {"--levels", "1..2", "--runs", "0"},
+             {"--levels", "1..2", "--frame-cap", "-5"},
+             {}}) {
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
-        EXPECT_NE(RunSimCommand(args), 0) << ::testing::PrintToString(args);
+        EXPECT_EQ(RunSimCommand(args), 2) << ::testing::PrintToString(args);
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
     }

@@ -60,7 +60,7 @@ TEST_F(TableContent, ShippedAssetsMatchTheirSheets) {
     const auto report = TableAssetSource::BuildAll(SourceContent(), /*write=*/false);
     EXPECT_TRUE(report.errors.empty()) << report.errors.front();
     EXPECT_TRUE(report.stale.empty()) << report.stale.front()
-                                      << ".json is out of date with its CSV sheets: run `kestrel_data build` "
+                                      << ".json is out of date with its CSV sheets: run `kestrel data build` "
                                          "(cmake --build build/default --target content_tables) and commit the result";
     EXPECT_EQ(TableAssetSource::AssetNames(SourceContent()),
               (std::vector<std::string>{"BossGDL", "KestrelGDL", "LevelGDL"}));

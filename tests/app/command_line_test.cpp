@@ -1,0 +1,120 @@
+// The command line of the real binary: one parser for play and every command, a
+// usage fault as one line on standard error with exit status 2, and run lengths,
+// counts, seeds and scripts checked before anything runs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_kestrel.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kestrel::test::Finished;
+using kestrel::test::RunKestrel;
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kestrel::test::KestrelBinary()))
+            GTEST_SKIP() << "no kestrel binary at " << kestrel::test::KestrelBinary() << " (build the kestrel target)";
+    }
+    kestrel::test::TempDir dir;
+};
+
+struct UsageFault {
+    std::vector<std::string> args;
+    std::string says;  // a piece of the one line on standard error
+};
+
+TEST_F(CommandLineTest, EveryUsageFaultIsOneLineAndStatusTwo) {
+    const std::string folder = dir.str();
+    kestrel::test::WriteFile(dir / "locked.ks", "wait 1\n");
+    fs::permissions(dir / "locked.ks", fs::perms::none);
+    const bool rootReadsAnything = static_cast<bool>(std::ifstream(dir / "locked.ks"));
+    std::vector<UsageFault> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"sim", "--bogus"}, "kestrel sim: "},
+        {{"data"}, "kestrel data: "},
+        {{"data", "frobnicate"}, "kestrel data: "},
+        {{"data", "pull"}, "ASSET"},
+        {{"data", "pull", "../../etc/passwd"}, "not an asset name"},
+        {{"data", "check", "--content"}, "--content"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "1.5"}, "--frames"},
+        {{"--frames", "99999999999"}, "out of range"},
+        {{"--seconds", "-5"}, "--seconds"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "1e308"}, "out of range"},
+        {{"--seconds", "2x"}, "--seconds"},
+        {{"--frames", "5", "--seconds", "1"}, "excludes"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--seed", ""}, "--seed"},
+        {{"--seed", "18446744073709551616"}, "out of range"},
+        {{"sim", "--seed", "-3"}, "--seed"},
+        {{"sim", "--levels", "1..99999999999"}, "--levels"},
+        {{"sim", "--levels", "3..1"}, "--levels"},
+        {{"sim", "--levels", "1..2", "--runs", "0"}, "--runs"},
+        {{"--script", folder}, "is a folder"},
+        {{"--script", folder + "/missing.ks"}, "no file"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--clock", "2h"}, "--clock"},
+        {{"--headless", "--screenshot", folder + "/x.png"}, "--screenshot"},
+        {{"--log-level", "loud"}, "--log-level"},
+        {{"--quiet", "--log-level", "info"}, "excludes"},
+        // Play's options belong to play only.
+        {{"sim", "--headless"}, "not of sim"},
+        {{"--frames", "3", "data", "check"}, "not of data"},
+    };
+    if (!rootReadsAnything) cases.push_back({{"--script", (dir / "locked.ks").string()}, "cannot read"});
+    for (const UsageFault& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Finished run = RunKestrel(c.args);
+        EXPECT_EQ(run.status, 2);
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(CommandLineTest, HelpListsTheCommandsAndVersionPrintsOneNumber) {
+    const Finished help = RunKestrel({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"sim", "data", "portraits", "--log-level", "--quiet", "--version", "--frames"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word << " in\n" << help.out;
+    EXPECT_EQ(help.out.find("sim-worker"), std::string::npos) << "the worker is not for people";
+
+    const Finished data = RunKestrel({"data", "--help"});
+    EXPECT_EQ(data.status, 0);
+    for (const char* word : {"check", "pull", "build"}) EXPECT_NE(data.out.find(word), std::string::npos) << word;
+
+    const Finished version = RunKestrel({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("kestrel [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+}
+
+// Values at the edges of what is taken still run.
+TEST_F(CommandLineTest, GoodValuesRun) {
+    kestrel::test::WriteFile(dir / "short.ks", "frames 2\n");
+    const std::string data = (dir / "data").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--headless", "--data-dir", data, "--frames", "1", "--seed", "18446744073709551615"},
+             {"--headless", "--data-dir", data, "--seconds", "0.05", "--seed", "0"},
+             {"--headless", "--data-dir", data, "--script", (dir / "short.ks").string(), "--quiet"},
+         }) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const Finished run = RunKestrel(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+}
+
+}  // namespace
