@@ -175,7 +175,7 @@ void GameController::CreateTestTeams() {
 
 void GameController::CreateEnemiesFromTable() {
     const std::optional<Data::LevelDOB> entry = Data::LevelManager::Instance().GetLevelData(currentLevel);
-    engine::Debug::Log("AAAA:" + (entry ? entry->ToString() : std::string()));
+    if (entry) engine::Debug::LogDebug("Enemy formation of " + entry->ToString());
     if (!entry) {
         engine::Debug::LogWarning(fmt::format("Level {0} has no formation; no enemy stands", currentLevel));
         return;

@@ -52,11 +52,11 @@ void EnvironmentManager::OnDestroy() {
 }
 
 void EnvironmentManager::Log(std::string_view message, bool error) {
-    const std::string line = "<color=green>[Map]</color> " + std::string(message);
+    const std::string line = "[Map] " + std::string(message);
     if (error)
         engine::Debug::LogError(line);
     else
-        engine::Debug::Log(line);
+        engine::Debug::LogDebug(line);
 }
 
 std::optional<int> EnvironmentManager::MapIdOf(std::string_view path) {

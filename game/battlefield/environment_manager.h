@@ -57,7 +57,7 @@ public:
 
 private:
     engine::Routine Recruit();
-    // Writes "<color=green>[Map]</color> " + message at the given level.
+    // Writes "[Map] " + message: an error, or else at the debug level.
     static void Log(std::string_view message, bool error = false);
 
     int _currentMap = -1;

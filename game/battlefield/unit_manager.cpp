@@ -36,7 +36,7 @@ std::array<std::string, 11> UnitManager::MakePaths(const char* race) {
     return paths;
 }
 
-void UnitManager::Log(const std::string& message) { engine::Debug::Log("<color=yellow>[Unit]</color> " + message); }
+void UnitManager::Log(const std::string& message) { engine::Debug::LogDebug("[Unit] " + message); }
 
 void UnitManager::Awake() {
     engine::Engine::Current().Service<UnitManagerInstance>().instance = this;

@@ -5,7 +5,7 @@
 //
 // It survives scene changes and is reached through Instance(). Everything that creates
 // units waits for IsLoadSuccess() before asking for templates. Its log lines carry the
-// tag "<color=yellow>[Unit]</color> ".
+// tag "[Unit] ", at the debug level.
 //
 // Templates load by resource path through the template registry (game/scenes); a path
 // whose resource is missing or is not a unit is logged and skipped.

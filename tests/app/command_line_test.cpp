@@ -1,8 +1,9 @@
 // The command line of the real binary: one parser for play and every command, a
 // usage fault as one line on standard error with exit status 2, and run lengths,
-// counts, seeds and scripts checked before anything runs.
+// counts, seeds and scripts checked before anything runs; the log level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -114,6 +115,45 @@ TEST_F(CommandLineTest, GoodValuesRun) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const Finished run = RunKestrel(args);
         EXPECT_EQ(run.status, 0) << run.err;
+    }
+}
+
+// What a few seconds of play write to standard error at each level: a handful of lines
+// by default, plain text at every level, nothing about services the game does not use.
+TEST_F(CommandLineTest, TheLogLevelChoosesWhatPlayWritesAndEveryLineIsPlain) {
+    auto play = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--seed", "1",
+                                      "--seconds", "4"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        fs::remove_all(dir / "data");
+        const Finished run = RunKestrel(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.ErrLines();
+    };
+    auto count = [](const std::vector<std::string>& lines, const std::string& prefix) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    };
+    const auto byDefault = play({});
+    const auto info = play({"--log-level", "info"});
+    const auto debug = play({"--log-level", "debug"});
+    const auto quiet = play({"--quiet"});
+
+    EXPECT_LE(byDefault.size(), 5u) << ::testing::PrintToString(byDefault);
+    EXPECT_EQ(count(byDefault, "[info]") + count(byDefault, "[debug]"), 0);
+    EXPECT_GT(info.size(), byDefault.size());
+    EXPECT_GT(count(info, "[info]"), 0);
+    EXPECT_EQ(count(info, "[debug]"), 0);
+    EXPECT_GT(count(debug, "[debug]"), 0);
+    EXPECT_GT(debug.size(), info.size());
+    EXPECT_EQ(count(quiet, "[warning]") + count(quiet, "[info]") + count(quiet, "[debug]"), 0);
+    for (const std::string& line : debug) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.find("<color"), std::string::npos) << "markup";
+        EXPECT_EQ(line.find("</"), std::string::npos) << "markup";
+        EXPECT_EQ(line.find("AAAA"), std::string::npos);
+        EXPECT_EQ(line.find("Cloud analytics"), std::string::npos) << "offline, nothing goes to a cloud";
+        EXPECT_EQ(line.find("Editor"), std::string::npos) << "no editor here";
+        EXPECT_EQ(line.find("ZeoPlugins >"), std::string::npos) << "no such menu here";
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "game/common/const.h"
+
 namespace Puzzle::Data {
 
 std::vector<std::string> LevelDOB::ToList() const {
@@ -26,7 +28,11 @@ std::optional<UnitEntity> LevelDOB::ParseSlot(std::string_view slot) {
     int level = 0;
     const auto [end, ec] = std::from_chars(levelText.data(), levelText.data() + levelText.size(), level);
     if (levelText.empty() || ec != std::errc() || end != levelText.data() + levelText.size()) return std::nullopt;
-    return UnitEntity{level, slot.front() == 'M' ? Entity::Race::Melee : Entity::Race::Ranger};
+    if (level < 0 || level >= CONST::MAX_UNIT_LEVEL)
+        return std::nullopt;
+    if (slot.front() == 'M') return UnitEntity{level, Entity::Race::Melee};
+    if (slot.front() == 'R') return UnitEntity{level, Entity::Race::Ranger};
+    return std::nullopt;
 }
 
 }  // namespace Puzzle::Data

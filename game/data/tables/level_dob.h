@@ -1,7 +1,8 @@
 #pragma once
 // One row of the "Level" sheet: a level's enemy formation, three rows of five slots.
 // A slot is empty (no enemy) or a race letter and a unit level counted from 0: "M3"
-// is a level-3 Melee unit; any first letter other than "M" means Ranger ("R0").
+// is a level-3 Melee unit, "R0" a level-0 Ranger; levels run 0 to 10
+// (CONST::MAX_UNIT_LEVEL - 1).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,8 @@ struct LevelDOB {
     std::vector<std::string> ToList() const;
     std::string ToString() const;
 
-    // The unit a slot text places; none for an empty slot or a level that is not a
-    // decimal integer.
+    // The unit a slot text places; none for an empty slot, a letter other than a
+    // capital M or R, or a level that is not a decimal number from 0 to 10.
     static std::optional<UnitEntity> ParseSlot(std::string_view slot);
 
     friend bool operator==(const LevelDOB&, const LevelDOB&) = default;

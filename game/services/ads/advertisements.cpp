@@ -87,8 +87,8 @@ void Advertisements::ContinueInitialize() {
     const auto settings = AdSettings::Load();
     if (!settings) {
         engine::Debug::LogError(
-            "Zeo Ads Plugin is not properly configured. Go to ZeoPlugins > Mobile Ads to set up the plugin. See the "
-            "documentation");
+            "The ad settings AdSettingsData.json in the content folder are missing or unreadable; no ad network is "
+            "set up");
         return;
     }
     ApplySettings(*settings);

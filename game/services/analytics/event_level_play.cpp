@@ -43,7 +43,7 @@ void EventLevelPlay::LogLevelEnd() {
     ZeoAnalytics* a = analytics();
     if (!_levelOpen || !eventLevelPlay) {
         if (a && a->EnableAnalytics && a->EnableDebug)
-            engine::Debug::LogWarning("[<color=orange>Analytics</color>] level_end without a level_start: not sent");
+            engine::Debug::LogWarning("[Analytics] level_end without a level_start: not sent");
         return;
     }
     eventLevelPlay->playTime = static_cast<int32_t>(engine::Time::time() - timeStartLevel);

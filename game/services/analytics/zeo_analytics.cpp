@@ -19,7 +19,7 @@
 namespace Zeo::MOD {
 namespace {
 
-constexpr const char* kTag = "[<color=orange>Analytics</color>] ";
+constexpr const char* kTag = "[Analytics] ";
 
 using P = AnalyticsParameter;
 
@@ -79,9 +79,9 @@ bool ZeoAnalytics::InternetReachable() const {
 
 void ZeoAnalytics::DebugLine(std::string_view eventName, std::string_view description) const {
     if (description.empty())
-        engine::Debug::Log(fmt::format("{}<color=yellow>{}</color>", kTag, eventName));
+        engine::Debug::LogDebug(fmt::format("{}{}", kTag, eventName));
     else
-        engine::Debug::Log(fmt::format("{}<color=yellow>{} : {}</color>", kTag, eventName, description));
+        engine::Debug::LogDebug(fmt::format("{}{} : {}", kTag, eventName, description));
 }
 
 void ZeoAnalytics::Send(std::string_view eventName, const AnalyticsParameters& cloudParams, const ParamTable* partner,
@@ -106,12 +106,9 @@ void ZeoAnalytics::Send(std::string_view eventName, const AnalyticsParameters& c
     }
     if (!EnableDebug) return;
     DebugLine(eventName, description);
-    if (IsCloudInitialized) {
-        if (cloudSent)
-            engine::Debug::Log(fmt::format("{}<color=white>Cloud analytics: {} logged</color>", kTag, eventName));
-        else
-            engine::Debug::LogWarning(fmt::format("{}<color=red>Cloud analytics: {} not logged</color>", kTag, eventName));
-    }
+    // The event line above says it was logged; only a refusal is worth a line of its own.
+    if (IsCloudInitialized && !cloudSent)
+        engine::Debug::LogWarning(fmt::format("{}Cloud analytics: {} not logged", kTag, eventName));
 }
 
 // --- Generic events -------------------------------------------------------------------
@@ -332,7 +329,7 @@ void ZeoAnalytics::LogAdImpression(int32_t network, std::string_view adType, std
         if (!EnableDebug) continue;
         DebugLine(name, description);
         if (!sent)
-            engine::Debug::LogWarning(fmt::format("{}<color=red>Cloud analytics: {} not logged</color>", kTag, name));
+            engine::Debug::LogWarning(fmt::format("{}Cloud analytics: {} not logged", kTag, name));
     }
 }
 

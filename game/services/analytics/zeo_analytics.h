@@ -3,7 +3,7 @@
 // ZeoMOD reports it initialized) and to ZeoTokenAttribution (only events with a token).
 // Nothing is sent, logged or stored while `EnableAnalytics` is false. With `EnableDebug`
 // every event is logged as
-//   "[<color=orange>Analytics</color>] <color=yellow>" + event [+ " : " + description] + "</color>"
+//   "[Analytics] " + event [+ " : " + description], at the debug level
 // Lives on the kit object "ZeoMOD"; ZeoMOD's start-up sets the switches and the user's
 // activity, the game reaches it through ZeoMOD (or Instance()). Main thread only.
 //

@@ -58,8 +58,7 @@ bool ZeoTokenAttribution::LogRevenue(int32_t network, std::string_view monetizat
     } catch (const std::exception&) {
     }
     if (enableDebug)
-        engine::Debug::Log(std::string("[<color=orange>Analytics</color>] <color=yellow>LogRevenue : ") +
-                           known.attributionSource + "</color>");
+        engine::Debug::LogDebug(std::string("[Analytics] LogRevenue : ") + known.attributionSource);
     return true;
 }
 

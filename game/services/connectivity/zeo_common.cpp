@@ -59,7 +59,9 @@ bool ZeoCommon::initialized() { return Holder().initialized; }
 void ZeoCommon::ApplySettings() {
     commonSettings = CommonSettings::Load();
     if (!commonSettings) {
-        engine::Debug::LogError("Not Found Common Setting. Go to ZeoPlugins > Setting!");
+        engine::Debug::LogError(
+            "The common settings CommonSettingsData.json in the content folder are missing or unreadable; the defaults "
+            "stay");
         return;
     }
     const CommonSettings& s = *commonSettings;

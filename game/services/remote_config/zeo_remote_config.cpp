@@ -35,20 +35,19 @@ ZeoRemoteConfig& ZeoRemoteConfig::Instance() { return ZeoKitObject::Component<Ze
 
 void ZeoRemoteConfig::Log(std::string_view message) const {
     if (EnableDebug)
-        engine::Debug::Log("[<color=yellow>Zeo RemoteConfig</color>] <color=white>" + std::string(message) + "</color>");
+        engine::Debug::Log("[Zeo RemoteConfig] " + std::string(message));
 }
 
 void ZeoRemoteConfig::LogPair(std::string_view key, std::string_view value) const {
     if (EnableDebug)
-        engine::Debug::Log("[<color=orange>Remote Config</color>] <color=white>" + std::string(key) + " : " +
-                           std::string(value) + "</color>");
+        engine::Debug::LogDebug("[Remote Config] " + std::string(key) + " : " + std::string(value));
 }
 
 void ZeoRemoteConfig::BadValue(std::string_view key, std::string_view kind, std::string_view text) const {
     if (!_badValueKeys.emplace(key).second) return;
-    engine::Debug::LogWarning("[<color=yellow>Zeo RemoteConfig</color>] <color=white>" + std::string(key) +
+    engine::Debug::LogWarning("[Zeo RemoteConfig] " + std::string(key) +
                               " is not " + std::string(kind) + " (\"" + Shorten(text) + "\"); read as " +
-                              (kind == "a boolean" ? "false" : "0") + "</color>");
+                              (kind == "a boolean" ? "false" : "0"));
 }
 
 // --- Registration and getters --------------------------------------------------------------
@@ -135,7 +134,7 @@ void ZeoRemoteConfig::Initialize() {
     }
     for (const CustomRemoteConfig& e : modCustomRemoteConfigs) {
         if (Find(e.key)) {
-            if (EnableDebug) engine::Debug::LogError("ERROR: Editor Remote Config Duplicate Key " + e.key);
+            if (EnableDebug) engine::Debug::LogError("ERROR: Shipped Remote Config Duplicate Key " + e.key);
             continue;
         }
         customRemoteConfigs.push_back(e);
@@ -265,13 +264,12 @@ void ZeoRemoteConfig::SetFetchDone() {
 
 void ZeoRemoteConfig::OnConfigUpdate(const ConfigUpdateEventArgs& update) {
     if (update.Error) {
-        engine::Debug::LogError("[<color=yellow>Zeo RemoteConfig</color>] <color=white>" +
-                                fmt::format("Error occurred while listening: {0}", *update.Error) + "</color>");
+        engine::Debug::LogError("[Zeo RemoteConfig] " + fmt::format("Error occurred while listening: {0}", *update.Error));
         return;
     }
     std::string keys;
     for (const std::string& key : update.UpdatedKeys) keys += (keys.empty() ? "" : ", ") + key;
-    engine::Debug::Log("[<color=yellow>Zeo RemoteConfig</color>] <color=white>Updated keys: " + keys + "</color>");
+    engine::Debug::Log("[Zeo RemoteConfig] Updated keys: " + keys);
     // The new values reach the fields and getters at the next start.
     client().ActivateAsync({});
 }
@@ -288,8 +286,8 @@ void ZeoRemoteConfig::ReadGroup(std::string_view name, F&& read) {
     try {
         read();
     } catch (const std::exception& e) {
-        engine::Debug::LogError("[<color=yellow>Zeo RemoteConfig</color>] <color=white>" + std::string(name) +
-                                " values could not be read: " + e.what() + "</color>");
+        engine::Debug::LogError("[Zeo RemoteConfig] " + std::string(name) +
+                                " values could not be read: " + e.what());
     }
 }
 

@@ -20,9 +20,8 @@
 // service holds (kept from an earlier run, or the registered defaults) are read, and the
 // rest keep theirs. A completed fetch is read again 2 s of real time later.
 //
-// Logging (EnableDebug): "[<color=yellow>Zeo RemoteConfig</color>] <color=white>" +
-// message + "</color>" and "[<color=orange>Remote Config</color>] <color=white>" + key +
-// " : " + value + "</color>". Update notices, listener errors and errors while reading
+// Logging (EnableDebug): "[Zeo RemoteConfig] " + message, and at the debug level
+// "[Remote Config] " + key + " : " + value. Update notices, listener errors and errors while reading
 // the values are logged whatever EnableDebug says.
 #include <cstdint>
 #include <memory>

@@ -42,12 +42,12 @@ engine::Event<>& ZeoMOD::OnRemoteFetchDoneEvent() { return State().onRemoteFetch
 
 void ZeoMOD::Log(std::string_view message) const {
     if (enableDebug)
-        engine::Debug::Log("[<color=yellow>Zeo MOD</color>] <color=white>" + std::string(message) + "</color>");
+        engine::Debug::Log("[Zeo MOD] " + std::string(message));
 }
 
 void ZeoMOD::LogError(std::string_view message) const {
     if (enableDebug)
-        engine::Debug::LogError("[<color=yellow>Zeo MOD</color>] <color=white>" + std::string(message) + "</color>");
+        engine::Debug::LogError("[Zeo MOD] " + std::string(message));
 }
 
 void ZeoMOD::Initialize() {
@@ -78,11 +78,12 @@ void ZeoMOD::ImportData() {
         if (auto data = UserActiveData::FromJson(engine::PlayerPrefs::GetString(PLAYER_PREF_USER_ACTIVE)))
             userActiveData = *data;
         else
-            engine::Debug::LogWarning("[<color=yellow>Zeo MOD</color>] <color=white>The activity record is "
-                                      "unreadable; a new one starts</color>");
+            engine::Debug::LogWarning("[Zeo MOD] The activity record is unreadable; a new one starts");
     }
     if (auto settings = ModSettings::Load()) modSettings = std::move(*settings);
-    else engine::Debug::LogError("Not Found Mod Setting. Go to ZeoPlugins > Mod for setting!");
+    else
+        engine::Debug::LogError(
+            "The mod settings ModSettingsData.json in the content folder are missing or unreadable; the defaults stay");
 }
 
 void ZeoMOD::CountUserActivity() {

@@ -16,7 +16,7 @@
 //
 // The activity record is written when the application pauses and when it quits.
 // Logging (debug mode, not silenced by the common settings):
-// "[<color=yellow>Zeo MOD</color>] <color=white>" + message + "</color>".
+// "[Zeo MOD] " + message.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"

@@ -93,14 +93,14 @@ TEST_F(LevelStartTest, BadSlotTextsAndMissingTemplatesAreLoggedAndSkipped) {
     GameController* game = Open();
     ASSERT_NE(game, nullptr);
 
-    // "Mx" and "M" name no unit; "R99" has no template; "X0" is a Ranger, "M10" a Melee.
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "enemy slot 0: \"Mx\" names no unit; skipped"));
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "enemy slot 1: \"M\" names no unit; skipped"));
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "IsLoadSuccess: True"));
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "level: 99, race: Ranger"));
+    // "Mx", "M", "R99" (no unit has level 99) and "X0" (no race X) name no unit; "M10" is
+    // a Melee of the last level.
+    for (const char* fault : {"enemy slot 0: \"Mx\" names no unit; skipped", "enemy slot 1: \"M\" names no unit; skipped",
+                              "enemy slot 3: \"R99\" names no unit; skipped", "enemy slot 5: \"X0\" names no unit; skipped"})
+        EXPECT_TRUE(log->Contains(LogLevel::Error, fault)) << fault;
     std::vector<std::pair<Race, int>> enemies;
     for (Unit* unit : UnitsOf(Team::Enemy)) enemies.emplace_back(unit->race, unit->level);
-    const std::vector<std::pair<Race, int>> expectedEnemies{{Race::Melee, 1}, {Race::Ranger, 0}, {Race::Melee, 10}};
+    const std::vector<std::pair<Race, int>> expectedEnemies{{Race::Melee, 1}, {Race::Melee, 10}};
     EXPECT_EQ(enemies, expectedEnemies);
     EXPECT_EQ(game->maxMeleeLevel, 10);
 

@@ -22,7 +22,7 @@ namespace {
 
 using Puzzle::UnitManager;
 
-constexpr const char* kTag = "<color=yellow>[Unit]</color> ";
+constexpr const char* kTag = "[Unit] ";
 
 class CatalogueTest : public BattlefieldTest {
 protected:

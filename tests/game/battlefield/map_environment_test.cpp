@@ -17,7 +17,7 @@ namespace {
 using Puzzle::EnvironmentManager;
 using Puzzle::MapData;
 
-constexpr const char* kTag = "<color=green>[Map]</color> ";
+constexpr const char* kTag = "[Map] ";
 
 std::string Tagged(const std::string& message) { return kTag + message; }
 
@@ -88,14 +88,14 @@ TEST_F(MapLoading, LoadsEveryPathInOrderAndSkipsWhatIsMissingOrNotAMap) {
     EXPECT_EQ(manager->mapReference[0]->skyboxColor, engine::Color(0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1));
     EXPECT_FLOAT_EQ(manager->mapReference[1]->skyboxColor.a, 128 / 255.0f);
 
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, Tagged("Start Recruit, Time: ")));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, ", Map: Map1"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, Tagged("Found Map: ")));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, Tagged("Start Recruit, Time: ")));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, ", Map: Map1"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, Tagged("Found Map: ")));
     for (const char* path : {"Map/Map2", "Map/Map3", "Map/Map4"})
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, Tagged("Failed to load MapData resource at path: ") + path))
             << path;
     EXPECT_FALSE(log.Contains("Map/Extra"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, ", Map Count: 2"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, ", Map Count: 2"));
     EXPECT_EQ(log.lines().back().text.rfind(Tagged("Recruited: "), 0), 0u) << "the last line reports the end";
 }
 
@@ -118,8 +118,8 @@ TEST(MapLoadingShipped, AMapTheSceneListsIsNotLoadedAgainAndKeepsItsPlace) {
         MakeManager([](EnvironmentManager& m) { m.mapReference.push_back(Map(3, "Scene map 3")); });
     ASSERT_TRUE(RunUntilLoaded(eng, *manager));
     EXPECT_EQ(Names(*manager), (std::vector<std::string>{"Scene map 3", "Map1", "Map2", "Map4", "Map5", "Map6"}));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, Tagged("[Map] Already Loaded, Map: Map/Map3")));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, ", Map Count: 6"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, Tagged("[Map] Already Loaded, Map: Map/Map3")));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, ", Map Count: 6"));
 }
 
 TEST(MapSections, SectionIsTheLevelIndexDividedByLevelsPerSection) {

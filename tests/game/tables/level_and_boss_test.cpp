@@ -27,10 +27,12 @@ TEST_F(LevelAndBossTest, SlotTextsNameARaceLetterAndAUnitLevel) {
         std::optional<UnitEntity> unit;
     };
     const Case cases[] = {
-        {"M3", UnitEntity{3, Race::Melee}},  {"R0", UnitEntity{0, Race::Ranger}}, {"X2", UnitEntity{2, Race::Ranger}},
-        {"m4", UnitEntity{4, Race::Ranger}},  // only a capital M means Melee
+        {"M3", UnitEntity{3, Race::Melee}},  {"R0", UnitEntity{0, Race::Ranger}}, {"R10", UnitEntity{10, Race::Ranger}},
         {"M10", UnitEntity{10, Race::Melee}}, {"", std::nullopt}, {"M", std::nullopt}, {"Mx", std::nullopt},
         {"M3a", std::nullopt},
+        // Only the two race letters, as capitals, and only the levels a unit can have.
+        {"Q9", std::nullopt}, {"X2", std::nullopt}, {"m4", std::nullopt}, {"M11", std::nullopt},
+        {"R-1", std::nullopt}, {"M+3", std::nullopt}, {" M3", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(LevelDOB::ParseSlot(c.slot), c.unit) << "'" << c.slot << "'";
 }

@@ -75,8 +75,7 @@ TEST_F(RewardedServiceTest, MissingSettingsLogTheErrorRegisterNothingAndGrant) {
     Write("SimAdSdkSettingsData", SimSettings({{.id = 0}}));
     Start();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "Zeo Ads Plugin is not properly configured. Go to ZeoPlugins > Mobile Ads to set up the "
-                             "plugin. See the documentation"));
+                             "The ad settings AdSettingsData.json in the content folder are missing or unreadable"));
     EXPECT_TRUE(ads().allAdvertisers.empty());
     EXPECT_FALSE(ads().isAddAdsConfigCompleted);
     Request();

@@ -283,21 +283,20 @@ TEST_F(AnalyticsEvents, DebugModeLogsEachEventInTheKitFormat) {
     analytics->IsCloudInitialized = false;
     analytics->RateNotNow();
 
+    // One plain line per event, for a developer's eyes only (the debug level); an event
+    // the cloud took needs no second line saying so.
     std::vector<std::string> lines;
-    for (const auto& l : log.lines()) lines.push_back(l.text);
-    const std::string ok = "[<color=orange>Analytics</color>] <color=white>Cloud analytics: ";
+    for (const auto& l : log.lines()) {
+        lines.push_back(l.text);
+        EXPECT_EQ(l.level, engine::LogLevel::Debug) << l.text;
+    }
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "[<color=orange>Analytics</color>] <color=yellow>main_setting</color>",
-                         ok + "main_setting logged</color>",
-                         "[<color=orange>Analytics</color>] <color=yellow>gameplay_next : level_name : Level 4</color>",
-                         ok + "gameplay_next logged</color>",
-                         "[<color=orange>Analytics</color>] <color=yellow>setting_sound : value : 0</color>",
-                         ok + "setting_sound logged</color>",
-                         "[<color=orange>Analytics</color>] <color=yellow>free_unit_click : free_unit_click</color>",
-                         ok + "free_unit_click logged</color>",
-                         "[<color=orange>Analytics</color>] <color=yellow>tutorial_begin : tutorial_begin</color>",
-                         ok + "tutorial_begin logged</color>",
-                         "[<color=orange>Analytics</color>] <color=yellow>rate_notnow : rate_notnow</color>",
+                         "[Analytics] main_setting",
+                         "[Analytics] gameplay_next : level_name : Level 4",
+                         "[Analytics] setting_sound : value : 0",
+                         "[Analytics] free_unit_click : free_unit_click",
+                         "[Analytics] tutorial_begin : tutorial_begin",
+                         "[Analytics] rate_notnow : rate_notnow",
                      }));
     // Quiet without debug.
     log.Clear();
@@ -390,7 +389,7 @@ TEST_F(AnalyticsEvents, AttributionClientFailuresAreSwallowed) {
     attribution->LogRevenue(0, "house", "Rewarded", 0.1, "USD", "unit");
     EXPECT_EQ(client->calls, 1);
     EXPECT_EQ(CloudNames(), std::vector<std::string>{"main_setting"});
-    EXPECT_TRUE(log.Contains("<color=yellow>main_setting</color>"));
+    EXPECT_TRUE(log.Contains("[Analytics] main_setting"));
 }
 
 }  // namespace

@@ -78,12 +78,12 @@ TEST_F(FetchTest, ASuccessfulFetchChangesTheValuesAndIsAnnouncedOnce) {
     EXPECT_EQ(RemoteConfigData::FreeCoinShow(), 4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "rate_show_first"));
 
-    log.ExpectInOrder({"[<color=yellow>Zeo RemoteConfig</color>] <color=white>Initialize</color>",
+    log.ExpectInOrder({"[Zeo RemoteConfig] Initialize",
                    "RemoteConfig configured and ready!", "Fetching data...", "Fetch completed successfully!",
                    "== Init Common Remote Config ==", "== Init Mobile Ads Remote Config ==",
-                   "[<color=orange>Remote Config</color>] <color=white>max_retry_load_ad : 3</color>",
+                   "[Remote Config] max_retry_load_ad : 3",
                    "== Init Custom Remote Config ==",
-                   "[<color=orange>Remote Config</color>] <color=white>gem_gift_first_open : 9</color>",
+                   "[Remote Config] gem_gift_first_open : 9",
                    "Set Fetch Done", "Remote data loaded and ready (last fetch time "});
 
     // The second reading 2 s later does not announce again.

@@ -23,8 +23,8 @@ TEST_F(RegistrationTest, RuntimeEntriesWinOverAuthoredOnesAndDuplicatesAreReport
     remote->Initialize();
     EXPECT_EQ(remote->GetIntCustomConfig("gem_win_level"), 30);
     EXPECT_TRUE(remote->GetBoolCustomConfig("video_free_unit"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ERROR: Editor Remote Config Duplicate Key gem_win_level"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ERROR: Editor Remote Config Duplicate Key video_free_unit"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ERROR: Shipped Remote Config Duplicate Key gem_win_level"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ERROR: Shipped Remote Config Duplicate Key video_free_unit"));
     ASSERT_EQ(remote->customRemoteConfigs.size(), 2u);
     EXPECT_EQ(remote->customRemoteConfigs[0], (CustomRemoteConfig{"gem_win_level", "30"}));
     EXPECT_EQ(remote->customRemoteConfigs[1], (CustomRemoteConfig{"video_free_unit", "True"}));

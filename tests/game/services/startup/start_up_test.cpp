@@ -29,11 +29,11 @@ TEST_F(StartUpTest, TheStepsRunInOrderWithTheCloudServicesOn) {
     EXPECT_FALSE(ZeoMOD::RemoteConfig().IsFetchDone);
     ASSERT_TRUE(PumpUntil([] { return ZeoMOD::RemoteConfig().IsFetchDone; }));
 
-    log.ExpectInOrder({"[<color=yellow>Zeo MOD</color>] <color=white>==> Initialized MOD</color>",
+    log.ExpectInOrder({"[Zeo MOD] ==> Initialized MOD",
                    "[User Active] Session 1, Day 0", "Cloud Services initialized",
-                   "[<color=yellow>Zeo RemoteConfig</color>] <color=white>Initialize</color>",
-                   "<color=yellow>loading_start", "<color=yellow>campaign_first_open",
-                   "<color=yellow>campaign_session_1", "<color=yellow>general_user_active",
+                   "[Zeo RemoteConfig] Initialize",
+                   "[Analytics] loading_start", "[Analytics] campaign_first_open",
+                   "[Analytics] campaign_session_1", "[Analytics] general_user_active",
                    "RemoteConfig configured and ready!", "Fetching data...", "Fetch completed successfully!",
                    "Set Fetch Done"});
     EXPECT_EQ(cloud->events, (std::vector<std::string>{"loading_start", "campaign_first_open", "campaign_session_1",
@@ -134,7 +134,7 @@ TEST_F(StartUpTest, MissingModSettingsAreReportedAndTheKitRunsWithoutServices) {
     std::filesystem::remove(content / "ModSettingsData.json");
     StartEngine();
     ZeoMOD::Initialize();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Not Found Mod Setting. Go to ZeoPlugins > Mod for setting!"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The mod settings ModSettingsData.json in the content folder are missing or unreadable"));
     EXPECT_TRUE(ZeoMOD::RemoteConfig().IsFetchDone);
     EXPECT_EQ(ZeoMOD::Instance().userActiveData.UserActiveSession, 1);
 }
