@@ -1,16 +1,19 @@
 // Frames of the real game, headless: the level scene of level 53 (fifteen enemies) under
 // the "Game" scene's HUD, with fifteen player units on the saved grid (game_session.h).
 //
-//   BM_BattleFrame/1   a 15 v 15 battle in full swing: trees ticking, overlap queries,
+//   BM_BattleFrame/1/15  a 15 v 15 battle in full swing: trees ticking, overlap queries,
 //                      melee strikes, rangers' shots in flight, health bars following,
 //                      floating damage numbers from the pool, the camera's zoom tween,
 //                      the HUD. Nobody falls (health set out of reach after Fight), and
 //                      every ten seconds of play (outside the timing) both teams go back
 //                      to where they stood, so walking, striking and shots never stop.
-//                      /0: the same with the game's sound setting off.
+//                      /0/15: the same with the game's sound setting off. The second
+//                      argument is the army's size: /1/30, /1/60 and /1/120 grow both
+//                      sides with copies of the level's units in blocks beside and
+//                      behind (GameSession::GrowArmies), for the frame's growth with N.
 //   BM_ArrangingFrame  the same level before Fight: grid, purchase buttons, HUD and the
 //                      lucky reward flying.
-//   BM_UnitsOnlyBattleFrame  the 15 v 15 units and their bars alone, no scene around
+//   BM_UnitsOnlyBattleFrame/15  the 15 v 15 units and their bars alone, no scene around
 //                      them: what the units themselves cost.
 //
 // Every benchmark reports the heap allocations made during its measured frames (the
@@ -67,6 +70,10 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SkipWithError("the level scene never became ready");
         return;
     }
+    if (!session.GrowArmies(static_cast<int>(state.range(1)))) {
+        state.SkipWithError("the level has no controller to grow the armies with");
+        return;
+    }
     if (!session.StartEndlessBattle()) {
         state.SkipWithError("Fight did not start the battle");
         return;
@@ -119,9 +126,16 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["pool_growth"] =
         static_cast<double>(engine::PoolManager::Instance().instantiatedTotal() - pooledBefore);
 }
-// The argument is the game's sound setting: on (as a player has it), and off, which
-// shows what the sound path alone allocates.
-BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+// The arguments: the game's sound setting, on (as a player has it) and off, which shows
+// what the sound path alone allocates; and the units on each side.
+BENCHMARK(BM_BattleFrame)
+    ->Args({1, 15})
+    ->Args({0, 15})
+    ->Args({1, 30})
+    ->Args({1, 60})
+    ->Args({1, 120})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000);
 
 void BM_ArrangingFrame(benchmark::State& state) {
     bench::GameSession session(bench::kFullBattleLevel, bench::FullGrid());
@@ -162,7 +176,7 @@ struct UnitsOnly {
     std::shared_ptr<Puzzle::UnitList> enemy = std::make_shared<Puzzle::UnitList>();
     std::vector<Standing> standing;
 
-    UnitsOnly() {
+    explicit UnitsOnly(int perSide) {
         engine::Debug::SetStderrEnabled(false);
         engine::Random::InitState(3);
         Scenes::BuildUnitManager();
@@ -171,9 +185,9 @@ struct UnitsOnly {
         auto* enemyBars = engine::GameObject::Create("EnemyHealthBarManager")->AddComponent<engine::HealthBarManager>();
         for (Team team : {Team::Player, Team::Enemy}) {
             const float side = team == Team::Player ? -1.0f : 1.0f;
-            for (int cell = 0; cell < 15; ++cell) {
+            for (int cell = 0; cell < perSide; ++cell) {
                 const int row = cell / 5;
-                const Race race = row < 2 ? Race::Melee : Race::Ranger;
+                const Race race = row % 3 < 2 ? Race::Melee : Race::Ranger;
                 const int level = (cell * 7 + (team == Team::Player ? 0 : 3)) % 9;
                 const Vector3 at(static_cast<float>(cell % 5) - 2.0f, 0, side * (2.0f + 1.5f * static_cast<float>(row)));
                 Create(level, race, at, team, team == Team::Player ? playerBars : enemyBars);
@@ -210,7 +224,7 @@ struct UnitsOnly {
 };
 
 void BM_UnitsOnlyBattleFrame(benchmark::State& state) {
-    UnitsOnly battle;
+    UnitsOnly battle(static_cast<int>(state.range(0)));
     battle.Regroup();
     battle.eng.RunFrames(kRegroupFrames);
     bench::TraceAllocationsFromEnv();
@@ -226,6 +240,6 @@ void BM_UnitsOnlyBattleFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_UnitsOnlyBattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_UnitsOnlyBattleFrame)->Arg(15)->Arg(120)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace

@@ -107,6 +107,44 @@ public:
         return true;
     }
 
+    // Grows both armies to `perSide` units (a multiple of the fifteen the level stands):
+    // copies of the level's enemies and of the grid's units, made the way the level makes
+    // its own (catalogue template, health bar, team list), stand in blocks beside and
+    // behind the real formation, one block per fifteen. Call while arranging; false when
+    // the level has no controller.
+    bool GrowArmies(int perSide) {
+        Puzzle::GameController* game = Game();
+        if (!game || !game->unitsRoot) return false;
+        const auto units = game->unitsRoot->GetComponentsInChildren<Puzzle::Unit>();
+        for (const auto team : {Puzzle::Entity::Team::Player, Puzzle::Entity::Team::Enemy}) {
+            std::vector<const Puzzle::Unit*> real;
+            engine::Vector3 lo(1e9f), hi(-1e9f);
+            for (const Puzzle::Unit* unit : units) {
+                if (unit->team != team) continue;
+                real.push_back(unit);
+                lo = glm::min(lo, unit->transform().position());
+                hi = glm::max(hi, unit->transform().position());
+            }
+            if (real.empty()) continue;
+            // Away from the other side: the player stands at lower z than the enemy.
+            const float back = team == Puzzle::Entity::Team::Player ? -1.0f : 1.0f;
+            const float width = hi.x - lo.x + 1.5f, depth = hi.z - lo.z + 1.5f;
+            const int blocks = (perSide + static_cast<int>(real.size()) - 1) / static_cast<int>(real.size());
+            for (int block = 1; block < blocks; ++block) {
+                // Beside first (left, right), then a row behind, and so on.
+                const int column = (block % 3 == 1) ? -1 : (block % 3 == 2) ? 1 : 0;
+                const int row = block / 3;
+                const engine::Vector3 offset(static_cast<float>(column) * width, 0, back * static_cast<float>(row) * depth);
+                for (const Puzzle::Unit* unit : real) {
+                    if (!unit->stat) continue;
+                    game->CreateUnit(unit->level, unit->race, unit->transform().position() + offset,
+                                     engine::Vector3(1), team, false);
+                }
+            }
+        }
+        return true;
+    }
+
     // Presses Fight and keeps the battle in full swing from then on: every unit's
     // health is set out of reach (nobody falls) and Regroup() puts both teams back where
     // they stood, so they walk and strike again. False when Fight did not start it.

@@ -21,7 +21,22 @@ void Transform::MarkDirty() {
     dirty_ = inverseDirty_ = rotationDirty_ = true;
     positionFresh_ = false;
     ++worldVersion_;
+    for (TransformListener* l = listeners_; l; l = l->nextListener_) l->TransformMoved(*this);
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::AddListener(TransformListener& listener) {
+    listener.nextListener_ = listeners_;
+    listeners_ = &listener;
+}
+
+void Transform::RemoveListener(TransformListener& listener) {
+    for (TransformListener** at = &listeners_; *at; at = &(*at)->nextListener_) {
+        if (*at != &listener) continue;
+        *at = listener.nextListener_;
+        listener.nextListener_ = nullptr;
+        return;
+    }
 }
 
 namespace {

@@ -12,8 +12,29 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 enum class Space { World, Self };
+
+// Hears that a transform's world pose may have changed: it moved, or something above it
+// did, or its parent changed. A change is told once from a pose that was read: a
+// transform moved again before anything read its world pose says nothing new, so a
+// listener reads the pose (any world read) before it counts on the next word. Listeners
+// only take note; they move nothing while told.
+class TransformListener {
+public:
+    virtual void TransformMoved(const Transform& moved) = 0;
+
+protected:
+    TransformListener() = default;
+    TransformListener(const TransformListener&) {}
+    TransformListener& operator=(const TransformListener&) { return *this; }
+    ~TransformListener() = default;
+
+private:
+    friend class Transform;
+    TransformListener* nextListener_ = nullptr;
+};
 
 class Transform final : public Object {
 public:
@@ -85,6 +106,11 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     void SetAsFirstSibling();
+    // Listeners of this transform's moves (see TransformListener); a listener is added
+    // once and removed before it or the transform goes.
+    void AddListener(TransformListener& listener);
+    void RemoveListener(TransformListener& listener);
+
     // Walk the subtree depth-first, this transform first.
     template <class F>
     void ForEachInSubtree(F&& f) {
@@ -119,6 +145,7 @@ private:
     mutable bool inverseDirty_ = true;
     mutable bool rotationDirty_ = true;
     uint32_t worldVersion_ = 0;
+    TransformListener* listeners_ = nullptr;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 // A copy is not registered anywhere yet: it joins the world when it is enabled.
-Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
+Collider::Collider(const Collider& other) : Component(other), TransformListener(), isTrigger_(other.isTrigger_) {}
 
 Rigidbody* Collider::attachedRigidbody() const {
     return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
@@ -28,6 +28,10 @@ void Collider::ShapeChanged() {
     // Registered colliders only: an unregistered one gets a fresh cache when it joins.
     if (registryIndex_ < 0) return;
     if (auto* world = Engine::Current().FindService<PhysicsWorld>()) world->ShapeChanged(*this);
+}
+
+void Collider::TransformMoved(const Transform&) {
+    if (world_) world_->Moved(*this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }

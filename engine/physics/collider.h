@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 #include "engine/physics/bounds.h"
 #include "engine/physics/geometry.h"
 #include "engine/physics/ray.h"
@@ -20,7 +21,9 @@ namespace engine {
 class Rigidbody;
 class PhysicsWorld;
 
-class Collider : public Component {
+// A registered collider listens to its transform, so the world's spatial index hears of
+// every move that may change its shape.
+class Collider : public Component, public TransformListener {
 public:
     Collider() = default;
     Collider(const Collider& other);
@@ -42,6 +45,7 @@ public:
 
     void OnEnable() final;
     void OnDisable() final;
+    void TransformMoved(const Transform& moved) final;
 
 protected:
     // Subclasses call this when a shape parameter changes, so cached shapes refresh.
@@ -51,6 +55,7 @@ private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     int registryIndex_ = -1;
+    PhysicsWorld* world_ = nullptr;  // while registered
 };
 
 }  // namespace engine

@@ -53,6 +53,8 @@ struct RaySlabs {
         // NaN from 0 * inf (a ray in a slab plane) fails both compares: let the exact test decide.
         return !(enter > leave);
     }
+    // The box around the ray's reach, none for a ray without end.
+    const Bounds* segment() const { return bounded_ ? &segment_ : nullptr; }
 
 private:
     Bounds segment_;
@@ -72,11 +74,18 @@ PhysicsWorld::PhysicsWorld() {
     enters_.reserve(16);
     nearLastOverlap_.reserve(64);
     for (PairTable& t : pairTables_) t.slots.resize(256);
+    buckets_.resize(kBuckets);
+    moved_.reserve(64);
+    candidates_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     if (Engine::HasCurrent()) Engine::Current().RemovePhaseHook(hookId_);
-    for (Entry& e : entries_) e.collider->registryIndex_ = -1;
+    for (Entry& e : entries_) {
+        e.collider->transform().RemoveListener(*e.collider);
+        e.collider->world_ = nullptr;
+        e.collider->registryIndex_ = -1;
+    }
     for (Rigidbody* b : bodies_) b->registryIndex_ = -1;
 }
 
@@ -92,14 +101,24 @@ void PhysicsWorld::Add(Collider& collider) {
     e.collider = &collider;
     e.transform = &collider.transform();
     entries_.push_back(e);
+    collider.world_ = this;
+    collider.transform().AddListener(collider);
+    Queue(static_cast<uint32_t>(entries_.size() - 1));
 }
 
 void PhysicsWorld::ShapeChanged(Collider& collider) {
     const int i = collider.registryIndex_;
     if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].collider == &collider) {
         entries_[static_cast<size_t>(i)].fresh = false;
+        Queue(static_cast<uint32_t>(i));
         ++registryVersion_;
     }
+}
+
+void PhysicsWorld::Moved(Collider& collider) {
+    const int i = collider.registryIndex_;
+    if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].collider == &collider)
+        Queue(static_cast<uint32_t>(i));
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -107,12 +126,156 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (i < 0 || static_cast<size_t>(i) >= entries_.size() || entries_[static_cast<size_t>(i)].collider != &collider)
         return;
     ++registryVersion_;
-    if (static_cast<size_t>(i) + 1 != entries_.size()) {
-        entries_[static_cast<size_t>(i)] = entries_.back();
-        entries_[static_cast<size_t>(i)].collider->registryIndex_ = i;
+    const auto at = static_cast<uint32_t>(i);
+    Unbin(at);
+    Dequeue(at);
+    const auto last = static_cast<uint32_t>(entries_.size() - 1);
+    if (at != last) {
+        // The last entry takes the free place, in the index too.
+        const bool binned = entries_[last].binned, queued = entries_[last].queued;
+        Unbin(last);
+        Dequeue(last);
+        entries_[at] = entries_[last];
+        entries_[at].collider->registryIndex_ = i;
+        if (binned) Bin(at);
+        if (queued) Queue(at);
     }
     entries_.pop_back();
+    collider.transform().RemoveListener(collider);
+    collider.world_ = nullptr;
     collider.registryIndex_ = -1;
+}
+
+// --- the spatial index ---------------------------------------------------------------
+
+namespace {
+// The cell of a coordinate, far cells folded onto the edge of a wide square (hashing
+// makes the table's size independent of it).
+int32_t CellOf(float v, float size) {
+    const float c = std::floor(v / size);
+    constexpr float kFar = 1 << 20;
+    return static_cast<int32_t>(c < -kFar ? -kFar : c > kFar ? kFar : c);
+}
+}  // namespace
+
+size_t PhysicsWorld::BucketOf(int32_t x, int32_t z) {
+    const uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(z) * 0x85EBCA77u;
+    return (h ^ (h >> 15)) & (kBuckets - 1);
+}
+
+void PhysicsWorld::Queue(uint32_t i) {
+    Entry& e = entries_[i];
+    if (e.queued) return;
+    e.queued = true;
+    e.movedAt = static_cast<uint32_t>(moved_.size());
+    moved_.push_back(i);
+}
+
+void PhysicsWorld::Dequeue(uint32_t i) {
+    Entry& e = entries_[i];
+    if (!e.queued) return;
+    e.queued = false;
+    const uint32_t lastMoved = moved_.back();
+    moved_[e.movedAt] = lastMoved;
+    entries_[lastMoved].movedAt = e.movedAt;
+    moved_.pop_back();
+}
+
+void PhysicsWorld::Flush() {
+    // A collider destroyed this frame waits (queued) until it leaves: no query takes it,
+    // and its transform is not read.
+    for (size_t k = 0; k < moved_.size();) {
+        const uint32_t i = moved_[k];
+        Entry& e = entries_[i];
+        if (!e.collider->alive()) {
+            ++k;
+            continue;
+        }
+        // Reading the pose (Refresh) is what lets the transform tell of its next move.
+        Refresh(e);
+        Bin(i);
+        Dequeue(i);  // moves another queued entry into place k
+    }
+}
+
+void PhysicsWorld::Bin(uint32_t i) {
+    Entry& e = entries_[i];
+    const Vector3 lo = e.bounds.min(), hi = e.bounds.max();
+    const bool finite = std::isfinite(lo.x) && std::isfinite(lo.z) && std::isfinite(hi.x) && std::isfinite(hi.z);
+    const int32_t x0 = finite ? CellOf(lo.x, kCellSize) : 0, z0 = finite ? CellOf(lo.z, kCellSize) : 0;
+    const int32_t x1 = finite ? CellOf(hi.x, kCellSize) : 0, z1 = finite ? CellOf(hi.z, kCellSize) : 0;
+    const bool large =
+        !finite || static_cast<int64_t>(x1 - x0 + 1) * static_cast<int64_t>(z1 - z0 + 1) > kMaxCellsPerShape;
+    if (e.binned && e.large == large && (large || (e.cellX0 == x0 && e.cellZ0 == z0 && e.cellX1 == x1 && e.cellZ1 == z1)))
+        return;
+    Unbin(i);
+    e.binned = true;
+    e.large = large;
+    if (large) {
+        e.slot = static_cast<uint32_t>(large_.size());
+        large_.push_back(i);
+        return;
+    }
+    e.cellX0 = x0, e.cellZ0 = z0, e.cellX1 = x1, e.cellZ1 = z1;
+    for (int32_t x = x0; x <= x1; ++x)
+        for (int32_t z = z0; z <= z1; ++z) buckets_[BucketOf(x, z)].push_back(i);
+}
+
+void PhysicsWorld::Unbin(uint32_t i) {
+    Entry& e = entries_[i];
+    if (!e.binned) return;
+    e.binned = false;
+    if (e.large) {
+        const uint32_t moved = large_.back();
+        large_[e.slot] = moved;
+        entries_[moved].slot = e.slot;
+        large_.pop_back();
+        return;
+    }
+    for (int32_t x = e.cellX0; x <= e.cellX1; ++x)
+        for (int32_t z = e.cellZ0; z <= e.cellZ1; ++z) {
+            std::vector<uint32_t>& bucket = buckets_[BucketOf(x, z)];
+            const auto found = std::find(bucket.begin(), bucket.end(), i);
+            if (found == bucket.end()) continue;
+            *found = bucket.back();
+            bucket.pop_back();
+        }
+}
+
+bool PhysicsWorld::Gather(const Bounds* near) {
+    Flush();
+    if (!near) return false;
+    const Vector3 lo = near->min(), hi = near->max();
+    if (!(std::isfinite(lo.x) && std::isfinite(lo.z) && std::isfinite(hi.x) && std::isfinite(hi.z))) return false;
+    const int32_t x0 = CellOf(lo.x, kCellSize), z0 = CellOf(lo.z, kCellSize);
+    const int32_t x1 = CellOf(hi.x, kCellSize), z1 = CellOf(hi.z, kCellSize);
+    if (static_cast<int64_t>(x1 - x0 + 1) * static_cast<int64_t>(z1 - z0 + 1) > kMaxCellsPerQuery) return false;
+    if (++mark_ == 0) {
+        for (Entry& e : entries_) e.mark = 0;
+        mark_ = 1;
+    }
+    candidates_.clear();
+    const auto take = [this](uint32_t i) {
+        Entry& e = entries_[i];
+        if (e.mark == mark_) return;
+        e.mark = mark_;
+        candidates_.push_back(i);
+    };
+    for (int32_t x = x0; x <= x1; ++x)
+        for (int32_t z = z0; z <= z1; ++z)
+            for (const uint32_t i : buckets_[BucketOf(x, z)]) take(i);
+    for (const uint32_t i : large_) take(i);
+    std::sort(candidates_.begin(), candidates_.end());
+    return true;
+}
+
+template <class F>
+void PhysicsWorld::ForNear(const Bounds* near, F&& f) {
+    if (Gather(near)) {
+        for (const uint32_t i : candidates_) f(i);
+        return;
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) f(static_cast<uint32_t>(i));
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -196,8 +359,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     float best = maxDistance;
     Entry* nearest = nullptr;
     Vector3 nearestNormal(0);
-    for (Entry& e : entries_) {
-        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, best); })) continue;
+    ForNear(slabs.segment(), [&](uint32_t i) {
+        Entry& e = entries_[i];
+        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, best); })) return;
         float d = 0;
         Vector3 n(0);
         if (geometry::Raycast(e.shape, ray.origin(), ray.direction(), best, d, n) && (!nearest || d < best)) {
@@ -205,7 +369,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
             nearest = &e;
             nearestNormal = n;
         }
-    }
+    });
     if (!nearest) return false;
     hit = RaycastHit(nearest->collider, ray.GetPoint(best), nearestNormal, best);
     return true;
@@ -231,9 +395,11 @@ int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
     const bool hitTriggers = HitsTriggers(triggers);
     const RaySlabs slabs(ray, maxDistance);
     size_t count = 0;
-    for (Entry& e : entries_)
+    ForNear(slabs.segment(), [&](uint32_t i) {
+        Entry& e = entries_[i];
         if (Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return slabs.Reaches(b, maxDistance); }))
             CastAt(e, ray, maxDistance, results, count);
+    });
     return static_cast<int>(count);
 }
 
@@ -287,13 +453,20 @@ int PhysicsWorld::Overlap(const geometry::Shape& query, std::span<Collider*> res
     q.hitTriggers = hitTriggers;
     nearLastOverlap_.clear();
     size_t count = 0;
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    const auto visit = [&](uint32_t i) {
         Entry& e = entries_[i];
-        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return b.Intersects(near); })) continue;
-        nearLastOverlap_.push_back(static_cast<uint32_t>(i));
-        if (!e.bounds.Intersects(queryBounds) || !geometry::Overlap(e.shape, query)) continue;
+        if (!Candidate(e, layerMask, hitTriggers, [&](const Bounds& b) { return b.Intersects(near); })) return false;
+        nearLastOverlap_.push_back(i);
+        if (!e.bounds.Intersects(queryBounds) || !geometry::Overlap(e.shape, query)) return false;
         results[count++] = e.collider;
-        if (count == results.size()) break;
+        return count == results.size();
+    };
+    if (Gather(&near)) {
+        for (const uint32_t i : candidates_)
+            if (visit(i)) break;
+    } else {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (visit(static_cast<uint32_t>(i))) break;
     }
     q.count = count;
     q.complete = count < results.size();

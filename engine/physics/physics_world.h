@@ -5,7 +5,12 @@
 //
 // Each registered collider keeps a cached world shape, refreshed when its transform's
 // world version or its shape parameters change, so queries test cached shapes and
-// allocate nothing. The trigger step sorts bounds along the axis where the colliders
+// allocate nothing. Queries look only at the colliders near them: a spatial index bins
+// every collider's bounds into square cells on the ground plane (hashed into a fixed
+// table of buckets), and a collider's transform tells the world when it moves, so the
+// index is current at every query without a walk over all colliders. Candidates are
+// visited in registry order, so every answer is the one a walk over all would give.
+// The trigger step sorts bounds along the axis where the colliders
 // spread most and sweeps, pairing only what a trigger takes part in (sort-and-sweep).
 #include <cstdint>
 #include <span>
@@ -37,6 +42,9 @@ public:
     void Remove(Collider& collider);
     // A registered collider's shape parameters changed: its cached shape is rebuilt.
     void ShapeChanged(Collider& collider);
+    // A registered collider's transform moved: its shape is refreshed and rebinned before
+    // the next query.
+    void Moved(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
     size_t colliderCount() const { return entries_.size(); }
@@ -74,6 +82,15 @@ private:
         // The body the collider belongs to, looked up at most once per trigger step.
         const Rigidbody* body = nullptr;
         bool bodyKnown = false;
+        // The spatial index: the cells the bounds were binned in (inclusive), or the
+        // list of large shapes; whether a move waits in moved_ (and where).
+        bool binned = false;
+        bool large = false;
+        bool queued = false;
+        int32_t cellX0 = 0, cellZ0 = 0, cellX1 = 0, cellZ1 = 0;
+        uint32_t slot = 0;     // in large_ while large
+        uint32_t movedAt = 0;  // in moved_ while queued
+        uint32_t mark = 0;     // the last gather that took it
     };
     struct SweepItem {
         float min;  // the bounds along the step's sweep axis
@@ -112,6 +129,26 @@ private:
         PairTest& Insert(ObjectId first, ObjectId second, uint32_t step);
     };
 
+    // --- the spatial index ---
+    static constexpr float kCellSize = 2.0f;
+    static constexpr size_t kBuckets = 1024;  // a power of two
+    static constexpr int kMaxCellsPerShape = 16;  // larger shapes go to large_
+    static constexpr int kMaxCellsPerQuery = 64;  // larger queries walk every collider
+    static size_t BucketOf(int32_t x, int32_t z);
+    void Queue(uint32_t i);
+    void Dequeue(uint32_t i);
+    // Refreshes and rebins what moved since the last query.
+    void Flush();
+    void Bin(uint32_t i);
+    void Unbin(uint32_t i);
+    // The entries that may touch `near`, ascending, in candidates_; false when the query
+    // should walk every entry instead (no bounds, or too many cells).
+    bool Gather(const Bounds* near);
+    // Calls f(index) for every entry that may touch `near` (all of them without bounds),
+    // in registry order.
+    template <class F>
+    void ForNear(const Bounds* near, F&& f);
+
     // Usable by a query: alive, on a selected layer, a trigger only when asked for.
     bool Selects(const Entry& e, int layerMask, bool hitTriggers) const;
     static bool IsCurrent(const Entry& e);
@@ -133,6 +170,11 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<std::vector<uint32_t>> buckets_;
+    std::vector<uint32_t> large_;
+    std::vector<uint32_t> moved_;
+    std::vector<uint32_t> candidates_;
+    uint32_t mark_ = 0;
     std::vector<SweepItem> sweep_;
     std::vector<uint32_t> openTriggers_;  // swept items whose span reaches the sweep point
     std::vector<uint32_t> openSolids_;

@@ -34,6 +34,17 @@ float Camera::projectedFieldOfView() const {
     return std::clamp(2 * std::atan(halfHeight) * math::kRad2Deg, 1.0f, 179.0f);
 }
 
+float Camera::HalfHeightPerDepth() const {
+    const float a = aspect();
+    if (fieldOfView_ != halfHeightFov_ || narrowestAspect != halfHeightNarrowest_ || a != halfHeightAspect_) {
+        halfHeightPerDepth_ = std::tan(projectedFieldOfView() * 0.5f * math::kDeg2Rad);
+        halfHeightFov_ = fieldOfView_;
+        halfHeightNarrowest_ = narrowestAspect;
+        halfHeightAspect_ = a;
+    }
+    return halfHeightPerDepth_;
+}
+
 void Camera::SetNearClipPlane(float distance) { near_ = std::max(distance, 1e-4f); }
 void Camera::SetFarClipPlane(float distance) { far_ = distance; }
 void Camera::SetOrthographicSize(float size) { orthographicSize_ = std::max(size, 1e-4f); }
@@ -70,7 +81,7 @@ Vector3 Camera::ViewportToCameraSpace(float vx, float vy, float depth) const {
     const float nx = vx * 2 - 1;
     const float ny = vy * 2 - 1;
     if (orthographic_) return {nx * orthographicSize_ * aspect(), ny * orthographicSize_, depth};
-    const float halfHeight = std::tan(projectedFieldOfView() * 0.5f * math::kDeg2Rad) * depth;
+    const float halfHeight = HalfHeightPerDepth() * depth;
     return {nx * halfHeight * aspect(), ny * halfHeight, depth};
 }
 
@@ -82,7 +93,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     }
     // A point in the camera's own plane has no projection; keep the sign and avoid 0.
     const float depth = std::abs(local.z) < 1e-6f ? std::copysign(1e-6f, local.z) : local.z;
-    const float halfHeight = std::tan(projectedFieldOfView() * 0.5f * math::kDeg2Rad) * depth;
+    const float halfHeight = HalfHeightPerDepth() * depth;
     return {local.x / (halfHeight * aspect()) * 0.5f + 0.5f, local.y / halfHeight * 0.5f + 0.5f, local.z};
 }
 

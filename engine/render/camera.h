@@ -90,6 +90,15 @@ public:
 private:
     // Camera-space point on the plane `depth` in front of the camera for a viewport point.
     Vector3 ViewportToCameraSpace(float vx, float vy, float depth) const;
+    // tan(projectedFieldOfView / 2): half the view's height one unit in front, kept
+    // while the angle, the narrowest aspect and the screen's aspect stay (a crowd of
+    // points projected in one frame pays the tangents once).
+    float HalfHeightPerDepth() const;
+
+    mutable float halfHeightFov_ = -1;
+    mutable float halfHeightNarrowest_ = -1;
+    mutable float halfHeightAspect_ = -1;
+    mutable float halfHeightPerDepth_ = 0;
 
     float fieldOfView_ = 60;
     float near_ = 0.3f;

@@ -127,6 +127,9 @@ engine::Vector3 BattleController::ClearOfLiveNumbers(engine::Vector3 at) {
     if (!camera || _liveNumbers.empty()) return at;
     // The lowest lift whose room covers no number in the air; in a crowd, the one that
     // covers the fewest.
+    // The numbers in the air on screen, projected once for every lift tried.
+    _liveOnScreen.clear();
+    for (const auto& r : _liveNumbers) _liveOnScreen.push_back(camera->WorldToScreenPoint(r->transform().position()));
     engine::Vector3 best = at;
     long fewest = -1;
     for (int lift = 0; lift < kNumberLift; ++lift) {
@@ -135,8 +138,7 @@ engine::Vector3 BattleController::ClearOfLiveNumbers(engine::Vector3 at) {
         const engine::Vector3 p = camera->WorldToScreenPoint(tried);
         const engine::Vector3 q = camera->WorldToScreenPoint(tried + engine::Vector3{kNumberStepX, kNumberStepY, 0});
         const float w = std::abs(q.x - p.x), h = std::abs(q.y - p.y);
-        const long covered = std::count_if(_liveNumbers.begin(), _liveNumbers.end(), [&](const auto& r) {
-            const engine::Vector3 o = camera->WorldToScreenPoint(r->transform().position());
+        const long covered = std::count_if(_liveOnScreen.begin(), _liveOnScreen.end(), [&](const engine::Vector3& o) {
             return std::abs(o.x - p.x) < w && std::abs(o.y - p.y) < h;
         });
         if (covered == 0) return tried;

@@ -11,6 +11,7 @@
 #include "engine/pool/pool_manager.h"
 #include "game/battlefield/fracture_break_eff.h"
 #include "game/battlefield/projectile.h"
+#include "game/battlefield/team_grid.h"
 #include "game/battlefield/tasks/unit_tasks.h"
 
 namespace Puzzle {
@@ -59,6 +60,7 @@ engine::Quaternion HorizontalLook(const engine::Vector3& from, const engine::Vec
 
 Unit::Unit(const Unit& other)
     : ComponentOf<Unit>(other),
+      TransformListener(),
       level(other.level),
       unitName(other.unitName),
       race(other.race),
@@ -106,6 +108,32 @@ void Unit::Awake() {
     if (!hasCustomAI) AIData = UnitTree();
     // Room for the attacks one cooldown can overlap, so attacking never allocates.
     _attackRoutine.reserve(4);
+    transform().AddListener(*this);
+}
+
+void Unit::OnDestroy() { transform().RemoveListener(*this); }
+
+void Unit::TransformMoved(const engine::Transform&) {
+    for (const GridPlace& place : _gridPlaces)
+        if (place.grid && place.grid->build() == place.build) place.grid->Moved(place.slot);
+}
+
+void Unit::Place(TeamGrid& grid, uint32_t slot) const {
+    // The grid's own place if it has one, else one whose layout is over.
+    GridPlace* free = nullptr;
+    for (GridPlace& place : _gridPlaces) {
+        if (place.grid == &grid) {
+            free = &place;
+            break;
+        }
+        if (!free && (!place.grid || place.grid->build() != place.build)) free = &place;
+    }
+    if (!free) {
+        // A third grid in one frame: the one losing its place lays itself out again.
+        free = &_gridPlaces[1];
+        free->grid->Invalidate();
+    }
+    *free = {&grid, slot, grid.build()};
 }
 
 void Unit::Start() {
@@ -192,35 +220,8 @@ void Unit::PlayWinAnimation() {
 
 Unit* Unit::FindNearestEnemy() const {
     if (!_enemies || _enemies->empty()) return nullptr;
-    const engine::ObjectTable* table = engine::ObjectTable::CurrentOrNull();
-    if (!table) return nullptr;
-    const UnitList& enemies = *_enemies;
-    // Every unit asks every frame: the objects behind the ids are found once, not per call.
-    if (_enemySlotsTable != table || _enemySlotsReleases != table->releaseCount()) {
-        _enemySlots.clear();
-        _enemySlotsTable = table;
-        _enemySlotsReleases = table->releaseCount();
-    }
-    if (_enemySlots.size() != enemies.size()) _enemySlots.resize(enemies.size());
-    const engine::Vector3 here = transform().position();
-    const Unit* nearest = nullptr;
-    float best = 0;
-    for (size_t i = 0; i < enemies.size(); ++i) {
-        EnemySlot& slot = _enemySlots[i];
-        // An id not found stays not found (a released slot only moves to a new generation).
-        if (slot.id != enemies[i].id()) {
-            slot.id = enemies[i].id();
-            slot.unit = static_cast<const Unit*>(table->Find(slot.id));
-            slot.transform = slot.unit ? &slot.unit->transform() : nullptr;
-        }
-        if (!slot.unit || slot.unit->_currentHealth <= 0) continue;
-        const float d = engine::math::SqrDistance(here, slot.transform->position());
-        if (!nearest || d < best) {
-            nearest = slot.unit;
-            best = d;
-        }
-    }
-    return const_cast<Unit*>(nearest);
+    // Every unit asks every frame: the enemy team's grid is laid out once a frame.
+    return TeamGrid::Of(*_enemies).Nearest(*_enemies, transform().position());
 }
 
 UnitList Unit::GetEnemies() const { return _enemies ? *_enemies : UnitList{}; }
@@ -384,7 +385,9 @@ void Unit::UpdateColours() {
 }
 
 void Unit::PaintModel(bool flashing) {
-    engine::MaterialPropertyBlock block;
+    // One block for every renderer and every flash: copied into, not built anew, so a
+    // flash allocates nothing once the block has its room.
+    engine::MaterialPropertyBlock& block = _paintBlock;
     for (const TintedRenderer& t : _tinted) {
         engine::MeshRenderer* r = t.renderer.get();
         if (!r) continue;

@@ -15,6 +15,7 @@
 // Death happens once: a delayed melee strike started before its target died may still
 // land on the corpse (health stays 0, OnHit is raised), but the death steps and OnDie
 // do not run a second time.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +43,7 @@ class FractureBreakEff;
 namespace Puzzle {
 
 class Projectile;
+class TeamGrid;
 class Unit;
 
 // A team's list of units, shared between the battle controller (which removes units as
@@ -50,7 +52,7 @@ using UnitList = std::vector<engine::Ref<Unit>>;
 
 // Final: look-ups of the unit (every strike, every shot, every mate in the way) then go by
 // its exact type instead of a dynamic_cast.
-class Unit final : public engine::ComponentOf<Unit> {
+class Unit final : public engine::ComponentOf<Unit>, public engine::TransformListener {
 public:
     Unit() = default;
     Unit(const Unit& other);
@@ -157,6 +159,8 @@ public:
     static const int Win;
 
     void Awake() override;
+    void OnDestroy() override;
+    void TransformMoved(const engine::Transform& moved) override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -190,6 +194,7 @@ private:
         engine::Color team;  // the renderer's own colour turned towards the team's
     };
     std::vector<TintedRenderer> _tinted;
+    engine::MaterialPropertyBlock _paintBlock;  // PaintModel's, kept for its room
     bool _coloured = false;
     float _flashLeft = 0;
     bool _flashShown = false;
@@ -200,16 +205,15 @@ private:
     bool _isDead = false;
     int _shootIndex = 0;
     std::shared_ptr<UnitList> _enemies;
-    // FindNearestEnemy's view of _enemies: the unit and transform behind each id, found
-    // once and kept while the object table releases nothing (see ObjectTable::releaseCount).
-    struct EnemySlot {
-        engine::ObjectId id = engine::kNoObject;
-        const Unit* unit = nullptr;
-        const engine::Transform* transform = nullptr;
+    // The team grids that hold this unit (TeamGrid): where, and in which layout.
+    friend class TeamGrid;
+    struct GridPlace {
+        TeamGrid* grid = nullptr;
+        uint32_t slot = 0;
+        uint32_t build = 0;
     };
-    mutable std::vector<EnemySlot> _enemySlots;
-    mutable uint64_t _enemySlotsReleases = 0;
-    mutable const engine::ObjectTable* _enemySlotsTable = nullptr;
+    void Place(TeamGrid& grid, uint32_t slot) const;
+    mutable std::array<GridPlace, 2> _gridPlaces{};
     // Stands for the last started delayed attack: every pending attack is dropped together.
     std::vector<PendingAttack> _attackRoutine;
 };
