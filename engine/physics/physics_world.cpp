@@ -243,8 +243,10 @@ void PhysicsWorld::Unbin(uint32_t i) {
 }
 
 bool PhysicsWorld::Gather(const Bounds* near) {
+    // Moves wait (queued, once each) while the walk is quicker; the first gather after
+    // the world grows rebins them.
+    if (!near || entries_.size() < kIndexFrom) return false;
     Flush();
-    if (!near) return false;
     const Vector3 lo = near->min(), hi = near->max();
     if (!(std::isfinite(lo.x) && std::isfinite(lo.z) && std::isfinite(hi.x) && std::isfinite(hi.z))) return false;
     const int32_t x0 = CellOf(lo.x, kCellSize), z0 = CellOf(lo.z, kCellSize);

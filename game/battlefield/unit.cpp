@@ -220,8 +220,25 @@ void Unit::PlayWinAnimation() {
 
 Unit* Unit::FindNearestEnemy() const {
     if (!_enemies || _enemies->empty()) return nullptr;
-    // Every unit asks every frame: the enemy team's grid is laid out once a frame.
-    return TeamGrid::Of(*_enemies).Nearest(*_enemies, transform().position());
+    const UnitList& enemies = *_enemies;
+    const engine::Vector3 here = transform().position();
+    // Every unit asks every frame: a large team's grid is laid out once a frame; a small
+    // team is quicker to walk.
+    if (enemies.size() > kWalkEnemiesUpTo) return TeamGrid::Of(enemies).Nearest(enemies, here);
+    const engine::ObjectTable* table = engine::ObjectTable::CurrentOrNull();
+    if (!table) return nullptr;
+    const Unit* nearest = nullptr;
+    float best = 0;
+    for (const Ref<Unit>& ref : enemies) {
+        const Unit* unit = static_cast<const Unit*>(table->Find(ref.id()));
+        if (!unit || unit->_currentHealth <= 0) continue;
+        const float d = engine::math::SqrDistance(here, unit->transform().position());
+        if (!nearest || d < best) {
+            nearest = unit;
+            best = d;
+        }
+    }
+    return const_cast<Unit*>(nearest);
 }
 
 UnitList Unit::GetEnemies() const { return _enemies ? *_enemies : UnitList{}; }

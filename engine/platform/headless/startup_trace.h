@@ -9,6 +9,9 @@
 //   startup start / window / renderer <clock> ...         the window runner begins; the
 //                                                         window and its GL context are
 //                                                         open; the renderer is built
+//   startup last-frame <clock> ...                        the window runner's last frame
+//                                                         is done (then the records are
+//                                                         saved and the process ends)
 //
 // where <clock> is the steady clock (CLOCK_MONOTONIC) in seconds, which a script reads
 // with its own clock when it starts the process, and `game` is the game clock (scaled

@@ -64,7 +64,11 @@ public:
 
     ~Window() {
         gl_.reset();
-        SDL_Quit();
+        // Without a sound device SDL audio stays started (see SdlMixerBackend): every other
+        // part of SDL is shut, and audio goes with the process, without waiting for its
+        // hot-plug thread.
+        if (SdlMixerBackend::AudioHeldAfterFailure()) SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+        else SDL_Quit();
     }
 
     void UpdateSize() {
@@ -278,6 +282,7 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
     }
+    trace.Mark("last-frame");
     eng.SendApplicationQuit();
     return QuitSignalled() ? QuitSignalStatus() : 0;
 }

@@ -16,8 +16,9 @@ namespace engine::sdl {
 namespace {
 // Audio subsystems kept after an open that failed. Quitting SDL audio waits for its ALSA
 // hot-plug thread, which sleeps about 0.1 s between polls: done at once, that wait came
-// before the first frame on every machine without a sound device; Uninstall pays it at
-// shutdown instead.
+// before the first frame on every machine without a sound device, and done at shutdown
+// it came after the last frame. They are never quit: the end of the process takes the
+// thread with it (the records are saved before the window closes).
 int g_heldAfterFailure = 0;
 }  // namespace
 
@@ -62,8 +63,9 @@ void SdlMixerBackend::Uninstall() {
     AudioSystem* system = AudioSystem::Find();
     if (system && dynamic_cast<SdlMixerBackend*>(&system->backend()))
         system->SetBackend(std::make_unique<NullAudioBackend>());
-    for (; g_heldAfterFailure > 0; --g_heldAfterFailure) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+bool SdlMixerBackend::AudioHeldAfterFailure() { return g_heldAfterFailure > 0; }
 
 SdlMixerBackend::~SdlMixerBackend() {
     Mix_HaltChannel(-1);

@@ -34,6 +34,10 @@ public:
     static bool Install(const MixerOptions& options = {});
     // Puts a null backend back if the mixer is in use (before SDL shuts down).
     static void Uninstall();
+    // Whether SDL audio is still started after an open that failed (no sound device):
+    // quitting it waits for its hot-plug thread, so the window leaves it to the end of
+    // the process instead.
+    static bool AudioHeldAfterFailure();
 
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
