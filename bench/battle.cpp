@@ -35,6 +35,7 @@
 #include "game/battlefield/projectile.h"
 #include "game/battlefield/unit.h"
 #include "game/battlefield/unit_manager.h"
+#include "game/game_setup.h"
 #include "game/rewards/float_gem.h"
 #include "game/rewards/lucky_reward.h"
 #include "game/rewards/reward_controller.h"
@@ -179,6 +180,7 @@ struct UnitsOnly {
     explicit UnitsOnly(int perSide) {
         engine::Debug::SetStderrEnabled(false);
         engine::Random::InitState(3);
+        RegisterGameTemplates();
         Scenes::BuildUnitManager();
         while (!Puzzle::UnitManager::Instance()->IsLoadSuccess()) eng.Frame(1.0 / 60.0);
         auto* playerBars = engine::GameObject::Create("PlayerHealthBarManager")->AddComponent<engine::HealthBarManager>();
