@@ -5,7 +5,7 @@
 
 namespace engine {
 
-enum class RuntimePlatform { LinuxPlayer, Headless, Android };
+enum class RuntimePlatform { LinuxPlayer, Headless, Android, WebGLPlayer };
 
 class Application {
 public:

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "engine/core/bounded_json.h"
+#include "engine/core/float_text.h"
 
 namespace engine::headless {
 namespace {
@@ -72,7 +73,7 @@ bool IsNumber(const std::string& s, bool integer) {
         return ec == std::errc() && p == s.data() + s.size();
     }
     double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [p, ec] = FloatFromChars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
 }
 
@@ -144,7 +145,7 @@ Result<double> ParseClockStep(std::string_view text) {
         if (i == start || i == text.size()) return Error{usage + "; '" + std::string(text) + "' lacks a number or a unit"};
         const std::string number(text.substr(start, i - start));
         double value = 0;
-        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        auto [end, ec] = FloatFromChars(number.data(), number.data() + number.size(), value);
         if (ec != std::errc() || end != number.data() + number.size())
             return Error{usage + "; '" + number + "' is not a number"};
         double unit = 0;

@@ -13,6 +13,24 @@ constexpr int kWhiteSize = 4;
 
 uint64_t KeyOf(FaceKey face, char32_t c) { return (static_cast<uint64_t>(face.Packed()) << 32) | c; }
 
+// WebGL 2 has no texture swizzle: in the browser the atlas keeps white RGBA texels.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSwizzled = false;
+#else
+constexpr bool kSwizzled = true;
+#endif
+
+// Coverage bytes into the atlas, as white with that alpha.
+void Upload(int x, int y, int width, int height, const uint8_t* coverage) {
+    if (kSwizzled) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, coverage);
+        return;
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = coverage[i];
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int size) : fonts_(fonts), size_(size) {
@@ -26,10 +44,12 @@ GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int size) : fonts_(fonts), size_(size
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // One byte of coverage per texel, read as white with that alpha: a quarter of the
     // memory of RGBA, and what the passes sample is unchanged.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    if (kSwizzled) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
     Reset();
     resets_ = 0;
 }
@@ -45,15 +65,17 @@ void GlyphAtlas::Reset() {
     ++resets_;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (resets_ == 1) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    if (resets_ == 1 && kSwizzled) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    if (resets_ == 1 && !kSwizzled)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Cleared (not just allocated) so padding between glyphs samples as transparent; in
     // bands, so the zeros never take a texture's worth of memory at once.
     constexpr int kBand = 64;
     const std::vector<uint8_t> clear(static_cast<size_t>(size_) * kBand, 0);
     for (int y = 0; y < size_; y += kBand)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size_, std::min(kBand, size_ - y), GL_RED, GL_UNSIGNED_BYTE, clear.data());
+        Upload(0, y, size_, std::min(kBand, size_ - y), clear.data());
     const std::vector<uint8_t> white(kWhiteSize * kWhiteSize, 255);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSize, kWhiteSize, GL_RED, GL_UNSIGNED_BYTE, white.data());
+    Upload(0, 0, kWhiteSize, kWhiteSize, white.data());
     const float centre = (kWhiteSize * 0.5f) / static_cast<float>(size_);
     whiteUv_ = {centre, centre};
     shelfX_ = kWhiteSize + kPadding;
@@ -108,7 +130,7 @@ AtlasGlyph GlyphAtlas::Add(const GlyphBitmap& bitmap) {
         for (size_t i = 0; i < coverage_.size(); ++i) coverage_[i] = bitmap.rgba[i * 4 + 3];
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RED, GL_UNSIGNED_BYTE, coverage_.data());
+        Upload(x, y, bitmap.width, bitmap.height, coverage_.data());
         const float s = static_cast<float>(size_);
         g.width = bitmap.width;
         g.height = bitmap.height;

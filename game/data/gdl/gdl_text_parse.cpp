@@ -6,6 +6,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/core/float_text.h"
+
 namespace Lib::Gridlo::detail {
 namespace {
 
@@ -78,7 +80,7 @@ std::optional<double> ParseFloating(std::string_view text, GDLTypeKind kind) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return std::nullopt;
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = engine::FloatFromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     if (kind == GDLTypeKind::Single) {
         const float narrow = static_cast<float>(value);

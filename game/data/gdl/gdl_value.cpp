@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/float_text.h"
 #include "game/data/gdl/gdl_type.h"
 
 namespace Lib::Gridlo {
@@ -10,7 +11,7 @@ namespace {
 template <class F>
 std::string ShortestText(F value) {
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, ec] = engine::FloatToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 

@@ -1,11 +1,9 @@
 #include "game/services/startup/device_utility.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
+#include "engine/core/md5.h"
 #include "game/services/startup/kit_services.h"
 
 namespace Zeo::MOD {
@@ -40,22 +38,6 @@ std::string DeviceUtility::AsciiBytes(std::string_view utf8) {
     return out;
 }
 
-std::string DeviceUtility::Md5Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1)
-        return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0x0F]);
-    }
-    return hex;
-}
+std::string DeviceUtility::Md5Hex(std::string_view bytes) { return engine::Md5Hex(bytes); }
 
 }  // namespace Zeo::MOD

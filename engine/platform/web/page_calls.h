@@ -1,0 +1,11 @@
+#pragma once
+// The functions of kestrel_library.js, the page side of the browser platform.
+extern "C" {
+void kestrel_web_mount(const char* path);
+void kestrel_web_save();
+void kestrel_web_open_url(const char* url);
+int kestrel_web_online();
+void kestrel_web_watch_online();
+int kestrel_web_held();
+void kestrel_web_failed();
+}

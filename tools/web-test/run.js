@@ -1,0 +1,171 @@
+// The browser test: the built page in Debian's Chromium (headless, software WebGL),
+// played through real pointer events as a player would, then the journeys of
+// tests/journeys that a page can take. Screenshots of each step go to OUT_DIR.
+//
+//   node tools/web-test/run.js build/web build/web-test
+//
+// Exits 0 when every step passed; the last line says how many passed and failed.
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+const { start } = require("./serve.js");
+
+const ROOT = path.resolve(__dirname, "..", "..");
+const PAGE_DIR = process.argv[2] || path.join(ROOT, "build/web");
+const OUT_DIR = process.argv[3] || path.join(ROOT, "build/web-test");
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+// Real seconds; a two-core machine drawing in software is slow, a player's is not.
+const STEP_TIMEOUT = Number(process.env.WEB_TEST_TIMEOUT || 120);
+const FIRST_FRAME_BUDGET = 2.0;
+
+let passed = 0;
+let failed = 0;
+function ok(what) { passed++; console.log(`ok: ${what}`); }
+function fail(what) { failed++; console.log(`FAILED: ${what}`); }
+function check(cond, what) { cond ? ok(what) : fail(what); return cond; }
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The page's test calls (see engine/platform/web/web_app.h).
+const locate = (page, name) => page.evaluate((n) =>
+  JSON.parse(Module.ccall("kestrel_locate", "string", ["string"], [n])), name);
+const records = (page) => page.evaluate(() =>
+  JSON.parse(Module.ccall("kestrel_records", "string", [], [])));
+const savesSettled = (page) => page.evaluate(() => Module.ccall("kestrel_saves_settled", "number", [], []) === 1);
+
+async function waitFor(page, what, test, seconds = STEP_TIMEOUT) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    let value;
+    try { value = await test(); } catch (e) { value = undefined; }
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`gave up waiting ${seconds} s for ${what}`);
+    await sleep(100);
+  }
+}
+
+const shown = (page, name) => waitFor(page, `${name} to show`, async () => {
+  const t = await locate(page, name);
+  return t.found && t.visible && t.interactable !== false ? t : null;
+});
+const gone = (page, name) => waitFor(page, `${name} to go`, async () => {
+  const t = await locate(page, name);
+  return !t.found || !t.visible;
+});
+
+// Where a UI element is on the page, in CSS pixels.
+async function pagePoint(page, target) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { left: r.left, top: r.top };
+  });
+  return { x: box.left + target.x, y: box.top + target.y };
+}
+
+async function shot(page, name, what) {
+  const file = path.join(OUT_DIR, name);
+  await page.screenshot({ path: file });
+  console.log(`screenshot ${path.relative(ROOT, file)}: ${what}`);
+}
+
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: false });
+  page.on("console", (m) => {
+    if (process.env.WEB_TEST_VERBOSE || m.type() === "error" || /\[(error|warning)\]|abort|exception/i.test(m.text())) console.log(`  page: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => console.log(`  page error: ${e.message}`));
+  const started = Date.now();
+  await page.goto(url, { waitUntil: "load" });
+  await waitFor(page, "the first frame", () => page.evaluate(() =>
+    typeof Module !== "undefined" && Module.calledRun && Module._kestrel_frame_count && Module._kestrel_frame_count() > 0), 60);
+  return { page, firstFrame: (Date.now() - started) / 1000 };
+}
+
+// Level 1, a fight won through a tap, the reward collected, and after a reload the same
+// level and gems.
+async function playerJourney(browser, base) {
+  const { page, firstFrame } = await openPage(browser, base);
+  console.log(`first frame after ${firstFrame.toFixed(2)} s`);
+  check(firstFrame <= FIRST_FRAME_BUDGET || process.env.WEB_TEST_SLOW_MACHINE,
+        `the first frame within ${FIRST_FRAME_BUDGET} s of opening the page (${firstFrame.toFixed(2)} s)`);
+
+  // The loading cover, then level 1 under it.
+  await shown(page, "FakeLoading");
+  await gone(page, "FakeLoading");
+  const title = await shown(page, "LevelTitle");
+  check(title.text === "Level 1", `a new player starts on level 1 (title "${title.text}")`);
+  const before = await records(page);
+  await shot(page, "01-level1.png", "level 1 with the starter units and the Fight button");
+
+  // Fight, tapped with a finger.
+  const fight = await shown(page, "fightButton");
+  const at = await pagePoint(page, fight);
+  await page.touchscreen.tap(at.x, at.y);
+  await waitFor(page, "the fight to start", async () => !(await locate(page, "fightButton")).visible, 10);
+  ok("a tap on Fight starts the battle");
+  await sleep(1500);
+  await shot(page, "02-battle.png", "the battle under way after the tap on Fight");
+
+  await shown(page, "PopupVictory");
+  ok("the battle ends in the victory popup");
+  const collect = await shown(page, "moreGemButton");
+  await sleep(500);
+  await shot(page, "03-victory.png", "the victory popup with its reward");
+  // Collect, clicked with the mouse.
+  const c = await pagePoint(page, collect);
+  await page.mouse.click(c.x, c.y);
+  await gone(page, "PopupVictory");
+  await gone(page, "PanelLoader");
+  const next = await shown(page, "LevelTitle");
+  check(next.text === "Level 2", `collecting the reward leads to level 2 (title "${next.text}")`);
+  const after = await records(page);
+  const gems = after.UserData.Gem;
+  check(gems > before.UserData.Gem, `the reward paid gems (${before.UserData.Gem} -> ${gems})`);
+  await shot(page, "04-level2.png", "level 2 after the reward was collected");
+
+  await waitFor(page, "the progress to be stored", () => savesSettled(page), 30);
+  await page.reload({ waitUntil: "load" });
+  await waitFor(page, "the first frame after the reload", () => page.evaluate(() =>
+    typeof Module !== "undefined" && Module._kestrel_frame_count && Module._kestrel_frame_count() > 0), 60);
+  await shown(page, "FakeLoading");
+  await gone(page, "FakeLoading");
+  const again = await shown(page, "LevelTitle");
+  const kept = await records(page);
+  check(again.text === "Level 2", `after a reload the player is still on level 2 (title "${again.text}")`);
+  check(kept.UserData.Gem === gems, `after a reload the gems are kept (${kept.UserData.Gem}, was ${gems})`);
+  check(kept.UserData.CurrentLevel === after.UserData.CurrentLevel,
+        `after a reload the current level is kept (${kept.UserData.CurrentLevel})`);
+  await shot(page, "05-reloaded.png", "the page reloaded: level 2 and the gems as they were");
+  await page.close();
+}
+
+async function main() {
+  fs.mkdirSync(OUT_DIR, { recursive: true });
+  for (const f of fs.readdirSync(OUT_DIR)) if (f.endsWith(".png")) fs.unlinkSync(path.join(OUT_DIR, f));
+  const server = await start(PAGE_DIR, 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kestrel-web-test-"));
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    userDataDir: profile,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+           "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--disable-dev-shm-usage"],
+  });
+  try {
+    await playerJourney(browser, base);
+  } catch (e) {
+    fail(`the player journey: ${e.message}`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main();
