@@ -51,7 +51,7 @@ endfunction()
 kestrel_web_module(kestrel_engine
   DIRS engine/core engine/content engine/store engine/input engine/net engine/tween engine/pool
        engine/ai engine/physics engine/render engine/ui engine/audio engine/platform/headless
-  EXCLUDE engine/net/curl_transfer.cpp engine/net/web_requests.cpp)
+  EXCLUDE engine/net/curl_transfer.cpp engine/net/web_requests.cpp engine/net/url_parts.cpp)
 kestrel_web_module(kestrel_engine_web
   DIRS engine/platform/sdl engine/platform/web
   EXCLUDE engine/platform/sdl/sdl_app.cpp engine/platform/sdl/gl_window.cpp

@@ -1,10 +1,10 @@
 #include "engine/net/web_request.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
+
+#include "engine/net/url_parts.h"
 
 namespace engine {
 
@@ -70,40 +70,16 @@ bool IsLoopbackHost(std::string host) {
     return parts == 4 && host.back() != '.';
 }
 
-struct UrlParts {
-    std::string scheme, host;
-    bool password = false;
-    bool ok = false;
-};
-
-UrlParts Split(const std::string& url) {
-    UrlParts parts;
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return parts;
-    const auto get = [&](CURLUPart what, std::string& into) {
-        char* text = nullptr;
-        if (curl_url_get(u.get(), what, &text, 0) != CURLUE_OK) return false;
-        into = text;
-        curl_free(text);
-        return true;
-    };
-    std::string password;
-    parts.ok = get(CURLUPART_SCHEME, parts.scheme) && get(CURLUPART_HOST, parts.host);
-    parts.password = get(CURLUPART_PASSWORD, password);
-    parts.scheme = Lower(parts.scheme);
-    return parts;
-}
-
 }  // namespace
 
 bool WebRequest::CarriesCredentials() const {
     return std::any_of(headers.begin(), headers.end(), [](const auto& h) { return IsCredentialHeader(h.first); }) ||
-           Split(url).password;
+           SplitUrl(url).password;
 }
 
 std::string WebRequest::CredentialFault() const {
     const auto header = std::find_if(headers.begin(), headers.end(), [](const auto& h) { return IsCredentialHeader(h.first); });
-    const UrlParts parts = Split(url);
+    const UrlParts parts = SplitUrl(url);
     if (header == headers.end() && !parts.password) return {};
     const std::string what = header != headers.end() ? "the " + header->first + " header" : "a password";
     if (!parts.ok) return "refused to send " + what + " to an address that cannot be read";

@@ -29,7 +29,18 @@ std::vector<WebRequests*>& LiveServices() {
     return live;
 }
 
-WebResponse ResponseOf(const emscripten_fetch_t* fetch) {
+WebResponse Refused(std::string why) {
+    WebResponse response;
+    response.result = WebRequestResult::ConnectionError;
+    response.error = std::move(why);
+    return response;
+}
+
+// The browser hands the whole body over at the end; one past the request's limit fails
+// as on the desktop, where the transfer is cut off at the limit.
+WebResponse ResponseOf(const emscripten_fetch_t* fetch, size_t maxBodyBytes) {
+    if (static_cast<uint64_t>(fetch->numBytes) > maxBodyBytes)
+        return Refused("the response body is longer than the limit of " + std::to_string(maxBodyBytes) + " bytes");
     WebResponse response;
     response.responseCode = fetch->status;
     if (fetch->data && fetch->numBytes > 0) response.text.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
@@ -65,15 +76,17 @@ std::shared_ptr<WebRequestOperation> WebRequests::Send(WebRequest request, WebRe
 }
 
 WebResponse WebRequests::SendBlocking(const WebRequest&) {
-    WebResponse response;
-    response.result = WebRequestResult::ConnectionError;
-    response.error = "a blocking request cannot run in the browser";
-    return response;
+    return fetch_detail::Refused("a blocking request cannot run in the browser");
 }
 
 std::shared_ptr<WebRequestOperation> WebRequests::Start(WebRequest request, WebRequestOperation::Callback onCompleted) {
     auto op = std::make_shared<WebRequestOperation>(std::move(request), std::move(onCompleted));
     ++pending_;
+    if (auto fault = op->request().CredentialFault(); !fault.empty()) {
+        Debug::LogWarning("[WebRequests] " + fault);
+        finished_.push_back({op, fetch_detail::Refused(fault)});
+        return op;
+    }
     incoming_.push_back(op);  // in flight; taken out when it answers
 
     auto* transfer = new fetch_detail::Transfer{this, op, {}, {}};
@@ -103,7 +116,7 @@ std::shared_ptr<WebRequestOperation> WebRequests::Start(WebRequest request, WebR
             WebRequests& self = *t->owner;
             auto it = std::find(self.incoming_.begin(), self.incoming_.end(), t->op);
             if (it != self.incoming_.end()) self.incoming_.erase(it);
-            self.finished_.push_back({t->op, t->op->aborted() ? WebResponse{} : fetch_detail::ResponseOf(fetch)});
+            self.finished_.push_back({t->op, t->op->aborted() ? WebResponse{} : fetch_detail::ResponseOf(fetch, t->op->request().maxBodyBytes)});
         }
         emscripten_fetch_close(fetch);
     };

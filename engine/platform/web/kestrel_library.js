@@ -39,6 +39,17 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(urlPtr), "_blank", "noopener");
   },
 
+  // The browser's own reading of an address, the one its fetch goes by: -1 when it
+  // cannot read it, else 1 when the address carries a password (0 when not), with the
+  // scheme (no colon) and host written to the buffers.
+  kestrel_web_split_url: function(urlPtr, schemePtr, schemeSize, hostPtr, hostSize) {
+    var u;
+    try { u = new URL(UTF8ToString(urlPtr)); } catch (e) { return -1; }
+    stringToUTF8(u.protocol.replace(/:$/, "").toLowerCase(), schemePtr, schemeSize);
+    stringToUTF8(u.hostname, hostPtr, hostSize);
+    return u.password !== "" ? 1 : 0;
+  },
+
   kestrel_web_online: function() { return navigator.onLine ? 1 : 0; },
 
   kestrel_web_watch_online: function() {

@@ -4,6 +4,7 @@ extern "C" {
 void kestrel_web_mount(const char* path);
 void kestrel_web_save();
 void kestrel_web_open_url(const char* url);
+int kestrel_web_split_url(const char* url, char* scheme, int schemeSize, char* host, int hostSize);
 int kestrel_web_online();
 void kestrel_web_watch_online();
 int kestrel_web_held();
