@@ -50,7 +50,7 @@ endfunction()
 # Desktop-only pieces: libcurl transfers, the SDL window, SDL_ttf and SDL_mixer.
 kestrel_web_module(kestrel_engine
   DIRS engine/core engine/content engine/store engine/input engine/net engine/tween engine/pool
-       engine/ai engine/physics engine/render engine/ui engine/audio engine/platform/headless
+       engine/ai engine/physics engine/render engine/ui engine/audio engine/platform/process engine/platform/headless
   EXCLUDE engine/net/curl_transfer.cpp engine/net/web_requests.cpp engine/net/url_parts.cpp)
 kestrel_web_module(kestrel_engine_web
   DIRS engine/platform/sdl engine/platform/web

@@ -1,5 +1,7 @@
 // kestrel in the browser: the same game as the desktop binary on the page's canvas,
 // its records kept in the browser, its content packed with the page.
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -11,6 +13,7 @@
 #include "engine/platform/web/web_app.h"
 #include "engine/ui/ui_locator.h"
 #include "game/battlefield/field_script_drag.h"
+#include "game/common/date_clock.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/records/record_json.h"
 #include "game/game_setup.h"
@@ -33,16 +36,28 @@ engine::headless::ScriptHooks GameScriptHooks() {
         records["SaveGameData"] = nlohmann::json::parse(RecordJson::Write(data.SaveGameData), nullptr, false);
         return records;
     };
+    // `clock +2h`: the wall clock the game reads (offline earnings, day counts).
+    hooks.advanceClock = [](double seconds) -> engine::Result<double> {
+        auto& clock = engine::Engine::Current().Service<Puzzle::DateClock>();
+        clock.Advance(std::chrono::duration_cast<Puzzle::DateTime::TimeSpan>(std::chrono::duration<double>(seconds)));
+        return std::chrono::duration<double>(clock.offset()).count();
+    };
     return hooks;
 }
 
 void StartGame() {
     engine::EngineOptions options;
-    options.seed = static_cast<uint64_t>(std::random_device{}());
+    // The page's address may fix the seed and move the wall clock, as the desktop's
+    // --seed and --clock do (the page's tests replay journeys so).
+    const double seed = kestrel_web_query_number("seed");
+    options.seed = std::isfinite(seed) && seed >= 0 ? static_cast<uint64_t>(seed) : static_cast<uint64_t>(std::random_device{}());
     options.dataDir = kDataDir;
     // The engine lives as long as the page: frames keep running after this returns.
     static std::unique_ptr<engine::Engine> eng;
     eng = std::make_unique<engine::Engine>(options);
+    if (const double clock = kestrel_web_query_number("clock"); std::isfinite(clock) && clock > 0)
+        eng->Service<Puzzle::DateClock>().Advance(
+            std::chrono::duration_cast<Puzzle::DateTime::TimeSpan>(std::chrono::duration<double>(clock)));
     RegisterGameScenes();
     engine::web::WebOptions web;
     web.firstScene = FirstSceneName();

@@ -23,10 +23,13 @@ int StoreFiles::Close(int fd) { return ::close(fd); }
 int StoreFiles::Rename(const char* from, const char* to) { return ::rename(from, to); }
 
 int StoreFiles::RenameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
     const int rc = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
     if (rc == 0 || (errno != EINVAL && errno != ENOSYS)) return rc;
-    // A file system without the flag: the one running game holds the data folder's lock,
-    // so nothing else makes `to` between the look and the rename.
+#endif
+    // A file system or C library (the browser build's) without the flag: the one running
+    // game holds the data folder's lock, so nothing else makes `to` between the look and
+    // the rename.
     struct stat st {};
     if (::lstat(to, &st) == 0) {
         errno = EEXIST;

@@ -142,6 +142,64 @@ async function playerJourney(browser, base) {
   await page.close();
 }
 
+// The journeys of tests/journeys, each on a fresh profile: a `restart` line reloads the
+// page on the same stored data. A journey that needs what a page cannot give (a local
+// server, environment variables) is skipped and said so.
+function readJourney(file) {
+  const lines = fs.readFileSync(file, "utf8").split("\n");
+  const journey = { seed: "1", skip: null, parts: [] };
+  const cuts = [];
+  lines.forEach((line, i) => {
+    const t = line.trim();
+    if (t === "restart") cuts.push(i);
+    const m = /^#:\s*(\S+)\s*(.*)$/.exec(t);
+    if (!m) return;
+    if (m[1] === "seed") journey.seed = m[2].trim();
+    else journey.skip = `its "#: ${m[1]}" line needs the desktop runner`;
+  });
+  // Each part keeps the other parts' lines as blanks, so errors name the file's lines.
+  const bounds = [-1, ...cuts, lines.length];
+  for (let p = 0; p + 1 < bounds.length; p++)
+    journey.parts.push(lines.map((l, i) => (i > bounds[p] && i < bounds[p + 1] ? l : "")).join("\n"));
+  return journey;
+}
+
+async function playJourney(browser, base, file) {
+  const name = path.basename(file, ".ks");
+  const journey = readJourney(file);
+  if (journey.skip) {
+    console.log(`skipped: journey ${name}: ${journey.skip}`);
+    return;
+  }
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  page.on("pageerror", (e) => console.log(`  page error: ${e.message}`));
+  let clock = 0;
+  try {
+    for (let p = 0; p < journey.parts.length; p++) {
+      const url = `${base}?hold&seed=${encodeURIComponent(journey.seed)}${clock > 0 ? `&clock=${clock}` : ""}`;
+      await page.goto(url, { waitUntil: "load" });
+      await waitFor(page, "the game to start", () => page.evaluate(() =>
+        typeof Module !== "undefined" && Module.kestrelStarted === true), 60);
+      const out = await page.evaluate((text) =>
+        Module.ccall("kestrel_run_script", "string", ["string"], [text]), journey.parts[p]);
+      const lines = out.trim().split("\n").map((l) => { try { return JSON.parse(l); } catch (e) { return {}; } });
+      for (const l of lines) if (l.cmd === "clock" && typeof l.offset === "number") clock = l.offset;
+      const last = lines[lines.length - 1];
+      if (!last.ok) throw new Error(last.error || "the script did not finish");
+      if (p + 1 < journey.parts.length)
+        await waitFor(page, "the progress to be stored", () => savesSettled(page), 30);
+    }
+    await shot(page, `journey-${name}.png`, `the last frame of the journey ${name}`);
+    ok(`journey ${name} (${journey.parts.length} part${journey.parts.length > 1 ? "s" : ""})`);
+  } catch (e) {
+    fail(`journey ${name}: ${e.message}`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   fs.mkdirSync(OUT_DIR, { recursive: true });
   for (const f of fs.readdirSync(OUT_DIR)) if (f.endsWith(".png")) fs.unlinkSync(path.join(OUT_DIR, f));
@@ -156,9 +214,17 @@ async function main() {
            "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--disable-dev-shm-usage"],
   });
   try {
-    await playerJourney(browser, base);
-  } catch (e) {
-    fail(`the player journey: ${e.message}`);
+    try {
+      await playerJourney(browser, base);
+    } catch (e) {
+      fail(`the player journey: ${e.message}`);
+    }
+    const dir = path.join(ROOT, "tests/journeys");
+    const only = process.env.WEB_TEST_JOURNEYS ?? "";  // names, comma-separated; "" for none
+    for (const f of fs.readdirSync(dir).filter((f) => f.endsWith(".ks")).sort()) {
+      if (only !== undefined && !only.split(",").includes(path.basename(f, ".ks"))) continue;
+      await playJourney(browser, base, path.join(dir, f));
+    }
   } finally {
     await browser.close();
     server.close();

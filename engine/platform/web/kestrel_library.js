@@ -50,6 +50,14 @@ mergeInto(LibraryManager.library, {
     return u.password !== "" ? 1 : 0;
   },
 
+  // A number from the page's address (?seed=1&clock=7200), NaN when absent.
+  kestrel_web_query_number: function(namePtr) {
+    var v = new URLSearchParams(location.search).get(UTF8ToString(namePtr));
+    return v === null || v === "" ? NaN : Number(v);
+  },
+
+  kestrel_web_started: function() { Module["kestrelStarted"] = true; },
+
   kestrel_web_online: function() { return navigator.onLine ? 1 : 0; },
 
   kestrel_web_watch_online: function() {

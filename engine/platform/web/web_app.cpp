@@ -202,6 +202,7 @@ bool RunInBrowser(const WebOptions& options, headless::ScriptHooks hooks) {
     if (!options.firstScene.empty()) SceneManager::LoadScene(options.firstScene);
     p.last = emscripten_get_now();
     emscripten_set_main_loop(BrowserFrame, 0, 0);
+    kestrel_web_started();
     return true;
 }
 
@@ -246,8 +247,8 @@ EMSCRIPTEN_KEEPALIVE const char* kestrel_records() {
     return out.c_str();
 }
 
-// Runs a headless script on the running game in fixed frames of 1/60 s, drawn, holding
-// the page until it ends; returns the runner's JSON lines, then a last line
+// Runs a headless script on the running game in fixed frames of 1/60 s, holding the
+// page until it ends; returns the runner's JSON lines, then a last line
 // {"ok": bool, "error": text}.
 EMSCRIPTEN_KEEPALIVE const char* kestrel_run_script(const char* text) {
     using namespace engine::web::web_app_detail;
@@ -260,7 +261,13 @@ EMSCRIPTEN_KEEPALIVE const char* kestrel_run_script(const char* text) {
         last["error"] = parsed.error();
     } else {
         engine::headless::ScriptHooks hooks = p.hooks;
-        hooks.stepFrame = [] { Step(engine::headless::ScriptRunner::kStep); };
+        // Frames as fast as the game runs them: drawn only for a screenshot and at the end.
+        hooks.stepFrame = [] {
+            UpdateSize();
+            engine::Engine::Current().Frame(engine::headless::ScriptRunner::kStep);
+            engine::web::PersistentFolder::SaveIfChanged();
+            ++P().frames;
+        };
         hooks.screenshot = [](const std::string& file) {
             Render();
             return engine::sdl::FrameImage::Capture(P().drawableW, P().drawableH).WritePng(file);
@@ -270,6 +277,7 @@ EMSCRIPTEN_KEEPALIVE const char* kestrel_run_script(const char* text) {
         last["ok"] = outcome.ok;
         if (!outcome.ok) last["error"] = outcome.error;
     }
+    Render();
     out = lines.str() + last.dump() + "\n";
     return out.c_str();
 }
