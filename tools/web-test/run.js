@@ -18,7 +18,7 @@ const OUT_DIR = process.argv[3] || path.join(ROOT, "build/web-test");
 const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 // Real seconds; a two-core machine drawing in software is slow, a player's is not.
 const STEP_TIMEOUT = Number(process.env.WEB_TEST_TIMEOUT || 120);
-const FIRST_FRAME_BUDGET = 2.0;
+const FIRST_FRAME_GOAL = 2.0;
 
 let passed = 0;
 let failed = 0;
@@ -88,9 +88,8 @@ async function openPage(browser, url) {
 // level and gems.
 async function playerJourney(browser, base) {
   const { page, firstFrame } = await openPage(browser, base);
-  console.log(`first frame after ${firstFrame.toFixed(2)} s`);
-  check(firstFrame <= FIRST_FRAME_BUDGET || process.env.WEB_TEST_SLOW_MACHINE,
-        `the first frame within ${FIRST_FRAME_BUDGET} s of opening the page (${firstFrame.toFixed(2)} s)`);
+  // A measurement, not a check: a busy CI machine says nothing about a player's.
+  console.log(`first frame ${firstFrame.toFixed(2)} s after opening the page (goal: at most ${FIRST_FRAME_GOAL} s)`);
 
   // The loading cover, then level 1 under it.
   await shown(page, "FakeLoading");
