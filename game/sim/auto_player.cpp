@@ -1,6 +1,7 @@
 #include "game/sim/auto_player.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -121,10 +122,18 @@ bool Affordable(Race race) {
 std::optional<Policy> ParsePolicy(std::string_view name) {
     if (name == "frugal") return Policy::Frugal;
     if (name == "engaged") return Policy::Engaged;
+    if (name == "casual") return Policy::Casual;
     return std::nullopt;
 }
 
-const char* ToString(Policy policy) { return policy == Policy::Frugal ? "frugal" : "engaged"; }
+const char* ToString(Policy policy) {
+    switch (policy) {
+        case Policy::Frugal: return "frugal";
+        case Policy::Engaged: return "engaged";
+        case Policy::Casual: return "casual";
+    }
+    return "frugal";
+}
 
 AutoPlayer::AutoPlayer(Policy policy, std::function<void()> stepFrame, std::function<bool()> videoReady)
     : policy_(policy), stepFrame_(std::move(stepFrame)), videoReady_(std::move(videoReady)) {
@@ -197,6 +206,11 @@ AutoPlayer::Action AutoPlayer::Step() {
         if (Covered(name)) return Action::Wait;
 
     if (Buy()) return Action::Buy;
+    if (policy_ == Policy::Casual) {
+        if (MergeNeighbours(*game)) return Action::Merge;
+        if (Tap("fightButton")) return Action::Fight;
+        return Action::Wait;
+    }
     if (Merge(*game)) return Action::Merge;
     if (MakeRoom(*game)) return Action::MakeRoom;
     if (Formation(*game)) return Action::Formation;
@@ -213,7 +227,8 @@ bool AutoPlayer::CollectResult() {
     if (popup == Defeat() && Visible("retryButton")) {
         if (levels_[PlayingLevel()].bossAttempts <= kBossRetries) return Tap("retryButton");
     }
-    if (Pressable("moreGemButton")) {
+    // The casual player skips the wheel after a defeat, to fight again at once.
+    if (Pressable("moreGemButton") && !(policy_ == Policy::Casual && popup == Defeat())) {
         const bool free = !Records().SaveGameData.receiveFreeSpin;
         if ((free || (policy_ == Policy::Engaged && VideoReady())) && Tap("moreGemButton")) return true;
     }
@@ -230,7 +245,8 @@ bool AutoPlayer::AcceptBoss() {
 bool AutoPlayer::ClaimFreeUnit() {
     Controllers::PopupFreeUnit* popup = Popups() ? Popups()->PopupFreeUnit.get() : nullptr;
     if (!popup || !popup->IsShowing()) return false;
-    const bool melee = CountOf(Race::Melee) <= CountOf(Race::Ranger);
+    const bool melee =
+        policy_ == Policy::Casual ? casualRace_ == Race::Melee : CountOf(Race::Melee) <= CountOf(Race::Ranger);
     if (Tap(melee ? "meleeUnit" : "rangerUnit")) Tap("claimButton");
     return true;
 }
@@ -272,6 +288,13 @@ bool AutoPlayer::DismissPopups() {
 bool AutoPlayer::Buy() {
     const auto& units = Units();
     if (static_cast<int>(units.size()) >= kCells) return false;
+    if (policy_ == Policy::Casual) {
+        // One race at a time: this phase's race while it is affordable, nothing else.
+        const int64_t before = Records().UserData.Gem();
+        const size_t count = units.size();
+        return Tap(casualRace_ == Race::Melee ? "buyBeastGemButton" : "buyHumanGemButton") &&
+               (Units().size() > count || Records().UserData.Gem() != before);
+    }
     const Race first = PreferredRace();
     const Race second = first == Race::Melee ? Race::Ranger : Race::Melee;
     const int64_t before = Records().UserData.Gem();
@@ -332,6 +355,31 @@ bool AutoPlayer::Merge(GameController& game) {
                 for (size_t b = 0; b < cells.size(); ++b)
                     if (a != b && !Refused(game, cells[a], cells[b])) return Drag(game, cells[a], cells[b]) || true;
         }
+    }
+    return false;
+}
+
+bool AutoPlayer::MergeNeighbours(GameController& game) {
+    // Two equal units side by side in a row, or one behind the other: the first such
+    // pair in cell order, the later cell dragged onto the earlier.
+    const auto& units = Units();
+    for (const auto& [cell, unit] : units) {
+        if (unit.level > kHighestMergeLevel) continue;
+        for (int other : {cell % kRowLength + 1 < kRowLength ? cell + 1 : -1, cell + kRowLength}) {
+            auto it = units.find(other);
+            if (other < 0 || other >= kCells || it == units.end() || !(it->second == unit)) continue;
+            if (Refused(game, other, cell)) continue;
+            return Drag(game, other, cell) || true;
+        }
+    }
+    // A full grid with no such pair: only now does it look further, and merge the first
+    // equal pair wherever the two stand.
+    if (static_cast<int>(units.size()) < kCells) return false;
+    for (auto a = units.begin(); a != units.end(); ++a) {
+        if (a->second.level > kHighestMergeLevel) continue;
+        for (auto b = std::next(a); b != units.end(); ++b)
+            if (b->second == a->second && !Refused(game, b->first, a->first))
+                return Drag(game, b->first, a->first) || true;
     }
     return false;
 }
@@ -450,6 +498,9 @@ void AutoPlayer::Observe() {
     lastVideo_ = video;
 
     const bool playing = game && game->IsPlaying();
+    // The casual player turns to the other race when its own fills the grid.
+    if (playing && !lastPlaying_ && policy_ == Policy::Casual && static_cast<int>(Units().size()) >= kCells)
+        casualRace_ = casualRace_ == Race::Melee ? Race::Ranger : Race::Melee;
     if (playing && !lastPlaying_) {
         battleLevel_ = level;
         battleStartFrame_ = frames_;

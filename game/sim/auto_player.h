@@ -25,6 +25,16 @@
 //      to make room for a purchase that merges at once; Melee units forward and
 //      Rangers back by dragging; the automatic formation once per battle when it is
 //      unlocked (and free, or for a video the policy watches); Fight.
+//
+// Three players. `frugal` never watches a video; `engaged` watches every one offered.
+// `casual` stands for a weaker player: it watches no video and spends its gems on one
+// race at a time (Melee first, the other race once a full grid stops it; a free unit
+// is of that race too), leaves each unit in the cell
+// it was bought into (the first free one), merges only two equal units that stand
+// next to each other in a row or a column (any equal pair only once the grid is full
+// and no such pair stands), never deletes a unit nor uses the
+// automatic formation, and after a defeat goes straight back into the fight (a lost
+// boss fight retried, the reward skipped).
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,6 +43,7 @@
 #include <utility>
 
 #include "engine/core/object.h"
+#include "game/common/race.h"
 #include "game/sim/sim_run_result.h"
 
 namespace Puzzle {
@@ -41,7 +52,7 @@ class GameController;
 
 namespace Puzzle::Sim {
 
-enum class Policy { Frugal, Engaged };
+enum class Policy { Frugal, Engaged, Casual };
 std::optional<Policy> ParsePolicy(std::string_view name);
 const char* ToString(Policy policy);
 
@@ -49,8 +60,8 @@ class AutoPlayer {
 public:
     enum class Action { Wait, Collect, Boss, Claim, Dismiss, Buy, Merge, MakeRoom, Arrange, Formation, Fight };
 
-    // Boss fights retried after a defeat, per boss level.
-    static constexpr int kBossRetries = 2;
+    // Boss fights retried after a defeat, per boss level: four fights in all.
+    static constexpr int kBossRetries = 3;
 
     // `stepFrame` runs one frame (default: the current engine, 1/60 s); `videoReady`
     // tells whether a rewarded video can play now (default: the ad service).
@@ -85,6 +96,7 @@ private:
     bool DismissPopups();
     bool Buy();
     bool Merge(GameController& game);
+    bool MergeNeighbours(GameController& game);
     bool MakeRoom(GameController& game);
     bool Arrange(GameController& game);
     bool Formation(GameController& game);
@@ -96,6 +108,8 @@ private:
     void EndBattle(bool won);
 
     Policy policy_;
+    // The race the casual player buys now.
+    Entity::Race casualRace_ = Entity::Race::Melee;
     std::function<void()> stepFrame_;
     std::function<bool()> videoReady_;
     std::map<int, LevelRecord> levels_;

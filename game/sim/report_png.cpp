@@ -259,4 +259,110 @@ bool WriteReportPng(const std::string& path, const SimSettings& settings, const 
     return !ec;
 }
 
+bool WriteCurvePng(const std::string& path, const SimSettings& settings, const std::vector<LevelSummary>& frugal,
+                   const std::vector<LevelSummary>& engaged, const std::vector<LevelSummary>& casual) {
+    constexpr Rgb kFrugal{41, 98, 180};
+    constexpr Rgb kEngaged{39, 150, 86};
+    constexpr Rgb kCasual{230, 140, 20};
+    constexpr Rgb kBand{232, 240, 250};
+    const int height = kTop + 3 * kPanelHeight + 3 * kPanelGap + 80;
+    PngCanvas c(kWidth, height, kWhite);
+    c.Text(kLeft, 42,
+           fmt::format("The curve by player: levels {}..{}, seed {}, tables {}", settings.firstLevel,
+                       settings.lastLevel, settings.seed, settings.tables),
+           30, kInk);
+    c.FillRect(kLeft + kPlotWidth - 160, 22, kLeft + kPlotWidth - 140, 42, kBossBand);
+    c.Text(kLeft + kPlotWidth - 132, 40, "boss level", 18, kInk);
+    struct Player {
+        const char* name;
+        const std::vector<LevelSummary>* levels;
+        Rgb colour;
+    };
+    std::vector<Player> players;
+    for (const Player& p : {Player{"frugal", &frugal, kFrugal}, Player{"engaged", &engaged, kEngaged},
+                            Player{"casual", &casual, kCasual}})
+        if (!p.levels->empty() && p.levels->size() == frugal.size()) players.push_back(p);
+    std::vector<std::pair<std::string, Rgb>> legend;
+    for (const Player& p : players) legend.emplace_back(p.name, p.colour);
+    const bool dots = frugal.size() <= 40;
+
+    // Difficulty: the block band of ordinary levels, each player's first-attempt wins.
+    Panel d(c, kTop + kPanelGap, frugal);
+    d.Title("Difficulty: first-attempt wins");
+    auto difficultyLegend = legend;
+    difficultyLegend.emplace_back("frugal boss fights", kBoss);
+    d.Legend(difficultyLegend);
+    d.BossBands();
+    auto rate = [&d](double v) { return d.Linear(v, 1.0); };
+    c.FillRect(kLeft, rate(0.9), kLeft + kPlotWidth, rate(0.55), kBand);
+    d.LinearAxis(1.0, 0.25, false, "first-attempt wins", [](double v) { return fmt::format("{:g}%", v * 100); });
+    for (const Player& p : players) {
+        Panel line(c, kTop + kPanelGap, *p.levels);
+        line.Series(
+            [](const LevelSummary& s) {
+                return s.runsPlayed > 0 ? std::optional<double>(s.firstAttemptWinRate) : std::nullopt;
+            },
+            rate, p.colour, 2.5, dots);
+    }
+    for (size_t i = 0; i < frugal.size(); ++i)
+        if (frugal[i].boss && frugal[i].bossRunsFought > 0) {
+            const double x = d.X(i), y = rate(frugal[i].bossFirstAttemptWinRate);
+            c.Line(x - 8, y, x, y - 8, kBoss, 3);
+            c.Line(x, y - 8, x + 8, y, kBoss, 3);
+            c.Line(x + 8, y, x, y + 8, kBoss, 3);
+            c.Line(x, y + 8, x - 8, y, kBoss, 3);
+        }
+    d.LevelAxis();
+
+    // Economy.
+    Panel e(c, kTop + 2 * kPanelGap + kPanelHeight, frugal);
+    std::vector<std::function<double(const LevelSummary&)>> values{[](const LevelSummary& s) { return s.gemsEarned; },
+                                                                   [](const LevelSummary& s) { return s.unitPrice; }};
+    double lo = 1e18, hi = 0;
+    for (const Player& p : players) {
+        const auto [a, b] = LogRange(*p.levels, values);
+        lo = std::min(lo, a);
+        hi = std::max(hi, b);
+    }
+    if (hi <= lo) lo = 0, hi = 1;
+    e.Title("Economy: gems earned per level");
+    auto economyLegend = legend;
+    economyLegend.emplace_back("unit price (frugal)", kSpent);
+    e.Legend(economyLegend);
+    e.BossBands();
+    e.LogAxis(lo, hi, "gems per level");
+    auto gems = [&e, lo, hi](double v) { return e.Log(v, lo, hi); };
+    e.Series([](const LevelSummary& s) { return Positive(s.unitPrice); }, gems, kSpent, 2, false);
+    for (const Player& p : players) {
+        Panel line(c, kTop + 2 * kPanelGap + kPanelHeight, *p.levels);
+        line.Series([](const LevelSummary& s) { return Positive(s.gemsEarned); }, gems, p.colour, 2.5, false);
+    }
+    e.LevelAxis();
+
+    // Battle lengths.
+    Panel b(c, kTop + 3 * kPanelGap + 2 * kPanelHeight, frugal);
+    double longest = 50;
+    for (const Player& p : players)
+        for (const LevelSummary& s : *p.levels) longest = std::max(longest, s.battleSeconds);
+    const double step = NiceStep(longest);
+    const double top = std::ceil(longest / step) * step;
+    b.Title("Battle length (mean per level)");
+    b.Legend(legend);
+    b.BossBands();
+    auto seconds = [&b, top](double v) { return b.Linear(v, top); };
+    c.FillRect(kLeft, seconds(45), kLeft + kPlotWidth, seconds(10), kBand);
+    b.LinearAxis(top, step, false, "seconds", [](double v) { return fmt::format("{:g}", v); });
+    for (const Player& p : players) {
+        Panel line(c, kTop + 3 * kPanelGap + 2 * kPanelHeight, *p.levels);
+        line.Series([](const LevelSummary& s) { return Positive(s.battleSeconds); }, seconds, p.colour, 2.5, dots);
+    }
+    b.LevelAxis();
+
+    const std::string temp = path + ".tmp";
+    if (!c.Save(temp)) return false;
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    return !ec;
+}
+
 }  // namespace Puzzle::Sim

@@ -16,4 +16,12 @@ namespace Puzzle::Sim {
 // False when the file cannot be written. Without the font the plot has no text.
 bool WriteReportPng(const std::string& path, const SimSettings& settings, const std::vector<LevelSummary>& levels);
 
+// curve.png of `kestrel sim --check`: the three players side by side, three panels
+// against the level: difficulty (first-attempt wins of each player, the frugal
+// player's boss fights, the band the curve aims at), economy (gems earned per level by
+// each player, the unit price) and battle lengths (each player's mean, the band).
+// A player without runs is left out.
+bool WriteCurvePng(const std::string& path, const SimSettings& settings, const std::vector<LevelSummary>& frugal,
+                   const std::vector<LevelSummary>& engaged, const std::vector<LevelSummary>& casual);
+
 }  // namespace Puzzle::Sim

@@ -1,9 +1,18 @@
 #pragma once
 // `kestrel sim`: balance runs of the real game, played headless by the auto-player.
 //
-//   kestrel sim --levels 1..10 --runs 4 --policy frugal --seed 1 [--out DIR] [--jobs J]
-//               [--battle-speed 1|3|5] [--log-memory]
-//   kestrel sim --check [--runs N] [--jobs J]      the balance gate (balance_check.h)
+//   kestrel sim --levels 1..10 --runs 4 --policy frugal|engaged|casual --seed 1 [--out DIR]
+//               [--jobs J] [--shard K/N] [--battle-speed 1|3|5] [--log-memory]
+//   kestrel sim merge DIR... [--out DIR]           the shards' reports into the batch's
+//   kestrel sim --check [--curve] [--runs N] [--engaged-runs N] [--casual-runs N] [--jobs J]
+//                                                  the balance gate (balance_check.h)
+//
+// `--shard K/N` plays only runs floor((K-1)R/N) .. floor(KR/N) - 1 of the R asked for
+// (same seeds as in the whole batch) and says so in its report.json, with the seed,
+// levels, policy and a digest of the tables. `merge` checks that the folders are
+// shards of one batch holding each of its runs once, then writes the report one
+// unsharded run would have written, byte for byte. --check plays the frugal, engaged
+// and casual players and writes DIR/frugal, DIR/engaged, DIR/casual and DIR/curve.png.
 //
 // Run i plays from a first start with seed S + i until it passes the last level asked
 // for, in its own worker process (the binary again, as `kestrel sim-worker ...`; one
@@ -45,7 +54,14 @@ private:
     int battleSpeed_ = 1;
     bool logMemory_ = false;
     bool check_ = false;
+    bool curve_ = false;
+    int engagedRuns_ = 2;
+    int casualRuns_ = 3;
+    std::string shardText_;
+    std::vector<std::string> mergeDirs_;
+    std::string mergeOut_ = "sim-out";
     CLI::App* command_ = nullptr;
+    CLI::App* merge_ = nullptr;
 };
 
 // `kestrel sim-worker`, which `sim` starts once per run: one run, its result written

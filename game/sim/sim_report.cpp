@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/resources.h"
 #include "game/sim/report_png.h"
 
 namespace Puzzle::Sim {
@@ -205,15 +206,81 @@ nlohmann::json ReportJson(const SimSettings& settings, const std::vector<LevelSu
         if (run.stuck) ++stuck;
         if (!run.error.empty()) ++failed;
     }
-    return {{"levels", {settings.firstLevel, settings.lastLevel}},
-            {"runs", settings.runs},
-            {"policy", settings.policy},
-            {"seed", settings.seed},
-            {"stuckRuns", stuck},
-            {"failedRuns", failed},
-            {"bossLevels", bossLevels},
-            {"perLevel", perLevel},
-            {"runResults", all}};
+    nlohmann::json report = {{"levels", {settings.firstLevel, settings.lastLevel}},
+                             {"runs", settings.runs},
+                             {"policy", settings.policy},
+                             {"seed", settings.seed},
+                             {"tables", settings.tables}};
+    if (settings.shards > 0)
+        report["shard"] = {
+            {"index", settings.shard}, {"count", settings.shards}, {"runs", {settings.firstRun, settings.lastRun}}};
+    report.update(nlohmann::json{{"stuckRuns", stuck},
+                                 {"failedRuns", failed},
+                                 {"bossLevels", bossLevels},
+                                 {"perLevel", perLevel},
+                                 {"runResults", all}});
+    return report;
+}
+
+std::string TablesVersion() {
+    // FNV-1a over the three assets' bytes, each preceded by its name.
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](std::string_view bytes) {
+        for (unsigned char c : bytes) {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const char* name : {"KestrelGDL.json", "LevelGDL.json", "BossGDL.json"}) {
+        mix(name);
+        const auto text = engine::Resources::ReadText(name);
+        mix(text ? std::string_view(*text) : std::string_view("(missing)"));
+    }
+    return fmt::format("{:016x}", hash);
+}
+
+LoadedReport ReadReportJson(const std::string& path) {
+    LoadedReport loaded;
+    std::ifstream in(path);
+    if (!in) {
+        loaded.error = "cannot read " + path;
+        return loaded;
+    }
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        loaded.error = path + " is not a report";
+        return loaded;
+    }
+    try {
+        SimSettings& s = loaded.settings;
+        s.firstLevel = json.at("levels").at(0).get<int>();
+        s.lastLevel = json.at("levels").at(1).get<int>();
+        s.runs = json.at("runs").get<int>();
+        s.policy = json.at("policy").get<std::string>();
+        s.seed = json.at("seed").get<unsigned long long>();
+        s.tables = json.value("tables", std::string());
+        if (json.contains("shard")) {
+            const auto& shard = json.at("shard");
+            s.shard = shard.at("index").get<int>();
+            s.shards = shard.at("count").get<int>();
+            s.firstRun = shard.at("runs").at(0).get<int>();
+            s.lastRun = shard.at("runs").at(1).get<int>();
+        } else {
+            s.firstRun = 0;
+            s.lastRun = s.runs;
+        }
+        for (const auto& run : json.at("runResults")) {
+            auto result = RunResultFromJson(run);
+            if (!result) {
+                loaded.error = path + " holds a run that is not a run result";
+                return loaded;
+            }
+            loaded.runs.push_back(*result);
+        }
+    } catch (const nlohmann::json::exception&) {
+        loaded.error = path + " is not a report";
+    }
+    return loaded;
 }
 
 std::string ReportSvg(const std::vector<LevelSummary>& levels) {

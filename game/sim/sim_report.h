@@ -45,10 +45,27 @@ struct LevelSummary {
 struct SimSettings {
     int firstLevel = 1;
     int lastLevel = 1;
-    int runs = 1;
+    int runs = 1;  // of the whole batch, a shard's too
     std::string policy;
     unsigned long long seed = 1;
+    std::string tables;  // TablesVersion() of the tables played
+    // A shard plays runs firstRun..lastRun - 1 only, slice `shard` (from 1) of
+    // `shards`; 0 shards: the whole batch.
+    int shard = 0, shards = 0;
+    int firstRun = 0, lastRun = 0;
 };
+
+// A digest of the shipped tables the game loads (the three table assets under the
+// content root), so that runs of different tables are never mixed.
+std::string TablesVersion();
+
+// The settings and runs of a report.json; an error text instead when it is not one.
+struct LoadedReport {
+    SimSettings settings;
+    std::vector<RunResult> runs;
+    std::string error;
+};
+LoadedReport ReadReportJson(const std::string& path);
 
 std::vector<LevelSummary> Summarize(const std::vector<RunResult>& runs, int firstLevel, int lastLevel);
 

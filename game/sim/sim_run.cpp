@@ -13,13 +13,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/net/network_reachability.h"
+#include "engine/ui/ui_locator.h"
 #include "game/common/game_info.h"
 #include "game/game_setup.h"
 
 namespace Puzzle::Sim {
 namespace {
 
-constexpr long long kFramesPerLevel = 60LL * 60 * 10;
+// A casual player may fight a level eight times and its boss four, 45 s at most each.
+constexpr long long kFramesPerLevel = 60LL * 60 * 20;
 // Far beyond any battle of the curve (the gate allows 60 s on average).
 constexpr double kEndlessBattleSeconds = 180;
 
@@ -50,6 +52,18 @@ long ResidentKb() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
+}
+
+// The buttons on the screen now, to tell where a run stopped ("Fight, Buy (off), ...").
+std::string ShownButtons() {
+    std::string names;
+    for (const auto& element : engine::ui::UiLocator::Describe()) {
+        if (element.value("kind", "") != "Button") continue;
+        if (!names.empty()) names += ", ";
+        names += element.value("path", std::string("?"));
+        if (!element.value("interactable", true)) names += " (off)";
+    }
+    return names.empty() ? "none" : names;
 }
 
 }  // namespace
@@ -112,7 +126,7 @@ RunResult RunOne(const RunOptions& options) {
             else if (battles > 1)
                 result.stuckReason = fmt::format("{} battles fought there", battles);
             else
-                result.stuckReason = "no way forward";
+                result.stuckReason = "no way forward; buttons shown: " + ShownButtons();
         }
         // Levels past the last one asked for were only entered, never played.
         result.levels.erase(result.levels.upper_bound(options.lastLevel), result.levels.end());

@@ -17,7 +17,7 @@ struct RunOptions {
     Policy policy = Policy::Frugal;
     uint64_t seed = 1;      // the engine's seed for this run
     int runIndex = 0;
-    long long frameCap = 0;  // frames in all; 0: at most 10 minutes of play on any one level
+    long long frameCap = 0;  // frames in all; 0: at most 20 minutes of play on any one level
     int battleSpeed = 1;     // time scale of battles, as the debug menu sets it (1, 3 or 5)
     // Soak runs: one line on standard error per level entered, with the process's
     // resident memory ("sim: run R level L frame F rss_kb K").

@@ -140,6 +140,44 @@ TEST_F(AutoPlayerMovesTest, OnAFullGridItDeletesACheapUnitSoThatAPurchaseCarries
     EXPECT_FALSE(Game()->field->isDeleteMode) << "delete mode is left again";
 }
 
+// The casual player: only two equal units side by side merge (any pair once the grid
+// is full and no neighbours match), its gems go to one race, and nothing is moved.
+TEST_F(AutoPlayerMovesTest, TheCasualPlayerMergesOnlyNeighboursAndBuysOneRace) {
+    // Level-0 Melee units in cells 0 and 2 (a cell apart), level-1 Rangers in 10 and 11.
+    Start(kToolsLevel, 0, {{0, M(0)}, {2, M(0)}, {10, R(1)}, {11, R(1)}});
+    AutoPlayer player = Player(Policy::Casual);
+    auto actions = PlayToFight(player);
+    EXPECT_EQ(Count(actions, Action::Merge), 1);
+    EXPECT_EQ(Count(actions, Action::Arrange) + Count(actions, Action::Formation) + Count(actions, Action::MakeRoom),
+              0);
+    const std::vector<std::pair<int, int>> merged{{0, 2}, {1, 0}, {1, 0}};
+    EXPECT_EQ(Army(), merged) << "the Rangers merged, the Melee units a cell apart did not";
+    EXPECT_TRUE(Data().SaveGameData.Units.count(10)) << "the unit dragged went onto the earlier cell";
+
+    // Three purchases' worth: all of them Melee, each in the first free cell.
+    Launch();
+    Start(kToolsLevel, -3, {{2, M(3)}, {4, R(3)}});
+    AutoPlayer buyer = Player(Policy::Casual);
+    actions = PlayToFight(buyer);
+    EXPECT_GE(Count(actions, Action::Buy), 2);
+    for (const auto& [cell, unit] : Data().SaveGameData.Units)
+        if (cell != 2 && cell != 4) {
+            EXPECT_EQ(unit.race, Race::Melee) << "cell " << cell;
+        }
+    EXPECT_TRUE(Data().SaveGameData.Units.count(0)) << "the first purchase went into the first free cell";
+
+    // A full grid with one equal pair, far apart: it is merged.
+    Launch();
+    std::map<int, UnitEntity> full;
+    for (int cell = 0; cell < 15; ++cell) full[cell] = cell % 2 ? M(cell / 2) : R(cell / 2);
+    full[14] = M(0);  // the same as cell 1
+    Start(kToolsLevel, 0, full);
+    AutoPlayer jammed = Player(Policy::Casual);
+    actions = PlayToFight(jammed);
+    EXPECT_GE(Count(actions, Action::Merge), 1);
+    EXPECT_EQ(Data().SaveGameData.Units.size(), 14u) << "one merge: the level-1 Melee units it made stand apart";
+}
+
 struct FormationCase {
     const char* name;
     int levelIndex;

@@ -1,5 +1,5 @@
 // The balance gate on made-up runs: a sound curve passes, and each kind of fault is
-// named with its level (and run).
+// named with its level (and run); the designed curve of the three players likewise.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,8 +32,11 @@ std::vector<RunResult> SoundRuns() {
     return runs;
 }
 
+// The made-up levels are no tutorial: every one of them has the battle-length floor.
 std::vector<std::string> Check(const std::vector<RunResult>& runs) {
-    return Puzzle::Sim::CheckBalance(Puzzle::Sim::Summarize(runs, 1, kLevels), runs);
+    Puzzle::Sim::BalanceLimits limits;
+    limits.shortestBattleFrom = 1;
+    return Puzzle::Sim::CheckBalance(Puzzle::Sim::Summarize(runs, 1, kLevels), runs, limits);
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -116,6 +119,174 @@ TEST(BalanceCheckTest, AFallOfHalfTheWinsIsAChallengeNotAWall) {
     LoseFirstAttemptOfLevel3(runs, 1);
     EXPECT_TRUE(Check(runs).empty()) << Joined(Check(runs));
 }
+
+// The designed curve on made-up runs of the three players over levels 1..30: ten runs
+// each; frugal first-attempt wins climb down within each block towards the boss.
+namespace curve {
+
+using Puzzle::Sim::PolicyRuns;
+
+constexpr int kRuns = 10;
+constexpr int kLast = 30;
+// Frugal runs (of ten) that win each position of a block, 1..9, on the first attempt.
+constexpr int kBlockWins[9] = {10, 9, 8, 8, 9, 7, 6, 6, 5};
+
+struct Players {
+    std::vector<RunResult> frugal, engaged, casual;
+};
+
+std::vector<RunResult> Runs(const std::function<bool(int run, int level)>& firstWon) {
+    std::vector<RunResult> runs(kRuns);
+    for (int i = 0; i < kRuns; ++i) {
+        RunResult& run = runs[static_cast<size_t>(i)];
+        run.runIndex = i;
+        run.seed = static_cast<uint64_t>(10 + i);
+        for (int level = 1; level <= kLast; ++level) {
+            const bool won = firstWon(i, level);
+            LevelRecord r{.attempts = won ? 1 : 2,
+                          .passed = true,
+                          .firstAttemptWon = won,
+                          .battleSeconds = 20,
+                          .shortestBattle = 20,
+                          .longestBattle = 20,
+                          .gemsEarned = 300,
+                          .gemsEarnedEarly = 300,
+                          .unitPrice = 100};
+            if (level % 10 == 0) {
+                r.boss = true;
+                r.bossAttempts = i < 5 ? 1 : 2;  // half the runs beat the boss at once
+                r.bossWon = true;
+                r.bossFirstAttemptWon = i < 5;
+                r.bossBattleSeconds = 20.0 * r.bossAttempts;
+            }
+            run.levels[level] = r;
+        }
+    }
+    return runs;
+}
+
+Players Sound() {
+    Players p;
+    p.frugal = Runs([](int run, int level) {
+        if (level <= 10 || level % 10 == 0) return true;
+        return run < kBlockWins[(level - 1) % 10];
+    });
+    p.engaged = Runs([](int, int) { return true; });
+    p.casual = Runs([](int run, int level) { return level <= 10 || run % 2 == 0; });
+    return p;
+}
+
+std::vector<std::string> Check(const Players& p) {
+    auto of = [](const std::vector<RunResult>& runs) {
+        return PolicyRuns{Puzzle::Sim::Summarize(runs, 1, kLast), runs};
+    };
+    return Puzzle::Sim::CheckCurve(of(p.frugal), of(p.engaged), of(p.casual));
+}
+
+// Sets whether the frugal run won `level` on its first attempt, for runs 0..wins-1 yes.
+void FrugalWins(Players& p, int level, int wins) {
+    for (int i = 0; i < kRuns; ++i) {
+        LevelRecord& r = p.frugal[static_cast<size_t>(i)].levels[level];
+        r.firstAttemptWon = i < wins;
+        r.attempts = i < wins ? 1 : 2;
+    }
+}
+
+void BossFirstWins(Players& p, int level, int wins) {
+    for (int i = 0; i < kRuns; ++i) {
+        LevelRecord& r = p.frugal[static_cast<size_t>(i)].levels[level];
+        r.bossFirstAttemptWon = i < wins;
+        r.bossAttempts = i < wins ? 1 : 2;
+        r.bossBattleSeconds = 20.0 * r.bossAttempts;
+    }
+}
+
+TEST(CurveCheckTest, ASawToothCurvePasses) { EXPECT_TRUE(Check(Sound()).empty()) << Joined(Check(Sound())); }
+
+struct CurveFault {
+    const char* name;
+    std::function<void(Players&)> apply;
+    const char* expected;  // a line must contain this
+};
+
+class CurveFaults : public ::testing::TestWithParam<CurveFault> {};
+
+TEST_P(CurveFaults, AreNamedByLevelOrBlock) {
+    Players p = Sound();
+    GetParam().apply(p);
+    const auto failures = Check(p);
+    EXPECT_NE(Joined(failures).find(GetParam().expected), std::string::npos) << Joined(failures);
+}
+
+const CurveFault kCurveFaults[] = {
+    {"TeachingLevelLost", [](Players& p) { FrugalWins(p, 5, 6); },
+     "level 5: frugal first-attempt wins 60%, a teaching level wants 90% or more"},
+    {"BlockTooEasy",
+     [](Players& p) {
+         for (int level = 11; level < 20; ++level) FrugalWins(p, level, 10);
+     },
+     "levels 11..20: frugal first-attempt wins average 100% on ordinary levels (55%..90%)"},
+    {"BlockTooHard",
+     [](Players& p) {
+         for (int level = 21; level < 30; ++level) FrugalWins(p, level, level < 24 ? 5 : 3);
+     },
+     "levels 21..30: frugal first-attempt wins average 37% on ordinary levels"},
+    {"NoRelief",
+     [](Players& p) {
+         FrugalWins(p, 11, 8);
+         FrugalWins(p, 12, 8);
+         FrugalWins(p, 15, 8);
+     },
+     "levels 11..20: no relief level (frugal first-attempt wins of 90% or more)"},
+    {"NoClimb",
+     [](Players& p) {
+         for (int level = 11; level < 20; ++level) FrugalWins(p, level, kBlockWins[19 - level]);
+     },
+     "levels 11..20: no climb towards the boss: the first 3 levels won 57% on the first attempt, the last 3 "
+     "before the boss 90%"},
+    {"NoReliefAfterTheBoss", [](Players& p) { FrugalWins(p, 21, 4); },
+     "level 21: no relief after the boss: first-attempt wins 40%, 50% at level 19"},
+    {"BossTooEasy", [](Players& p) { BossFirstWins(p, 20, 10); },
+     "level 20: the boss fell to the first attempt in 100% of frugal runs (30%..70%)"},
+    {"BossTooHard", [](Players& p) { BossFirstWins(p, 30, 1); },
+     "level 30: the boss fell to the first attempt in 10% of frugal runs"},
+    {"BossBeyondFourFights",
+     [](Players& p) {
+         LevelRecord& r = p.frugal[3].levels[30];
+         r.bossAttempts = 4;
+         r.bossWon = false;
+     },
+     "level 30: run 3 (seed 13) did not beat the boss within 4 fights"},
+    {"EngagedNoBetter", [](Players& p) { p.engaged = p.frugal; },
+     "levels 11..20: the engaged player wins 76% on the first attempt, no more than the frugal one (76%)"},
+    {"CasualWall", [](Players& p) { p.casual[1].levels[17].attempts = 9; },
+     "casual: level 17: run 1 (seed 11) needed 9 battles (at most 8)"},
+    {"CasualStuck",
+     [](Players& p) {
+         p.casual[2].stuck = true;
+         p.casual[2].stuckAtLevel = 25;
+         p.casual[2].stuckReason = "12 battles fought there";
+         p.casual[2].levels[25].passed = false;
+         for (int level = 26; level <= kLast; ++level) p.casual[2].levels.erase(level);
+     },
+     "casual: level 25: run 2 (seed 12) got stuck there (12 battles fought there)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurveFaults, ::testing::ValuesIn(kCurveFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ten runs measure a rate to about 15 points: a boss won at once by two of them may
+// still be one of 30%, one won by one of them is not.
+TEST(CurveCheckTest, ARateCountsWithinOneStandardErrorOfItsBand) {
+    Players p = Sound();
+    BossFirstWins(p, 20, 2);
+    BossFirstWins(p, 30, 8);
+    EXPECT_TRUE(Check(p).empty()) << Joined(Check(p));
+    BossFirstWins(p, 20, 1);
+    EXPECT_NE(Joined(Check(p)).find("level 20: the boss fell"), std::string::npos);
+}
+
+}  // namespace curve
 
 }  // namespace
 }  // namespace kestrel::test

@@ -107,26 +107,35 @@ TEST(ReportPngTest, BossLevelsStandOnTheirShadedBand) {
         s.armyStrength = 2.0 + i;
         s.boss = (i + 1) % 10 == 0;
     }
-    const std::string path = (dir.path() / "report.png").string();
-    ASSERT_TRUE(Puzzle::Sim::WriteReportPng(path, {1, 20, 2, "frugal", 1}, levels));
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_GT(w, 1000);
-    EXPECT_GT(h, 1000);
-    // Below the title (whose legend shows a sample of it), the band colour fills two
-    // runs of columns: levels 10 and 20.
-    std::vector<bool> banded(static_cast<size_t>(w), false);
-    for (int y = 100; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = pixels + (y * w + x) * 3;
-            if (p[0] == 251 && p[1] == 222 && p[2] == 222) banded[static_cast<size_t>(x)] = true;
-        }
-    int bandColumns = 0;
-    for (int x = 0; x < w; ++x)
-        if (banded[static_cast<size_t>(x)] && (x == 0 || !banded[static_cast<size_t>(x - 1)])) ++bandColumns;
-    stbi_image_free(pixels);
-    EXPECT_EQ(bandColumns, 2) << "levels 10 and 20";
+    Puzzle::Sim::SimSettings settings;
+    settings.lastLevel = 20;
+    settings.runs = 2;
+    settings.policy = "frugal";
+    // The report of one player, and the curve of three (here three times the same).
+    for (const char* name : {"report.png", "curve.png"}) {
+        const std::string path = (dir.path() / name).string();
+        ASSERT_TRUE(name == std::string("report.png")
+                        ? Puzzle::Sim::WriteReportPng(path, settings, levels)
+                        : Puzzle::Sim::WriteCurvePng(path, settings, levels, levels, levels));
+        int w = 0, h = 0, channels = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
+        ASSERT_NE(pixels, nullptr) << name;
+        EXPECT_GT(w, 1000);
+        EXPECT_GT(h, 1000);
+        // Below the title (whose legend shows a sample of it), the band colour fills two
+        // runs of columns: levels 10 and 20.
+        std::vector<bool> banded(static_cast<size_t>(w), false);
+        for (int y = 100; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = pixels + (y * w + x) * 3;
+                if (p[0] == 251 && p[1] == 222 && p[2] == 222) banded[static_cast<size_t>(x)] = true;
+            }
+        int bandColumns = 0;
+        for (int x = 0; x < w; ++x)
+            if (banded[static_cast<size_t>(x)] && (x == 0 || !banded[static_cast<size_t>(x - 1)])) ++bandColumns;
+        stbi_image_free(pixels);
+        EXPECT_EQ(bandColumns, 2) << name << ": levels 10 and 20";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -82,14 +83,104 @@ TEST(SimCommandTest, TheCheckPrintsWhatFailedAndExitsNonZero) {
     const std::string out = testing::internal::GetCapturedStdout();
     engine::Debug::SetStderrEnabled(true);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find("FAIL level 1: run 0 (seed 1) got stuck there"), std::string::npos) << out;
-    EXPECT_NE(out.find("kestrel sim --check: levels 1..2, 1 frugal runs: "), std::string::npos) << out;
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "report.png")) << "the report is written all the same";
+    EXPECT_NE(out.find("FAIL frugal: level 1: run 0 (seed 1) got stuck there"), std::string::npos) << out;
+    EXPECT_NE(out.find("CURVE casual: level 1: run 2 (seed 3) got stuck there"), std::string::npos)
+        << out << ": listed, the designed curve fails the gate only with --curve";
+    EXPECT_NE(out.find("kestrel sim --check: levels 1..2, 1 frugal, 2 engaged and 3 casual runs: "), std::string::npos)
+        << out;
+    for (const char* report : {"frugal/report.png", "engaged/report.csv", "casual/report.json", "curve.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / report)) << report << ": the reports are written all the same";
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunSimCommand({"--check", "--policy", "engaged", "--out", dir.str()}), 2)
-        << "the gate plays frugal; another policy is a usage fault";
+        << "the gate plays all three; a policy is a usage fault";
     testing::internal::GetCapturedStderr();
+}
+
+// Three shards of a batch, merged, give the batch's report file for file; the merge
+// takes no shard that belongs to another batch, and no incomplete set.
+class SimShardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        engine::Debug::SetStderrEnabled(false);
+        testing::internal::CaptureStderr();
+        // One level, three runs: the batch, its three slices, and a slice of another seed.
+        auto sim = [](const std::string& shard, const std::string& out, const std::string& seed = "21") {
+            std::vector<std::string> args{
+                "--levels", "1", "--runs", "3", "--seed", seed, "--in-process", "--out", (dir_->path() / out).string()};
+            if (!shard.empty()) args.insert(args.end(), {"--shard", shard});
+            return RunSimCommand(args);
+        };
+        statuses_ = {sim("", "whole"), sim("1/3", "s1"), sim("2/3", "s2"), sim("3/3", "s3"),
+                     sim("3/3", "other-seed", "22")};
+        testing::internal::GetCapturedStderr();
+        engine::Debug::SetStderrEnabled(true);
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static std::string Dir(const std::string& name) { return (dir_->path() / name).string(); }
+    // Runs `kestrel sim merge`; its status and what it wrote on standard error.
+    static std::pair<int, std::string> Merge(std::vector<std::string> dirs, const std::string& out) {
+        std::vector<std::string> args{"merge"};
+        for (const std::string& d : dirs) args.push_back(Dir(d));
+        args.insert(args.end(), {"--out", Dir(out)});
+        testing::internal::CaptureStderr();
+        const int status = RunSimCommand(args);
+        return {status, testing::internal::GetCapturedStderr()};
+    }
+    static inline TempDir* dir_ = nullptr;
+    static inline std::vector<int> statuses_;
+};
+
+TEST_F(SimShardTest, ThreeShardsMergedAreTheWholeBatchsReport) {
+    ASSERT_EQ(statuses_, (std::vector<int>{0, 0, 0, 0, 0}));
+    const auto shard = nlohmann::json::parse(Slurp(dir_->path() / "s2" / "report.json"));
+    EXPECT_EQ(shard["shard"]["runs"], nlohmann::json::array({1, 2})) << "the second slice of three runs is run 1";
+    ASSERT_EQ(shard["runResults"].size(), 1u);
+    EXPECT_EQ(shard["runResults"][0]["seed"], 22);
+
+    // Given in any order.
+    const auto [status, err] = Merge({"s3", "s1", "s2"}, "merged");
+    ASSERT_EQ(status, 0) << err;
+    const std::string whole = Slurp(dir_->path() / "whole" / "report.csv");
+    ASSERT_NE(whole.find('\n'), std::string::npos);
+    EXPECT_EQ(Slurp(dir_->path() / "merged" / "report.csv"), whole);
+    EXPECT_EQ(Slurp(dir_->path() / "merged" / "report.json"), Slurp(dir_->path() / "whole" / "report.json"));
+}
+
+TEST_F(SimShardTest, TheMergeRefusesShardsOfAnotherBatchOrAnIncompleteSet) {
+    ASSERT_EQ(statuses_, (std::vector<int>{0, 0, 0, 0, 0}));
+    // Copies of the third slice that claim other levels or other tables.
+    auto variant = [](const std::string& name, const std::function<void(nlohmann::json&)>& edit) {
+        auto json = nlohmann::json::parse(Slurp(dir_->path() / "s3" / "report.json"));
+        edit(json);
+        std::filesystem::create_directories(dir_->path() / name);
+        WriteFile(dir_->path() / name / "report.json", json.dump());
+    };
+    variant("other-levels", [](nlohmann::json& j) { j["levels"] = {1, 2}; });
+    variant("other-tables", [](nlohmann::json& j) { j["tables"] = "0123456789abcdef"; });
+    struct Case {
+        std::vector<std::string> dirs;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"s1", "s2", "other-seed"}, "other-seed is a shard of another batch: its seed is 22"},
+        {{"s1", "s2", "other-levels"}, "other-levels is a shard of another batch: its level range is 1..2"},
+        {{"s1", "s2", "other-tables"},
+         "other-tables is a shard of another batch: its table version is 0123456789abcdef"},
+        {{"s1", "s2"}, "1 of the batch's 3 runs are in none of these folders (the first is run 2): a shard is missing"},
+        {{"s1", "s2", "s3", "s3"}, "run 2 is in both"},
+        {{"s1", "nowhere"}, "cannot read"},
+    };
+    for (const Case& c : cases) {
+        const auto [status, err] = Merge(c.dirs, "refused");
+        EXPECT_EQ(status, 1) << c.error;
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_->path() / "refused")) << "nothing is written";
 }
 
 TEST(SimCommandTest, BadArgumentsAreUsageFaults) {
@@ -105,6 +196,11 @@ TEST(SimCommandTest, BadArgumentsAreUsageFaults) {
              {"--levels", "1..2", "--seed", "0x10"},
              {"--levels", "1..2", "--runs", "0"},
              {"--levels", "1..2", "--frame-cap", "-5"},
+             {"--levels", "1", "--shard", "0/3"},
+             {"--levels", "1", "--shard", "4/3"},
+             {"--levels", "1", "--shard", "2"},
+             {"--check", "--shard", "1/2"},
+             {"merge"},
              {}}) {
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
