@@ -1,5 +1,6 @@
 #include "engine/content/resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <unistd.h>
@@ -17,24 +18,41 @@ constexpr JsonLimits kAssetLimits{.maxDepth = 128, .maxBytes = 4u << 20};
 // Sounds and sheets read raw; the longest shipped sound is well under a megabyte.
 constexpr std::size_t kMaxRawBytes = 64u << 20;
 
-fs::path ExecutableDir() {
+fs::path Executable() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
+    return ec ? fs::path() : exe;
+}
+
+// True when `path` lies inside `folder` (both made absolute, links resolved).
+bool IsInside(const fs::path& path, const fs::path& folder) {
+    if (path.empty() || folder.empty()) return false;
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    const fs::path f = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto [end, rest] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
+    (void)rest;
+    return end == f.end();
+}
+
+bool IsFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
 }
 
 fs::path DefaultRoot() {
-    if (const char* env = std::getenv("KESTREL_CONTENT"); env && *env) return env;
-    const fs::path exeDir = ExecutableDir();
-    for (const fs::path& candidate : {exeDir / "content", exeDir.parent_path() / "content"}) {
-        std::error_code ec;
-        if (!exeDir.empty() && fs::is_directory(candidate, ec)) return candidate;
-    }
-#ifdef KESTREL_SOURCE_CONTENT_DIR
-    return KESTREL_SOURCE_CONTENT_DIR;
-#else
-    return "content";
+    ContentLookup where;
+    where.executable = Executable();
+    if (const char* env = std::getenv("KESTREL_CONTENT")) where.environment = env;
+#ifdef KESTREL_BUILD_DIR
+    where.buildDir = KESTREL_BUILD_DIR;
 #endif
+#ifdef KESTREL_SOURCE_CONTENT_DIR
+    where.sourceContent = KESTREL_SOURCE_CONTENT_DIR;
+#endif
+    return Resources::FindRoot(where);
 }
 
 fs::path& RootStorage() {
@@ -70,6 +88,18 @@ private:
 };
 
 }  // namespace
+
+fs::path Resources::FindRoot(const ContentLookup& where) {
+    if (!where.environment.empty()) return where.environment;
+    if (!where.sourceContent.empty() && IsInside(where.executable, where.buildDir) && IsFolder(where.sourceContent))
+        return where.sourceContent;
+    const fs::path bin = where.executable.parent_path();
+    const fs::path installed = bin.parent_path() / "share" / "kestrel" / "content";
+    if (where.executable.empty()) return "content";
+    for (const fs::path& candidate : {installed, bin / "content", bin.parent_path() / "content"})
+        if (IsFolder(candidate)) return candidate;
+    return installed;
+}
 
 void Resources::SetRoot(fs::path root) { RootStorage() = std::move(root); }
 const fs::path& Resources::Root() { return RootStorage(); }

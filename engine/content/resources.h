@@ -28,12 +28,25 @@ public:
     std::string path;
 };
 
+// Where the content root is when no --content names one.
+struct ContentLookup {
+    std::filesystem::path executable;     // the running program
+    std::string environment;              // $KESTREL_CONTENT ("" when unset)
+    std::filesystem::path buildDir;       // the build tree the program was built in
+    std::filesystem::path sourceContent;  // the source tree's content/ of that build
+};
+
 class Resources {
 public:
-    // The content root. Default: $KESTREL_CONTENT, else "content" next to the
-    // executable's folder, else the source tree's content folder.
+    // The content root. Default (FindRoot of the running program): $KESTREL_CONTENT;
+    // else, for a program inside its build tree, the source tree's content; else the
+    // installed content beside the program (<bin>/../share/kestrel/content); else a
+    // "content" folder next to the program or its folder.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
+    // The first of the places above that is a folder (the environment's whatever it
+    // is); when none is, the installed place, so an error names where content belongs.
+    static std::filesystem::path FindRoot(const ContentLookup& where);
 
     // A JSON asset: `path` without extension names "<root>/<path>.json"; a path with
     // an extension names that file.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <filesystem>
 #include <iterator>
+
+#include "engine/content/resources.h"
 
 // Both libraries are compiled here with internal linkage, so they never meet another
 // copy in the same program (the windowed platform carries its own image writer).
@@ -69,7 +72,9 @@ PngCanvas::PngCanvas(int width, int height, Rgb background, const std::string& f
         pixels_[i + 1] = background.g;
         pixels_[i + 2] = background.b;
     }
-    std::ifstream in(fontPath, std::ios::binary);
+    std::filesystem::path file = fontPath;
+    if (file.is_relative()) file = engine::Resources::Root() / file;
+    std::ifstream in(file, std::ios::binary);
     if (!in) return;
     auto font = std::make_unique<Font>();
     font->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

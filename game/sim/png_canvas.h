@@ -1,6 +1,7 @@
 #pragma once
 // A small RGB raster for report plots, written out as PNG: filled rectangles,
-// anti-aliased lines and dots, and text in a TrueType font (DejaVu Sans by default),
+// anti-aliased lines and dots, and text in a TrueType font (the game's text face by
+// default; a relative font path is read under the content root),
 // horizontal or turned a quarter left for a vertical axis title. Coordinates are
 // pixels from the top-left corner. Without a readable font the text is left out and
 // `hasFont()` says so; everything else still draws.
@@ -25,7 +26,7 @@ class PngCanvas {
 public:
     enum class Align { Left, Centre, Right };
 
-    static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* DEFAULT_FONT = "fonts/Lato-Regular.ttf";
 
     PngCanvas(int width, int height, Rgb background, const std::string& fontPath = DEFAULT_FONT);
     ~PngCanvas();

@@ -13,8 +13,6 @@
 
 namespace engine::sdl {
 
-const char* const FontLibrary::kSystemRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const FontLibrary::kSystemBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* const FontLibrary::kContentRegular = "fonts/Lato-Regular.ttf";
 const char* const FontLibrary::kContentBold = "fonts/Lato-Bold.ttf";
 const char* const FontLibrary::kContentDisplay = "fonts/LilitaOne-Regular.ttf";
@@ -72,10 +70,9 @@ FontLibrary::FontLibrary(FontSettings settings) {
 
     std::string regular = settings.regularPath;
     if (regular.empty()) regular = Environment("KESTREL_FONT");
-    const bool contentRegular = regular.empty() && !ContentFont(kContentRegular).empty();
-    if (contentRegular) regular = ContentFont(kContentRegular);
-    const bool systemRegular = regular.empty();
-    if (systemRegular) regular = kSystemRegular;
+    // The game's own faces only: a font of the system would change every text's size.
+    const bool contentRegular = regular.empty();
+    if (contentRegular) regular = (Resources::Root() / kContentRegular).string();
     regular_.path = regular;
     regular_.bytes = ReadFile(regular);
     if (regular_.bytes.empty()) {
@@ -86,7 +83,6 @@ FontLibrary::FontLibrary(FontSettings settings) {
     std::string bold = settings.boldPath;
     if (bold.empty()) bold = Environment("KESTREL_FONT_BOLD");
     if (bold.empty() && contentRegular) bold = ContentFont(kContentBold);
-    if (bold.empty() && systemRegular) bold = kSystemBold;
     if (!bold.empty()) {
         bold_.path = bold;
         bold_.bytes = ReadFile(bold);

@@ -5,10 +5,9 @@
 //
 // Where the font files come from, first found wins:
 //   regular: FontSettings::regularPath, $KESTREL_FONT, fonts/Lato-Regular.ttf under the
-//            content root, DejaVuSans.ttf of the system;
+//            content root (never a font of the system);
 //   bold:    FontSettings::boldPath, $KESTREL_FONT_BOLD, fonts/Lato-Bold.ttf beside a
-//            content regular face, DejaVuSans-Bold.ttf beside the system one, else the
-//            regular face made bold by SDL_ttf;
+//            content regular face, else the regular face made bold by SDL_ttf;
 //   display: FontSettings::displayPath, $KESTREL_FONT_DISPLAY,
 //            fonts/LilitaOne-Regular.ttf under the content root, else the bold face.
 // A font file that cannot be read is logged once; without a regular face no text is
@@ -67,8 +66,6 @@ public:
     static constexpr int kMaxPixelSize = 512;
     // Fonts open at once; the least recently used closes first (its measurements stay).
     static constexpr int kMaxOpenFaces = 8;
-    static const char* const kSystemRegular;
-    static const char* const kSystemBold;
     // Under the content root.
     static const char* const kContentRegular;
     static const char* const kContentBold;

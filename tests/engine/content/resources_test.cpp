@@ -97,4 +97,41 @@ TEST_F(ResourcesTest, AsyncLoadCompletesOnALaterFrame) {
     EXPECT_FALSE(missing->asset);
 }
 
+// Where a program finds its content when nothing names it: a table of layouts on disk
+// (an install prefix, a build tree beside its source, a folder unpacked by hand).
+TEST(ContentRootLookup, FindsTheContentOfEachLayout) {
+    TempDir t;
+    const fs::path source = t / "src" / "content";
+    const fs::path build = t / "src" / "build";
+    const fs::path prefix = t / "usr";
+    const fs::path unpacked = t / "game";
+    for (const fs::path& d : {source, build / "tests", prefix / "bin", prefix / "share" / "kestrel" / "content",
+                              unpacked / "content", t / "bare" / "bin"})
+        fs::create_directories(d);
+
+    struct Case {
+        const char* what;
+        fs::path executable;
+        std::string environment;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"the environment wins", prefix / "bin" / "kestrel", (t / "mine").string(), t / "mine"},
+        {"a program in its build tree", build / "kestrel", "", source},
+        {"a test in its build tree", build / "tests" / "test_x", "", source},
+        {"an installed program", prefix / "bin" / "kestrel", "", prefix / "share" / "kestrel" / "content"},
+        {"a folder unpacked with content beside the program", unpacked / "kestrel", "", unpacked / "content"},
+        {"nothing anywhere names the installed place", t / "bare" / "bin" / "kestrel", "",
+         t / "bare" / "share" / "kestrel" / "content"},
+        {"a build tree's name as a mere prefix is not inside it", build.string() + "2/bin/kestrel", "",
+         build.string() + "2/share/kestrel/content"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Resources::FindRoot({c.executable, c.environment, build, source}), c.expected);
+    }
+    // A copy of the build's program elsewhere never reads the source tree, even with it there.
+    EXPECT_NE(Resources::FindRoot({t / "bare" / "bin" / "kestrel", "", build, source}), source);
+}
+
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(TextLayoutTest, MalformedUtf8ReadsAsReplacementCharacters) {
     EXPECT_EQ(TextLayout::Decode("a\xFF" "b\xE2\x9C"), (std::vector<char32_t>{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
 }
 
-TEST(FontLibraryTest, FontsComeFromTheSettingTheEnvironmentOrTheSystem) {
+TEST(FontLibraryTest, FontsComeFromTheSettingTheEnvironmentOrTheContent) {
     setenv("KESTREL_FONT", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 1);
     {
         FontLibrary mono;
@@ -106,16 +106,15 @@ TEST(FontLibraryTest, FontsComeFromTheSettingTheEnvironmentOrTheSystem) {
         EXPECT_NE(display, bold);
     }
     {
-        // Content without fonts: the system's.
+        // Content without fonts: no font of the system stands in; the text is not drawn.
         const std::filesystem::path saved = Resources::Root();
         Resources::SetRoot(std::filesystem::temp_directory_path());
-        FontLibrary system;
+        LogCapture log;
+        FontLibrary none;
         Resources::SetRoot(saved);
-        EXPECT_EQ(system.regularPath(), FontLibrary::kSystemRegular);
-        EXPECT_EQ(system.boldPath(), FontLibrary::kSystemBold);
-        // No display face: titles draw bold.
-        EXPECT_EQ(system.displayPath(), FontLibrary::kSystemBold);
-        EXPECT_EQ(TextLayout::Measure(system, "Boss", {false, 30, true}, 1), TextLayout::Measure(system, "Boss", {true, 30}, 1));
+        EXPECT_FALSE(none.ok());
+        EXPECT_TRUE(log.Contains("fonts/Lato-Regular.ttf"));
+        EXPECT_EQ(TextLayout::Measure(none, "Boss", {false, 30, true}, 1).x, 0);
     }
 
     LogCapture log;
