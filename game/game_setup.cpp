@@ -10,6 +10,7 @@
 #include "game/scenes/map_templates.h"
 #include "game/scenes/offer_templates.h"
 #include "game/scenes/prompt_popups.h"
+#include "game/scenes/quit_popup.h"
 #include "game/scenes/result_popups.h"
 #include "game/scenes/reward_popups.h"
 #include "game/scenes/setting_popup.h"
@@ -37,6 +38,8 @@ void RegisterGameScenes() {
     Scenes::RegisterResultPopups();
     Scenes::RegisterRewardPopups();
     Scenes::RegisterPromptAndDebugPopups();
+    // Last: the quit question draws over every other popup.
+    Scenes::RegisterPopupBuilder(Scenes::BuildPopupQuit);
 }
 
 const char* FirstSceneName() { return Scenes::BOOT_SCENE; }

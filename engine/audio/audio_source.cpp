@@ -15,6 +15,7 @@ AudioSource::AudioSource(const AudioSource& other)
       clip_(other.clip_),
       loop_(other.loop_),
       volume_(other.volume_),
+      clipVolume_(other.clipVolume_),
       mute_(other.mute_) {}
 
 AudioBackend* AudioSource::Backend() const {
@@ -41,6 +42,11 @@ void AudioSource::SetVolume(float volume) {
     PushVolumes();
 }
 
+void AudioSource::SetClipVolume(float volume) {
+    clipVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    PushVolumes();
+}
+
 void AudioSource::SetMute(bool mute) {
     mute_ = mute;
     PushVolumes();
@@ -49,7 +55,7 @@ void AudioSource::SetMute(bool mute) {
 void AudioSource::PushVolumes() {
     AudioBackend* b = Backend();
     if (!b) return;
-    if (b->IsActive(main_)) b->SetVolume(main_, Effective(1));
+    if (b->IsActive(main_)) b->SetVolume(main_, Effective(clipVolume_));
     for (const OneShot& s : oneShots_)
         if (b->IsActive(s.voice)) b->SetVolume(s.voice, Effective(s.scale));
 }
@@ -72,7 +78,7 @@ void AudioSource::Play() {
     if (paused_)
         for (const OneShot& s : oneShots_) b.SetPaused(s.voice, false);
     paused_ = false;
-    main_ = b.Play(clip_, {Effective(1), loop_});
+    main_ = b.Play(clip_, {Effective(clipVolume_), loop_});
     playedBefore_ = 0;
     runStart_ = Now();
 }

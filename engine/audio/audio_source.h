@@ -30,6 +30,11 @@ public:
     void SetLoop(bool loop) { loop_ = loop; }
     float volume() const { return volume_; }
     void SetVolume(float volume);  // 0..1, applied to what is playing too
+    // The main clip's own share on top of volume() (0..1, applied to it while it plays);
+    // a one-shot has its volumeScale instead. Music and effects on one source so keep
+    // volumes of their own.
+    float clipVolume() const { return clipVolume_; }
+    void SetClipVolume(float volume);
     bool mute() const { return mute_; }
     void SetMute(bool mute);
 
@@ -67,6 +72,7 @@ private:
     std::shared_ptr<const AudioClip> clip_;
     bool loop_ = false;
     float volume_ = 1;
+    float clipVolume_ = 1;
     bool mute_ = false;
     bool paused_ = false;
     VoiceId main_ = kNoVoice;

@@ -13,7 +13,13 @@ void InputState::ReportPointer(bool down, Vector2 position) {
 
 void InputState::ReportPointerPosition(Vector2 position) { rawPosition_ = position; }
 
+void InputState::ReportKeyDown(KeyCode key) {
+    if (key < KeyCode::Count) rawKeysDown_[static_cast<size_t>(key)] = true;
+}
+
 void InputState::BeginFrame() {
+    keysDown_ = rawKeysDown_;
+    rawKeysDown_ = {};
     const Vector2 previous = position_;
     pressed_ = released_ = false;
     if (!down_) {
@@ -54,5 +60,6 @@ bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current()
 bool Input::GetMouseButtonDown(int button) { return button == 0 && Engine::Current().input().pressedThisFrame(); }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().input().releasedThisFrame(); }
 Vector2 Input::mousePosition() { return Engine::Current().input().pointerPosition(); }
+bool Input::GetKeyDown(KeyCode key) { return Engine::Current().input().keyDownThisFrame(key); }
 
 }  // namespace engine

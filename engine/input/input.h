@@ -1,11 +1,18 @@
 #pragma once
-// Touch input. The platform (window, script runner) reports the pointer; once a frame
-// the input step turns it into touch 0 with its phase. The mouse acts as touch 0.
+// Touch and key input. The platform (window, script runner) reports the pointer and
+// key presses; once a frame the input step turns the pointer into touch 0 with its
+// phase and the keys pressed since the last step into this frame's key-downs. The
+// mouse acts as touch 0.
+#include <array>
+
 #include "engine/core/math.h"
 
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys the game reads. The platform maps a phone's back key to Escape.
+enum class KeyCode { Escape, Count };
 
 struct Touch {
     int fingerId = 0;
@@ -19,6 +26,7 @@ public:
     // Platform side: the latest pointer state (screen pixels, origin bottom-left).
     void ReportPointer(bool down, Vector2 position);
     void ReportPointerPosition(Vector2 position);
+    void ReportKeyDown(KeyCode key);
     // The frame's input step.
     void BeginFrame();
 
@@ -28,8 +36,12 @@ public:
     bool pressedThisFrame() const { return pressed_; }
     bool releasedThisFrame() const { return released_; }
     Vector2 pointerPosition() const { return position_; }
+    bool keyDownThisFrame(KeyCode key) const { return key < KeyCode::Count && keysDown_[static_cast<size_t>(key)]; }
 
 private:
+    static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+    std::array<bool, kKeys> rawKeysDown_{};
+    std::array<bool, kKeys> keysDown_{};
     bool rawDown_ = false;
     Vector2 rawPosition_{0, 0};
     bool rawPressedSinceFrame_ = false;
@@ -51,6 +63,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
+    // True in the one frame after the key went down.
+    static bool GetKeyDown(KeyCode key);
 };
 
 }  // namespace engine

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include "engine/audio/audio_clip_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/store/pref_store.h"
 #include "game/battlefield/field.h"
 #include "game/battlefield/field_fake.h"
 #include "game/battlefield/unit.h"
@@ -32,11 +34,29 @@ std::array<SoundHook*, 3> BattlefieldHooks() {
     return {&Puzzle::Unit::PlaySound(), &Puzzle::Field::PlayOneShot(), &Puzzle::FieldFake::PlayOneShot()};
 }
 
+float StoredVolume(const char* key) {
+    const float v = engine::PlayerPrefs::GetFloat(key, 1.0f);
+    return std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
 void PlayThroughController(const std::string& path, float volume) {
     if (AudioController* controller = AudioController::Find()) controller->PlayOneShot(path, volume);
 }
 
 }  // namespace
+
+float AudioController::MusicVolume() { return StoredVolume(MUSIC_VOLUME); }
+float AudioController::SoundVolume() { return StoredVolume(SOUND_VOLUME); }
+
+void AudioController::SetMusicVolume(float volume) {
+    engine::PlayerPrefs::SetFloat(MUSIC_VOLUME, std::clamp(volume, 0.0f, 1.0f));
+    if (AudioController* controller = Find())
+        if (engine::AudioSource* source = controller->audioSource()) source->SetClipVolume(MusicVolume());
+}
+
+void AudioController::SetSoundVolume(float volume) {
+    engine::PlayerPrefs::SetFloat(SOUND_VOLUME, std::clamp(volume, 0.0f, 1.0f));
+}
 
 AudioController* AudioController::Find() {
     auto& slot = engine::Engine::Current().Service<AudioControllerSlot>();
@@ -128,6 +148,7 @@ void AudioController::PlayLoop(const std::string& audioName) {
     if (!source) return;
     source->SetClip(CachedClip(audioName));
     source->SetLoop(true);
+    source->SetClipVolume(MusicVolume());
     if (Settings().Music()) {
         _isPlaying = true;
         source->Play();
@@ -154,7 +175,7 @@ void AudioController::PlayOther(const std::shared_ptr<const engine::AudioClip>& 
     engine::AudioSource* source = audioSource();
     if (!source) return;
     _haveOtherSoundPlay = true;
-    source->PlayOneShot(clip, volume);
+    source->PlayOneShot(clip, volume * SoundVolume());
     StopCoroutine(_corAfterOtherSoundPlay);
     _corAfterOtherSoundPlay = StartCoroutine(AfterOtherSoundPlay());
 }
@@ -170,7 +191,7 @@ engine::Routine AudioController::PlayButtonClick() {
     if (_haveOtherSoundPlay) co_return;
     const auto clip = CachedClip(CLICK);
     engine::AudioSource* source = audioSource();
-    if (clip && source) source->PlayOneShot(clip, 1);
+    if (clip && source) source->PlayOneShot(clip, SoundVolume());
 }
 
 void AudioController::PlayLoopSoundEffect(const std::string& audioName, float volume) {

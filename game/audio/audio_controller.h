@@ -12,6 +12,9 @@
 // when any other sound starts within that time before or after it, so a button that
 // plays its own sound is not also heard clicking.
 //
+// Volumes: the player's music and sound volumes (0..1, kept in the preference store
+// under MUSIC_VOLUME and SOUND_VOLUME, 1 until set) scale the music and every effect.
+//
 // A path with no clip is ignored by every play call. The guard, the click delay and
 // the effect loops run on the real-time clock, like the sounds they time, so a slowed
 // or paused game does not stretch or freeze them.
@@ -32,6 +35,17 @@ class AudioController final : public engine::ComponentOf<AudioController, BaseCo
 public:
     static constexpr const char* OBJECT_NAME = "AudioController";
     static constexpr const char* CLICK = "Audios/Click";
+    static constexpr const char* MUSIC_VOLUME = "MusicVolume";
+    static constexpr const char* SOUND_VOLUME = "SoundVolume";
+
+    // The stored volumes; a missing, unreadable or out-of-range value reads as 1 or is
+    // brought into 0..1.
+    static float MusicVolume();
+    static float SoundVolume();
+    // Store a volume (clamped to 0..1) and apply it at once: the music playing now
+    // follows, effects play at the new volume from the next one on.
+    static void SetMusicVolume(float volume);
+    static void SetSoundVolume(float volume);
 
     // The controller of the running engine: the one in the loaded scenes, or a new
     // object "AudioController" (kept across scene loads) with an AudioSource.
@@ -50,7 +64,7 @@ public:
     // Makes the clip the looping music; starts it when Music is on, else only prepares it.
     void PlayLoop(const std::string& audioName);
     // An effect by path (nothing when Sound is off or there is no clip); "Audios/Click"
-    // goes through the click guard and always plays at full volume.
+    // goes through the click guard and always plays at the full sound volume.
     void PlayOneShot(const std::string& audioName, float volume);
     // An effect already loaded (nothing when Sound is off or the clip is none).
     void PlayOneShot(const std::shared_ptr<const engine::AudioClip>& clip, float volume);

@@ -6,6 +6,7 @@
 #include "engine/ui/toggle.h"
 #include "game/audio/popup_setting.h"
 #include "game/audio/toggle_setting.h"
+#include "game/audio/volume_setting.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/shell_ui.h"
 
@@ -27,6 +28,16 @@ void BuildToggle(RectTransform* panel, const std::string& name, const std::strin
     setting->SettingType = type;
 }
 
+// A volume row under its switch: the slider, and the volume in percent at its right.
+void BuildVolume(RectTransform* panel, const std::string& name, Controllers::VolumeSetting::Channel channel, float y) {
+    engine::ui::Slider* slider = DragSlider(name, panel, {540, 34}, {-70, y});
+    engine::ui::Text* value = Label(Controllers::VolumeSetting::VALUE, engine::ui::RectTransform::Of(slider->gameObject()), "100%", 44, {150, 80},
+                                    {355, 0}, Palette::Ink());
+    value->SetAlignment(engine::ui::TextAnchor::MiddleRight);
+    auto* setting = slider->gameObject()->AddComponent<Controllers::VolumeSetting>();
+    setting->VolumeType = channel;
+}
+
 }  // namespace
 
 const char* const kCredits =
@@ -37,11 +48,13 @@ Controllers::PopupSetting* BuildPopupSetting(Controllers::PopupController& owner
     PopupFrame frame = Popup("PopupSetting", &safeTf, {900, 1220});
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupSetting>();
     popup->MainObj = frame.panel->gameObject();
-    Label("Title", frame.panel, "SETTINGS", 80, {800, 140}, {0, 440}, Palette::Ink());
-    BuildToggle(frame.panel, "ToggleMusic", "Music", ToggleSetting::SettingEnum::MUSIC, 240);
-    BuildToggle(frame.panel, "ToggleSound", "Sound", ToggleSetting::SettingEnum::SOUND, 80);
-    BuildToggle(frame.panel, "ToggleVibration", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -80);
-    popup->BtnRate = PushButton("BtnRate", frame.panel, "PRIVACY POLICY", {560, 130}, {0, -270}, Palette::Neutral());
+    Label("Title", frame.panel, "SETTINGS", 80, {800, 140}, {0, 470}, Palette::Ink());
+    BuildToggle(frame.panel, "ToggleMusic", "Music", ToggleSetting::SettingEnum::MUSIC, 330);
+    BuildVolume(frame.panel, "MusicVolume", Controllers::VolumeSetting::Channel::MUSIC, 215);
+    BuildToggle(frame.panel, "ToggleSound", "Sound", ToggleSetting::SettingEnum::SOUND, 90);
+    BuildVolume(frame.panel, "SoundVolume", Controllers::VolumeSetting::Channel::SOUND, -25);
+    BuildToggle(frame.panel, "ToggleVibration", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -150);
+    popup->BtnRate = PushButton("BtnRate", frame.panel, "PRIVACY POLICY", {560, 130}, {0, -295}, Palette::Neutral());
     popup->BtnClose = PushButton("BtnClose", frame.panel, "CLOSE", {360, 120}, {0, -440}, Palette::Accept());
     // What the art's licences ask: its makers named where the player can read them.
     engine::ui::Text* credits = Label("Credits", frame.panel, kCredits, 26, {840, 80}, {0, -550}, Palette::Ink());

@@ -1,6 +1,7 @@
 #include "game/shell/popup_controller.h"
 
 #include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
 #include "game/battle/game_controller.h"
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
@@ -9,6 +10,7 @@
 #include "game/shell/popup_delete_show.h"
 #include "game/shell/popup_fomation_show.h"
 #include "game/shell/popup_full_screen.h"
+#include "game/shell/popup_quit.h"
 
 namespace Controllers {
 
@@ -25,6 +27,25 @@ void PopupController::Start() {
     if (auto* main = Controllers::MainController::Find()) main->Popup = this;
     // Under the main controller it is kept with it; on its own it keeps itself.
     if (!transform().parent()) engine::DontDestroyOnLoad(gameObject());
+}
+
+void PopupController::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBackKey();
+}
+
+void PopupController::OnBackKey() {
+    // The popup on top is the last open one: later children draw over earlier ones.
+    const engine::Transform* under = safeTf ? safeTf.get() : &transform();
+    PopupBase* top = nullptr;
+    for (const engine::Transform* child : under->children())
+        if (child->gameObject()->activeSelf())
+            if (auto* popup = child->gameObject()->GetComponent<PopupBase>()) top = popup;
+    if (top) {
+        engine::ui::Button* close = top->BtnClose.get();
+        if (close && close->gameObject()->activeInHierarchy() && close->IsInteractable()) close->onClick.Invoke();
+        return;
+    }
+    if (Controllers::PopupQuit* quit = PopupQuit.get()) quit->Show();
 }
 
 void PopupController::OnDestroy() {
@@ -73,6 +94,7 @@ void PopupController::RemapReferences(const engine::CloneMap& map) {
     map.Remap(PopupSetting);
     map.Remap(PopupRate);
     map.Remap(PopupUpdateNewVersion);
+    map.Remap(PopupQuit);
     map.Remap(PopupNoInternet);
     map.Remap(PopupLoading);
     map.Remap(PopupAlert);

@@ -7,6 +7,10 @@
 //   popups->FinalAction = [] { if (auto* m = MainController::Find()) ... WinLevel(); };
 //   ... popup pays out: DelayAddGem(1, gem) -> AddGem, then ProcessNext() -> FinalAction
 //
+// Esc (a phone's back key) closes the popup on top the way its close button does; a
+// popup without one (a reward still to take) stays. With no popup open, Esc asks
+// whether to quit (PopupQuit).
+//
 // Popups live in namespace Controllers and derive from PopupBase (PopupFullScreen for
 // the full-screen ones).
 #include <deque>
@@ -38,6 +42,7 @@ class PopupHint;
 class PopupBoss;
 class PopupFomationShow;
 class PopupDeleteShow;
+class PopupQuit;
 
 class PopupController final : public engine::ComponentOf<PopupController, BaseController> {
 public:
@@ -60,6 +65,7 @@ public:
     engine::Ref<Controllers::PopupBoss> PopupBoss;
     engine::Ref<Controllers::PopupFomationShow> PopupFomationShow;
     engine::Ref<Controllers::PopupDeleteShow> PopupDeleteShow;
+    engine::Ref<Controllers::PopupQuit> PopupQuit;
     // Full-screen popups waiting to be shown, oldest first. Starts empty.
     std::deque<engine::Ref<Controllers::PopupFullScreen>> PopupQueue;
     // Run by ProcessNext when the queue is empty; keeps the last value set.
@@ -73,6 +79,8 @@ public:
     bool IsPopupShowing() const;
     // Shows the next queued popup (skipping destroyed ones), or runs FinalAction.
     void ProcessNext();
+    // What Esc does: closes the top popup, or asks whether to quit.
+    void OnBackKey();
 
     // The one-time introductions due on entering level index `level` (the level scene
     // calls this when it first becomes active): delete mode, then automatic formation.
@@ -80,6 +88,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override;
 

@@ -210,6 +210,46 @@ engine::ui::Slider* ProgressBar(const std::string& name, RectTransform* parent, 
     return slider;
 }
 
+engine::ui::Slider* DragSlider(const std::string& name, RectTransform* parent, engine::Vector2 size,
+                               engine::Vector2 offset) {
+    // The track takes the presses; a press anywhere on it moves the knob there.
+    engine::ui::Image* track = Box(name, parent, size, offset, {0.2f, 0.22f, 0.3f, 1});
+    engine::ui::ImageShape trackShape;
+    trackShape.cornerRadius = size.y / 2;
+    trackShape.borderWidth = 4;
+    trackShape.borderColor = {0, 0, 0, 0.25f};
+    track->SetShape(trackShape);
+    RectTransform* area = Stretched("Fill Area", track->rectTransform());
+    RectTransform* fill = Stretched("Fill", area);
+    auto* fillImage = fill->gameObject()->AddComponent<engine::ui::Image>();
+    fillImage->SetColor(Palette::Gold());
+    engine::ui::ImageShape fillShape;
+    fillShape.cornerRadius = size.y / 2;
+    fillImage->SetShape(fillShape);
+    fillImage->SetRaycastTarget(false);
+    // The knob's centre travels between the track's rounded ends.
+    RectTransform* slideArea = RectTransform::Create("Handle Slide Area", track->rectTransform());
+    slideArea->PinTo({0.5f, 0.5f}, {size.x - size.y, size.y});
+    const float knobSize = size.y * 1.6f;
+    engine::ui::Image* knob = Box("Handle", slideArea, {knobSize, knobSize}, {0, 0}, Palette::Light());
+    engine::ui::ImageShape knobShape;
+    knobShape.cornerRadius = knobSize / 2;
+    knobShape.borderWidth = 4;
+    knobShape.borderColor = Palette::PanelEdge();
+    knobShape.shadowColor = {0, 0, 0, 0.35f};
+    knobShape.shadowOffset = {0, -4};
+    knobShape.shadowSoftness = 6;
+    knob->SetShape(knobShape);
+    knob->SetRaycastTarget(false);
+    auto* slider = track->gameObject()->AddComponent<engine::ui::Slider>();
+    slider->SetTargetGraphic(track);
+    slider->transition = engine::ui::Transition::None;
+    slider->SetFillRect(fill);
+    slider->SetHandleRect(knob->rectTransform());
+    slider->SetValue(1);
+    return slider;
+}
+
 PopupFrame Popup(const std::string& name, RectTransform* parent, engine::Vector2 panelSize) {
     PopupFrame frame;
     frame.root = Stretched(name, parent);

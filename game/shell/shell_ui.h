@@ -80,6 +80,10 @@ engine::ui::Toggle* Switch(const std::string& name, engine::ui::RectTransform* p
 engine::ui::Text* Badge(const std::string& name, engine::ui::RectTransform* parent, const std::string& text,
                         int fontSize, float height, engine::Vector2 offset, float iconRoom = 0,
                         const std::string& textName = "Text");
+// A slider the player drags, 0 to 1: a rounded track, its gold fill ("Fill Area/Fill")
+// and a round knob ("Handle Slide Area/Handle"), value 1.
+engine::ui::Slider* DragSlider(const std::string& name, engine::ui::RectTransform* parent, engine::Vector2 size,
+                               engine::Vector2 offset);
 // A display-only bar: background, a fill area and its fill, value 0.
 engine::ui::Slider* ProgressBar(const std::string& name, engine::ui::RectTransform* parent, engine::Vector2 size,
                                 engine::Vector2 offset);

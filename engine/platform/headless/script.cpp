@@ -30,7 +30,7 @@ constexpr Verb kVerbs[] = {
     {"release", 0, 0}, {"drag", 2, 2},   {"dump", 1, 1},   {"pause", 0, 0},         {"resume", 0, 0},
     {"quit", 0, 0},   {"expect-visible", 1, 1}, {"expect-text", 2, 2}, {"screenshot", 1, 1},
     {"wait-until", 1, 2}, {"wait-gone", 1, 2}, {"expect-gone", 1, 1}, {"clock", 1, 1},
-    {"expect-record", 2, 2},
+    {"expect-record", 2, 2}, {"key", 1, 1}, {"slide", 2, 2},
 };
 
 Result<std::vector<std::string>> Tokenize(std::string_view line) {
@@ -124,6 +124,10 @@ std::string CheckArgs(const ScriptCommand& c) {
         return "expect-record takes a path into the records, like /SaveGameData/NumLevelCompleted";
     if (c.verb == "clock")
         if (auto step = ParseClockStep(a[0]); !step) return step.error();
+    if (c.verb == "key" && a[0] != "escape" && a[0] != "back" && a[0] != "f11" && a[0] != "alt+enter")
+        return "key takes escape, back, f11 or alt+enter";
+    if (c.verb == "slide" && (!IsFloat(a[1]) || std::stof(a[1]) < 0 || std::stof(a[1]) > 1))
+        return "slide takes a slider and a place along it from 0 (its left end) to 1 (its right end)";
     if (c.verb == "dump" && a[0] != "records" && a[0] != "prefs" && a[0] != "scene" && a[0] != "ui")
         return "dump takes records, prefs, scene or ui";
     return {};

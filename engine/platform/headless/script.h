@@ -12,6 +12,8 @@
 //   expect-visible NAME     expect-gone NAME      expect-text NAME TEXT
 //   expect-record /PATH VALUE  (a path into `dump records`: /UserData/Gem 30)
 //   screenshot FILE
+//   key escape|back|f11|alt+enter   (back: a phone's back key, read as Escape)
+//   slide NAME FRACTION     (a press and release on NAME at FRACTION of its width)
 //
 // NAME is a UI element (by name or slash-separated path) or, where no UI element of
 // that name shows, an object of the 3D world seen through the main camera.

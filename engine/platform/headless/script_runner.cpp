@@ -1,5 +1,7 @@
 #include "engine/platform/headless/script_runner.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +62,7 @@ ScriptHooks LocatorHooks() {
         target.visible = info->visible;
         target.text = info->text;
         target.object = info->object;
+        target.size = {info->rect.width, info->rect.height};
         if (info->selectable) target.interactable = info->interactable;
         return target;
     };
@@ -182,12 +185,15 @@ bool IsSelfOrBelow(const GameObject* hit, const GameObject& target) {
 
 }  // namespace
 
-std::string ScriptRunner::Tap(const std::string& name, Json& result) {
+std::string ScriptRunner::Tap(const std::string& name, Json& result, std::optional<float> along) {
     Engine& eng = Engine::Current();
     Vector2 point;
     std::optional<UiTarget> ui = hooks_.findUi ? hooks_.findUi(name) : std::nullopt;
+    if (along && !(ui && ui->visible)) return NotShown(hooks_, name);
     if (ui && ui->visible) {
         point = ui->center;
+        // Inside the element: a hair in from either end, so 0 and 1 still land on it.
+        if (along) point.x += (std::clamp(*along, 0.0f, 1.0f) - 0.5f) * std::max(0.0f, ui->size.x - 2.0f);
         if (ui->interactable == false) return "'" + name + "' shows but takes no presses now (not interactable)";
         if (const GameObject* element = ui->object.get()) {
             const GameObject* hit = UiUnder(point);
@@ -307,6 +313,17 @@ std::string ScriptRunner::Execute(const ScriptCommand& c, Json& result, bool& qu
     } else if (v == "screenshot") {
         if (!hooks_.screenshot) return "screenshots need the window (run without --headless)";
         if (std::string err = hooks_.screenshot(a[0]); !err.empty()) return err;
+    } else if (v == "key") {
+        if (hooks_.pressKey) {
+            if (std::string err = hooks_.pressKey(a[0]); !err.empty()) return err;
+        } else if (a[0] == "escape" || a[0] == "back") {
+            eng.input().ReportKeyDown(KeyCode::Escape);
+        } else {
+            return "the key " + a[0] + " acts on the window (run without --headless)";
+        }
+        Frames(1);
+    } else if (v == "slide") {
+        if (std::string err = Tap(a[0], result, std::stof(a[1])); !err.empty()) return err;
     } else {
         return "unknown command '" + v + "'";
     }

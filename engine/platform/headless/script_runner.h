@@ -30,6 +30,8 @@ struct UiTarget {
     // The element itself: a tap checks that the press lands on it and not on something
     // drawn over it. None skips the check.
     Ref<GameObject> object;
+    // Its size on the screen, in pixels (`slide` presses along it).
+    Vector2 size{0, 0};
 };
 
 struct ScriptHooks {
@@ -46,6 +48,10 @@ struct ScriptHooks {
     // Moves the wall clock the game reads forward by this many seconds; returns the
     // whole distance moved so far, or an error text.
     std::function<Result<double>(double seconds)> advanceClock;
+    // A key pressed by `key` (escape, back, f11, alt+enter). Default: Escape and back go
+    // to the engine's input, the window's keys fail (there is no window). The window
+    // hands every key to its own event queue, as a keyboard would.
+    std::function<std::string(const std::string& key)> pressKey;
 };
 
 struct ScriptOutcome {
@@ -73,7 +79,7 @@ private:
     // (button, toggle, slider) counts only while it takes presses.
     bool Shows(const std::string& name, std::string* where = nullptr, bool ready = false);
     std::string WaitFor(const ScriptCommand& command, bool shown, nlohmann::json& result);
-    std::string Tap(const std::string& name, nlohmann::json& result);
+    std::string Tap(const std::string& name, nlohmann::json& result, std::optional<float> along = std::nullopt);
 
     ScriptHooks hooks_;
     std::ostream& out_;

@@ -18,6 +18,7 @@
 #include "engine/platform/sdl/frame_image.h"
 #include "engine/platform/sdl/gl_window.h"
 #include "engine/platform/sdl/sdl_mixer_backend.h"
+#include "engine/platform/sdl/texture_image.h"
 #include "engine/platform/sdl/window_renderer.h"
 
 namespace engine::sdl {
@@ -42,9 +43,34 @@ public:
     }
 };
 
+// The game's icon on the window; without it the window keeps the desktop's default.
+void SetWindowIcon(SDL_Window* window) {
+    auto image = TextureImage::Load("icons/app_icon");
+    if (!image.ok()) {
+        Debug::LogWarning("Window: no icon: " + image.error());
+        return;
+    }
+    // The image's rows run bottom to top; a surface's run top to bottom.
+    const size_t row = static_cast<size_t>(image->width) * 4;
+    std::vector<uint8_t> pixels(image->rgba.size());
+    for (int y = 0; y < image->height; ++y)
+        std::copy_n(image->rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(image->height - 1 - y) * row),
+                    row, pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image->width, image->height, 32,
+                                                              static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Debug::LogWarning(std::string("Window: no icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 class Window {
 public:
     bool Open(const WindowOptions& o) {
+        // A phone's back key comes as a key press instead of closing the game at once.
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (SDL_Init(SDL_INIT_EVENTS) != 0) {
             std::cerr << "kestrel: cannot start SDL: " << SDL_GetError() << "\n";
             return false;
@@ -57,6 +83,7 @@ public:
             return false;
         }
         window_ = gl_->window();
+        SetWindowIcon(window_);
         vsync_ = gl_->vsync();
         UpdateSize();
         return true;
@@ -112,6 +139,7 @@ public:
                         eng.input().ReportPointer(e.type == SDL_FINGERDOWN, p);
                     break;
                 }
+                case SDL_KEYDOWN: OnKeyDown(e.key); break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
@@ -125,6 +153,42 @@ public:
                 default: break;
             }
         }
+    }
+
+    void OnKeyDown(const SDL_KeyboardEvent& key) {
+        if (key.repeat) return;
+        const SDL_Keycode code = key.keysym.sym;
+        if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
+            Engine::Current().input().ReportKeyDown(KeyCode::Escape);
+        } else if (code == SDLK_F11 || ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
+            ToggleFullscreen();
+        }
+    }
+
+    // The full screen at the desktop's own resolution, or back to the window.
+    void ToggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Debug::LogWarning(std::string("Window: cannot switch the full screen: ") + SDL_GetError());
+            return;
+        }
+        Debug::Log(full ? "Window: back to the window" : "Window: full screen");
+        UpdateSize();
+    }
+
+    // A key of a script, through the event queue as a keyboard's would come.
+    std::string PushKey(const std::string& name) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.windowID = SDL_GetWindowID(window_);
+        if (name == "escape") e.key.keysym.sym = SDLK_ESCAPE;
+        else if (name == "back") e.key.keysym.sym = SDLK_AC_BACK;
+        else if (name == "f11") e.key.keysym.sym = SDLK_F11;
+        else if (name == "alt+enter") e.key.keysym.sym = SDLK_RETURN, e.key.keysym.mod = KMOD_LALT;
+        else return "unknown key '" + name + "'";
+        if (SDL_PushEvent(&e) < 0) return std::string("cannot press the key: ") + SDL_GetError();
+        return {};
     }
 
     void SetPaused(bool paused) {
@@ -218,6 +282,9 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
         step();
         window.Swap();
         trace.Presented();
+    };
+    hooks.pressKey = [&](const std::string& key) {
+        return window.PushKey(key);
     };
     hooks.screenshot = [&](const std::string& file) {
         window.RenderAndPresent();

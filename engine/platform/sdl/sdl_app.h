@@ -2,7 +2,9 @@
 // The windowed backend: an SDL2 window with an OpenGL ES 3.0 context, driving the
 // engine frame by frame on the real clock (capped at the target frame rate, vsync
 // where available). Mouse and touch become touch 0; closing the window quits;
-// minimising or losing focus pauses. While it runs, the window draws every frame with a
+// minimising or losing focus pauses. Esc and a phone's back key reach the game as
+// KeyCode::Escape; F11 and Alt+Enter switch between the window and the full screen. The
+// window shows the game's icon (content/icons/app_icon.png). While it runs, the window draws every frame with a
 // WindowRenderer and plays sound through the SDL_mixer backend (or the null backend,
 // with one warning, when there is no sound device).
 #include <functional>

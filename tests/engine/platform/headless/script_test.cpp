@@ -37,6 +37,9 @@ TEST(ScriptParseTest, ErrorsNameTheLine) {
         {"touch 1 y", "line 1: touch takes two numbers"},
         {"\n\ndrag 1 up", "line 3: drag takes a cell index or 'delete'"},
         {"dump everything", "line 1: dump takes records"},
+        {"key space", "line 1: key takes escape, back, f11 or alt+enter"},
+        {"slide MusicVolume 1.5", "line 1: slide takes a slider and a place along it from 0"},
+        {"slide MusicVolume half", "line 1: slide takes a slider"},
         {"expect-text A \"open", "line 1: unterminated quoted argument"},
     };
     for (const Case& c : cases) {
@@ -114,7 +117,7 @@ TEST(ScriptRunTest, TapPressesAndReleasesAtTheElementCentre) {
     ScriptHooks hooks;
     hooks.findUi = [](std::string_view name) -> std::optional<UiTarget> {
         if (name != "fightButton") return std::nullopt;
-        return UiTarget{{540, 200}, true, std::string("Fight"), std::nullopt, {}};
+        return UiTarget{{540, 200}, true, std::string("Fight"), std::nullopt, {}, {}};
     };
     bool dragged = false;
     hooks.drag = [&](int from, std::optional<int> to, const std::function<void()>&) {
