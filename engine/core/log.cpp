@@ -72,6 +72,7 @@ void Debug::RemoveSink(int id) {
 }
 
 void Debug::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+bool Debug::StderrEnabled() { return State().stderrEnabled; }
 void Debug::SetMinimumStderrLevel(LogLevel level) { State().minStderr = level; }
 
 LogCapture::LogCapture() {

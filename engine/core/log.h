@@ -38,6 +38,7 @@ public:
     // The default sink writes to standard error the lines at or above its level (Info
     // unless set); it can be silenced (tests, tools). Sinks added here get every line.
     static void SetStderrEnabled(bool enabled);
+    static bool StderrEnabled();
     static void SetMinimumStderrLevel(LogLevel level);
 };
 

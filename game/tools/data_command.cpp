@@ -8,6 +8,8 @@
 #include "game/common/command_options.h"
 #include "game/data/gdl/gdl_asset.h"
 #include "game/data/tables/table_asset_source.h"
+#include "game/data/config/content_check.h"
+#include "game/data/tables/sheet_check.h"
 #include "game/data/tables/table_check.h"
 #include "game/data/tables/table_rows.h"
 #include "game/tools/data_command.h"
@@ -21,20 +23,35 @@ std::string StringMember(const nlohmann::ordered_json& object, const char* key) 
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-int Check() {
+// The tables and the content beside them, as the game will read them.
+int Check(std::ostream& out, const char* command) {
     const auto report = Puzzle::Data::TableCheck::Run();
-    for (const std::string& fault : report.faults) std::cout << "fault: " << fault << "\n";
-    if (!report.ok()) {
-        std::cout << "data check: " << report.faults.size() << " fault(s) in the tables under "
-                  << engine::Resources::Root().string() << "\n";
+    std::vector<std::string> faults = report.faults;
+    const auto content = Consts::ContentCheck::Run();
+    faults.insert(faults.end(), content.begin(), content.end());
+    for (const std::string& fault : faults) out << "fault: " << fault << "\n";
+    if (!faults.empty()) {
+        out << command << ": " << faults.size() << " fault(s) in the content under "
+            << engine::Resources::Root().string() << "\n";
         return 1;
     }
-    std::cout << "data check: OK, " << report.levels << " levels, " << report.bossLevels << " boss levels\n";
+    std::cout << command << ": OK, " << report.levels << " levels, " << report.bossLevels << " boss levels\n";
     return 0;
 }
 
 int Build(bool checkOnly) {
     const auto root = engine::Resources::Root();
+    if (!checkOnly) {
+        // Nothing is written from sheets with a fault in them.
+        const auto faults = Puzzle::Data::SheetCheck::RunSheets(root);
+        const auto dry = TableAssetSource::BuildAll(root, /*write=*/false);
+        for (const std::string& error : dry.errors) std::cerr << "data build: " << error << "\n";
+        for (const std::string& fault : faults) std::cerr << "fault: " << fault << "\n";
+        if (!faults.empty() || !dry.ok()) {
+            std::cerr << "data build: " << faults.size() + dry.errors.size() << " fault(s); nothing was written\n";
+            return 1;
+        }
+    }
     const auto report = TableAssetSource::BuildAll(root, !checkOnly);
     for (const std::string& error : report.errors) std::cerr << "data build: " << error << "\n";
     if (checkOnly) {
@@ -43,7 +60,8 @@ int Build(bool checkOnly) {
         return report.ok() && report.stale.empty() ? 0 : 1;
     }
     for (const std::string& name : report.written) std::cout << "data build: wrote " << name << ".json\n";
-    return report.ok() ? 0 : 1;
+    if (!report.ok()) return 1;
+    return Check(std::cerr, "data build");
 }
 
 int Pull(const std::string& name) {
@@ -109,7 +127,7 @@ void DataCommand::Register(CLI::App& data) {
 
 int DataCommand::Run() {
     if (!contentDir_.empty()) engine::Resources::SetRoot(contentDir_);
-    if (check_->parsed()) return Check();
+    if (check_->parsed()) return Check(std::cout, "data check");
     if (pull_->parsed()) return Pull(asset_);
     return Build(checkOnly_);
 }

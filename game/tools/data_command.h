@@ -1,13 +1,15 @@
 #pragma once
 // The designers' table tool, run as `kestrel data ...`:
 //
-//   check              load every shipped table asset and report missing rows and
-//                      cells that do not convert; non-zero when anything is wrong
+//   check              check every table asset, its sheets and the content beside
+//                      it (units, maps, GameConfig.json) as the game reads them;
+//                      each fault on one line, status 1 when there is one
 //   pull ASSET         refresh ASSET's sheets from its spreadsheet service (the
 //                      "_serverURL" and "_spreadsheetId" of content/sheets/ASSET/
 //                      asset.json), rewriting its CSV sheets and content/ASSET.json
-//   build [--check]    rebuild the table assets from their CSV sheets; with --check
-//                      only report the assets whose file is out of date
+//   build [--check]    check the CSV sheets (nothing is written when one has a fault),
+//                      rebuild the table assets from them, then check as `check`
+//                      does; with --check only report the assets out of date
 //   --content DIR      (anywhere) use DIR as the content root
 //
 // Exit status: 0 on success, 1 when the command found or met a fault, 2 for a usage

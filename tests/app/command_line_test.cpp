@@ -157,4 +157,45 @@ TEST_F(CommandLineTest, TheLogLevelChoosesWhatPlayWritesAndEveryLineIsPlain) {
     }
 }
 
+// The designers' build through the binary: each fault one line naming the sheet, the
+// row and column as a spreadsheet shows them and what was expected; nothing written.
+TEST_F(CommandLineTest, DataBuildNamesWhereEachFaultIsAndWritesNothing) {
+    struct Case {
+        const char* sheet;
+        std::string from, to;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"KestrelGDL/Cost.csv", "\n2,104,", "\n2,abc,",
+         "fault: sheet KestrelGDL/Cost, row 3, column B (Cost): 'abc' is not a whole number"},
+        {"KestrelGDL/Cost.csv", "\n2,104,", "\n2,-1,",
+         "fault: sheet KestrelGDL/Cost, row 3, column B (Cost): '-1' is not a price above 0"},
+        {"LevelGDL/Level.csv", "\n1,,,M0", "\n1,,,Q9",
+         "fault: sheet LevelGDL/Level, row 2, column D (R1_3): 'Q9' is not a unit: M0 to M10, R0 to R10 or empty"},
+        {"KestrelGDL/Reward.csv", "\n1,2", "\n1,x",
+         "fault: sheet KestrelGDL/Reward, row 2, column B (Multiply): 'x' is not a whole number"},
+    };
+    const char* shipped = std::getenv("KESTREL_CONTENT");
+    if (!shipped || !*shipped) GTEST_SKIP() << "KESTREL_CONTENT names no content folder to copy";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const fs::path content = dir / "content";
+        fs::remove_all(content);
+        fs::copy(shipped, content, fs::copy_options::recursive);
+        const fs::path sheet = content / "sheets" / c.sheet;
+        std::string text = kestrel::test::ReadFile(sheet);
+        ASSERT_NE(text.find(c.from), std::string::npos);
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        kestrel::test::WriteFile(sheet, text);
+        const std::string asset = kestrel::test::ReadFile(content / "KestrelGDL.json");
+
+        const Finished run = RunKestrel({"data", "build", "--content", content.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.line + "\n"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+        EXPECT_EQ(kestrel::test::ReadFile(content / "KestrelGDL.json"), asset);
+        EXPECT_EQ(RunKestrel({"data", "check", "--content", content.string()}).status, 1) << "check sees it too";
+    }
+}
+
 }  // namespace

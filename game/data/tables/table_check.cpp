@@ -17,6 +17,9 @@
 #include "game/data/tables/data_resources.h"
 #include "game/data/tables/gem_manager.h"
 #include "game/data/tables/level_manager.h"
+#include "game/data/tables/sheet_check.h"
+#include "engine/content/resources.h"
+#include "game/data/tables/table_asset_source.h"
 #include "game/data/tables/table_asset_loader.h"
 #include "game/data/tables/table_rows.h"
 
@@ -44,39 +47,9 @@ std::string Ranges(const std::vector<int>& levels) {
     return text;
 }
 
-// Whether the game's converter reads the text as a value rather than falling back to
-// the column's default. Same parsing rules as the converter itself.
-bool CellConverts(std::string_view text, const Lib::Gridlo::GDLType& type) {
-    namespace detail = Lib::Gridlo::detail;
-    using Kind = Lib::Gridlo::GDLTypeKind;
-    if (text.empty()) return true;
-    switch (type.kind) {
-        case Kind::String: return true;
-        case Kind::Bool: return detail::ParseBool(text).has_value();
-        case Kind::Single:
-        case Kind::Double: return detail::ParseFloating(text, type.kind).has_value();
-        case Kind::Enum: return detail::ParseEnum(text, type, false).has_value();
-        case Kind::List:
-            for (size_t start = 0;;) {
-                const size_t comma = text.find(',', start);
-                if (!CellConverts(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start),
-                                  *type.element))
-                    return false;
-                if (comma == std::string_view::npos) return true;
-                start = comma + 1;
-            }
-        case Kind::Unsupported: return false;
-        default: return detail::IsIntegerKind(type.kind) && detail::ParseInteger(text, type.kind).has_value();
-    }
-}
-
-std::string CellText(const nlohmann::ordered_json& cell) {
-    return cell.is_string() ? cell.get<std::string>() : cell.dump();
-}
-
 // Descriptors, sheets present, and every cell against its column.
 void CheckAsset(const GDLAsset& asset, const std::string& assetName, const std::vector<ExpectedSheet>& expected,
-                Faults& faults) {
+                bool current, Faults& faults) {
     const auto& registry = Lib::Gridlo::GDLRowRegistry::Instance();
     for (const ExpectedSheet& sheet : expected) {
         const Lib::Gridlo::GDLSheetDesc* desc = nullptr;
@@ -94,6 +67,8 @@ void CheckAsset(const GDLAsset& asset, const std::string& assetName, const std::
             faults.push_back(fmt::format("{}: sheet \"{}\" is missing", assetName, sheet.name));
     }
 
+    if (current) return;  // the sheets it was built from were checked cell by cell
+    // Rows with no current sheet behind them: the same rules, by their place in the asset.
     const auto parsed = engine::ParseOrderedJson(asset._cachedJsonData, Lib::Gridlo::kSheetLimits);
     if (!parsed || !parsed->is_object()) {
         faults.push_back(assetName + ": the sheet data " + (parsed ? "is not a JSON object" : parsed.error()));
@@ -101,30 +76,37 @@ void CheckAsset(const GDLAsset& asset, const std::string& assetName, const std::
     }
     const nlohmann::ordered_json& data = *parsed;
     for (const auto& desc : asset._sheets) {
-        const auto* rowType = registry.Find(desc.TargetClass());
         const auto it = data.find(desc.SheetName());
-        if (!rowType || it == data.end() || !it->is_array()) continue;
+        if (!registry.Find(desc.TargetClass()) || it == data.end() || !it->is_array()) continue;
+        SheetCheck::Table table;
+        table.asset = assetName;
+        table.sheet = desc.SheetName();
+        table.rowType = desc.TargetClass();
+        table.fromSheet = false;
         for (size_t i = 0; i < it->size(); ++i) {
             const auto& row = (*it)[i];
             if (!row.is_object()) {
-                faults.push_back(fmt::format("{} \"{}\" row {}: not an object", assetName, desc.SheetName(), i + 1));
+                faults.push_back(fmt::format("{}.json sheet {}, entry {}: not an object", assetName, desc.SheetName(),
+                                             i + 1));
                 continue;
             }
+            std::vector<std::string> cells(table.headers.size());
             for (const auto& [name, cell] : row.items()) {
-                const Lib::Gridlo::GDLColumn* column = nullptr;
-                for (const auto& c : rowType->Columns())
-                    if (c.name == name) column = &c;
-                if (!column) {
-                    faults.push_back(fmt::format("{} \"{}\" row {}: no column \"{}\"", assetName, desc.SheetName(),
-                                                 i + 1, name));
-                    continue;
+                auto at = std::find(table.headers.begin(), table.headers.end(), name);
+                if (at == table.headers.end()) {
+                    table.headers.push_back(name);
+                    for (auto& earlier : table.rows) earlier.resize(table.headers.size());
+                    cells.resize(table.headers.size());
+                    at = table.headers.end() - 1;
                 }
-                const std::string text = CellText(cell);
-                if (!CellConverts(text, *column->type))
-                    faults.push_back(fmt::format("{} \"{}\" row {}: \"{}\" = '{}' is not a {}", assetName,
-                                                 desc.SheetName(), i + 1, name, text, column->type->name));
+                cells[static_cast<size_t>(at - table.headers.begin())] =
+                    cell.is_string() ? cell.get<std::string>() : cell.dump();
             }
+            table.rows.push_back(std::move(cells));
+            table.numbers.push_back(static_cast<int>(i) + 1);
         }
+        const auto found = SheetCheck::CheckTable(table);
+        faults.insert(faults.end(), found.begin(), found.end());
     }
 }
 
@@ -143,42 +125,10 @@ void CheckLevels(const std::vector<Row>& rows, const std::string& where, int lev
                                      Ranges(repeated)));
 }
 
-void CheckEarn(const std::vector<EarnDOB>& rows, const std::string& where, Faults& faults) {
-    for (const EarnDOB& row : rows) {
-        if (row.WinMin > row.WinMax || row.LoseMin > row.LoseMax)
-            faults.push_back(fmt::format("{} level {}: a range ends below its start", where, row.Lv));
-        if (row.WinMin < 0 || row.LoseMin < 0)
-            faults.push_back(fmt::format("{} level {}: a range pays less than nothing", where, row.Lv));
-    }
-}
-
-void CheckFormations(const std::vector<LevelDOB>& rows, Faults& faults) {
-    for (const LevelDOB& row : rows) {
-        const auto slots = row.ToList();
-        for (size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i].empty()) continue;
-            const auto unit = LevelDOB::ParseSlot(slots[i]);
-            if (!unit || unit->level < 0 || unit->level >= CONST::MAX_UNIT_LEVEL)
-                faults.push_back(fmt::format("LevelGDL \"Level\" level {}: slot {} '{}' names no unit of level 0 to {}",
-                                             row.Lv, i + 1, slots[i], CONST::MAX_UNIT_LEVEL - 1));
-        }
-    }
-}
-
 void CheckBosses(const BossGdl& bosses, int levels, Faults& faults) {
-    for (const BossDOB& row : bosses.BossDB()) {
-        if (row.C < 0 || row.C > BossGdl::MAX_BOSSES)
-            faults.push_back(fmt::format("BossGDL \"Boss\" level {}: C = {}; a row holds 0 to {} bosses", row.Lv, row.C,
-                                         BossGdl::MAX_BOSSES));
+    for (const BossDOB& row : bosses.BossDB())
         if (row.Lv < 1 || row.Lv > levels)
             faults.push_back(fmt::format("BossGDL \"Boss\" level {}: there is no such level (1 to {})", row.Lv, levels));
-        for (int id = 0; id < std::min(row.C, BossGdl::MAX_BOSSES); ++id) {
-            const BossData boss = *row.GetBossData(id);
-            if (boss.id < 1 || boss.position < 1 || boss.position > 15 || boss.health <= 0)
-                faults.push_back(fmt::format("BossGDL \"Boss\" level {}: boss {} needs an id, a slot 1-15 and health",
-                                             row.Lv, id + 1));
-        }
-    }
     std::vector<int> bossLevels = bosses.BossLevels();
     std::sort(bossLevels.begin(), bossLevels.end());
     std::vector<int> missing;
@@ -187,10 +137,11 @@ void CheckBosses(const BossGdl& bosses, int levels, Faults& faults) {
     if (!missing.empty()) faults.push_back(fmt::format("BossGDL \"Earn\": no row for boss level {}", Ranges(missing)));
 }
 
-std::optional<GDLAsset> LoadChecked(const char* name, const std::vector<ExpectedSheet>& expected, Faults& faults) {
+std::optional<GDLAsset> LoadChecked(const char* name, const std::vector<ExpectedSheet>& expected,
+                                    const std::vector<std::string>& current, Faults& faults) {
     auto asset = TableAssetLoader::Load(name, "");
     if (!asset) faults.push_back(fmt::format("{}: the asset is missing or unreadable", name));
-    else CheckAsset(*asset, name, expected, faults);
+    else CheckAsset(*asset, name, expected, std::find(current.begin(), current.end(), name) != current.end(), faults);
     return asset;
 }
 
@@ -201,13 +152,27 @@ TableCheck::Report TableCheck::Run() {
     Report report;
     Faults& faults = report.faults;
 
+    // The sheets, cell by cell where a designer finds them; an asset built from them
+    // (current) needs no second look at its cells.
+    const auto root = engine::Resources::Root();
+    faults = SheetCheck::RunSheets(root);
+    const auto sources = TableAssetSource::BuildAll(root, /*write=*/false);
+    std::vector<std::string> current;
+    for (const std::string& name : TableAssetSource::AssetNames(root)) {
+        if (std::find(sources.stale.begin(), sources.stale.end(), name) != sources.stale.end())
+            faults.push_back(fmt::format("{}.json is out of date with content/sheets/{}/; run kestrel data build", name,
+                                         name));
+        else current.push_back(name);
+    }
+    for (const std::string& error : sources.errors) faults.push_back(error);
+
     auto gemAsset = LoadChecked(DATA_RESOURCES::GEM_GDL_ASSET,
                                 {{"Cost", typeid(CostDOB)}, {"Earn", typeid(EarnDOB)}, {"Offline", typeid(OfflineDOB)},
                                  {"Reward", typeid(RewardDOB)}},
-                                faults);
-    auto levelAsset = LoadChecked(DATA_RESOURCES::LEVEL_GDL_ASSET, {{"Level", typeid(LevelDOB)}}, faults);
-    auto bossAsset =
-        LoadChecked(DATA_RESOURCES::BOSS_GDL_ASSET, {{"Boss", typeid(BossDOB)}, {"Earn", typeid(EarnDOB)}}, faults);
+                                current, faults);
+    auto levelAsset = LoadChecked(DATA_RESOURCES::LEVEL_GDL_ASSET, {{"Level", typeid(LevelDOB)}}, current, faults);
+    auto bossAsset = LoadChecked(DATA_RESOURCES::BOSS_GDL_ASSET, {{"Boss", typeid(BossDOB)}, {"Earn", typeid(EarnDOB)}},
+                                 current, faults);
 
     const GemManager gems(std::move(gemAsset));
     const LevelManager levels(std::move(levelAsset));
@@ -224,13 +189,6 @@ TableCheck::Report TableCheck::Run() {
     CheckLevels(gems.RewardDB(), "KestrelGDL \"Reward\"", report.levels, faults);
     CheckLevels(bosses.BossDB(), "BossGDL \"Boss\"", 0, faults);  // duplicates only
 
-    CheckEarn(gems.EarnDB(), "KestrelGDL \"Earn\"", faults);
-    CheckEarn(bosses.BossEarnDB(), "BossGDL \"Earn\"", faults);
-    for (const OfflineDOB& row : gems.OfflineDB())
-        if (!GemManager::ParseGemPerMinute(row.GemPerMinute))
-            faults.push_back(fmt::format("KestrelGDL \"Offline\" level {}: GemPerMinute '{}' is not a whole number",
-                                         row.Lv, row.GemPerMinute));
-    CheckFormations(levels.LevelDB(), faults);
     CheckBosses(bosses, report.levels, faults);
     return report;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Checks the shipped table assets under the content root the way the game will read
-// them: every level 1..NumberLevel() needs its "Level", "Cost", "Earn", "Offline"
-// and "Reward" row, every boss level its boss "Earn" row; cells must convert to
-// their column's type and name a column; rows must make sense (slots that name a
-// unit level, whole offline rates, earn ranges in order, at most two bosses on
-// existing slots). Each fault is one line of text.
+// Checks the table assets under the content root the way the game will read them:
+// every level 1..NumberLevel() needs its "Level", "Cost", "Earn", "Offline" and
+// "Reward" row, every boss level its boss "Earn" row and an existing level; the
+// sheets behind the assets pass SheetCheck (cells of their column's type, prices above
+// 0, unit codes, ...) and the assets are not out of date with them; an asset with no
+// current sheets has its own rows checked by the same rules. Each fault is one line.
 #include <string>
 #include <vector>
 

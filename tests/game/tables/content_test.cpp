@@ -89,15 +89,22 @@ TEST_P(BrokenContent, DataCheckReportsTheFaultAndFails) {
     const fs::path root = CopyContent();
     GetParam().breakIt(root);
     if (GetParam().rebuild) {
-        ASSERT_EQ(RunDataCommand({"--content", root.string(), "build"}), 0);
+        // `data build` writes nothing from faulty sheets; written all the same, as an
+        // older build would have left them, the check still finds the fault.
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunDataCommand({"--content", root.string(), "build"}), 1);
+        testing::internal::GetCapturedStdout();
+        const std::string refused = testing::internal::GetCapturedStderr();
+        EXPECT_NE(refused.find(GetParam().fault), std::string::npos) << refused;
+        ASSERT_TRUE(TableAssetSource::BuildAll(root, /*write=*/true).ok());
     }
     engine::Resources::SetRoot(root);
 
-    EXPECT_NE(RunDataCommand({"check"}), 0);
-    const auto report = TableCheck::Run();
-    std::string all;
-    for (const auto& fault : report.faults) all += fault + "\n";
-    EXPECT_NE(all.find(GetParam().fault), std::string::npos) << "faults:\n" << all;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunDataCommand({"check"}), 1);
+    const std::string all = testing::internal::GetCapturedStdout();
+    EXPECT_NE(all.find(std::string(GetParam().fault)), std::string::npos) << "faults:\n" << all;
 }
 
 const BrokenCase kBroken[] = {
@@ -114,12 +121,32 @@ const BrokenCase kBroken[] = {
      "BossGDL \"Earn\": no row for boss level 20"},
     {"CellThatDoesNotConvert",
      [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Earn.csv", "\n3,", "\n3,abc"); },
-     "KestrelGDL \"Earn\" row 3: \"LoseMin\" = 'abc"},
+     "sheet KestrelGDL/Earn, row 4, column B (LoseMin): 'abc122' is not a whole number"},
     {"UnknownColumn", [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "IncPerUnit", "IncPerUnits"); },
      "no column \"IncPerUnits\""},
     {"SlotBeyondTheLastUnitLevel",
      [](const fs::path& r) { ReplaceText(r / "sheets/LevelGDL/Level.csv", "\n1,,,M0", "\n1,,,M11"); },
-     "level 1: slot 3 'M11'"},
+     "sheet LevelGDL/Level, row 2, column D (R1_3): 'M11' is not a unit: M0 to M10, R0 to R10 or empty"},
+    {"SlotOfNoRace",
+     [](const fs::path& r) { ReplaceText(r / "sheets/LevelGDL/Level.csv", "\n1,,,M0", "\n1,,,Q9"); },
+     "sheet LevelGDL/Level, row 2, column D (R1_3): 'Q9' is not a unit"},
+    {"PriceThatIsNotANumber",
+     [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "\n2,104,", "\n2,abc,"); },
+     "sheet KestrelGDL/Cost, row 3, column B (Cost): 'abc' is not a whole number"},
+    {"FreeUnit", [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "\n2,104,", "\n2,0,"); },
+     "sheet KestrelGDL/Cost, row 3, column B (Cost): '0' is not a price above 0"},
+    {"NegativePrice", [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "\n2,104,", "\n2,-5,"); },
+     "sheet KestrelGDL/Cost, row 3, column B (Cost): '-5' is not a price above 0"},
+    {"EmptyPrice", [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "\n2,104,", "\n2,,"); },
+     "sheet KestrelGDL/Cost, row 3, column B (Cost): empty; expected a price above 0"},
+    {"RangeEndingBelowItsStart",
+     [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Earn.csv", "\n1,17,23,", "\n1,17,3,"); },
+     "sheet KestrelGDL/Earn, row 2, column C (LoseMax): '3' is below LoseMin 17"},
+    {"LevelBeyondAnyCount",
+     [](const fs::path& r) { EditLines(r / "sheets/KestrelGDL/Reward.csv", [](auto& l) { l.push_back("99999999,2"); }); },
+     "column A (Lv): '99999999' is not a level number from 1 to 10000"},
+    {"BossOffTheField", [](const fs::path& r) { ReplaceText(r / "sheets/BossGDL/Boss.csv", ",1,3,0,0,0,0,0\n", ",1,16,0,0,0,0,0\n"); },
+     "sheet BossGDL/Boss, row 2, column G (Pos1): '16' is not a slot from 1 to 15"},
     {"OfflineRateNotWhole",
      [](const fs::path& r) {
          EditLines(r / "sheets/KestrelGDL/Offline.csv", [](auto& lines) {
@@ -127,12 +154,12 @@ const BrokenCase kBroken[] = {
                  if (line.starts_with("2,")) line = "2,7.5";
          });
      },
-     "GemPerMinute '7.5' is not a whole number"},
+     "sheet KestrelGDL/Offline, row 3, column B (GemPerMinute): '7.5' is not a whole number, 0 or more"},
     {"RepeatedLevel",
      [](const fs::path& r) { EditLines(r / "sheets/KestrelGDL/Reward.csv", [](auto& l) { l.push_back("1,9"); }); },
      "KestrelGDL \"Reward\": more than one row for level 1"},
     {"TooManyBosses", [](const fs::path& r) { ReplaceText(r / "sheets/BossGDL/Boss.csv", "\n10,1,", "\n10,3,"); },
-     "level 10: C = 3"},
+     "sheet BossGDL/Boss, row 2, column B (C): '3' is not a number of bosses from 0 to 2"},
     {"WrongRowType",
      [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/asset.json", "\"CostDOB\"", "\"CostRow\""); },
      "sheet \"Cost\" names row type 'CostRow'"},
@@ -140,6 +167,20 @@ const BrokenCase kBroken[] = {
      false},
     {"AssetThatIsNotJson", [](const fs::path& r) { WriteFile(r / "LevelGDL.json", "{ nope"); },
      "LevelGDL: the asset is missing or unreadable", false},
+    {"AssetOlderThanItsSheets",
+     [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "\n1,100,", "\n1,90,"); },
+     "KestrelGDL.json is out of date with content/sheets/KestrelGDL/", false},
+    {"NoUnits", [](const fs::path& r) { fs::remove_all(r / "Units"); }, "Units/: the folder is missing", false},
+    {"NoMaps", [](const fs::path& r) { fs::remove_all(r / "Map"); }, "Map/: the folder is missing", false},
+    {"OneUnitMissing", [](const fs::path& r) { fs::remove(r / "Units/Ranger 7.json"); }, "Units/Ranger 7.json", false},
+    {"GameConfigOfTheWrongShape", [](const fs::path& r) { WriteFile(r / "GameConfig.json", "[1, 2]"); },
+     "GameConfig.json: [GameConfig] The configuration is not a JSON object", false},
+    {"GameConfigValueOfTheWrongKind",
+     [](const fs::path& r) { ReplaceText(r / "GameConfig.json", "\"enableBoss\": true", "\"enableBoss\": \"yes\""); },
+     "GameConfig.json: [GameConfig] 'enableBoss' has a value of the wrong kind", false},
+    {"GameConfigCountBeyondReason",
+     [](const fs::path& r) { ReplaceText(r / "GameConfig.json", "\"levelsPerSection\": 10", "\"levelsPerSection\": 100000000"); },
+     "GameConfig.json: [GameConfig] 'levelsPerSection' refused", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenContent, ::testing::ValuesIn(kBroken),
