@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/input_state.h"
 #include "engine/core/object.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 
 namespace engine {
 

@@ -139,15 +139,14 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<>) const {
     Suspend(WaitKind::RealTime, Time::realtimeSinceStartupAsDouble() + seconds);
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<>) {
-    Suspend(WaitKind::Until);
+template <bool kUntil>
+void detail::PredicateWait<kUntil>::await_suspend(std::coroutine_handle<>) {
+    Suspend(kUntil ? WaitKind::Until : WaitKind::While);
     RunningTask().predicate = std::move(predicate);
 }
 
-void WaitWhile::await_suspend(std::coroutine_handle<>) {
-    Suspend(WaitKind::While);
-    RunningTask().predicate = std::move(predicate);
-}
+template struct detail::PredicateWait<true>;
+template struct detail::PredicateWait<false>;
 
 void NextFrame::await_suspend(std::coroutine_handle<>) const { Suspend(WaitKind::NextFrame); }
 

@@ -109,15 +109,21 @@ struct WaitForSecondsRealtime {
     void await_resume() const noexcept {}
 };
 
-struct WaitUntil {
+namespace detail {
+
+// The wait of WaitUntil (kUntil) and WaitWhile: a predicate polled once a frame, the
+// routine resuming on the first frame it holds (WaitUntil) or no longer holds
+// (WaitWhile). An empty predicate resumes at once.
+template <bool kUntil>
+struct PredicateWait {
     // g++ 12 destroys a lambda temporary inside a co_await expression twice, so a
     // temporary predicate may capture only trivially destructible values (this,
     // pointers, references, numbers). Name a lambda with other captures first:
     //   auto ready = [sp] { return sp->done; };  co_await WaitUntil(ready);
-    template <class F>
-    explicit WaitUntil(F&& predicate) : predicate(std::forward<F>(predicate)) {
+    template <class F, std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, PredicateWait>, int> = 0>
+    explicit PredicateWait(F&& predicate) : predicate(std::forward<F>(predicate)) {
         static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
-                      "name this predicate in a local before co_await (see the comment on WaitUntil)");
+                      "name this predicate in a local before co_await (see the comment on PredicateWait)");
     }
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
@@ -125,21 +131,10 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-struct WaitWhile {
-    // g++ 12 destroys a lambda temporary inside a co_await expression twice, so a
-    // temporary predicate may capture only trivially destructible values (this,
-    // pointers, references, numbers). Name a lambda with other captures first:
-    //   auto ready = [sp] { return sp->done; };  co_await WaitWhile(ready);
-    template <class F>
-    explicit WaitWhile(F&& predicate) : predicate(std::forward<F>(predicate)) {
-        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
-                      "name this predicate in a local before co_await (see the comment on WaitWhile)");
-    }
-    std::function<bool()> predicate;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>);
-    void await_resume() const noexcept {}
-};
+}  // namespace detail
+
+using WaitUntil = detail::PredicateWait<true>;
+using WaitWhile = detail::PredicateWait<false>;
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }

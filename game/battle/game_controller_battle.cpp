@@ -12,9 +12,9 @@
 #include "engine/tween/tweens.h"
 #include "game/battle/game_controller.h"
 #include "game/battle/level_base.h"
-#include "game/battle/set_shown.h"
 #include "game/common/game_info.h"
 #include "game/common/my_func.h"
+#include "game/common/set_active.h"
 #include "game/data/config/game_config.h"
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
@@ -130,31 +130,31 @@ void GameController::Restart() { engine::SceneManager::LoadScene(engine::SceneMa
 // --- button groups ---------------------------------------------------------------------------------
 
 void GameController::HideArrangingButtons() {
-    SetShown(fightButton, false);
-    SetShown(buyBeastGemButton, false);
-    SetShown(buyHumanGemButton, false);
+    SetActive(fightButton, false);
+    SetActive(buyBeastGemButton, false);
+    SetActive(buyHumanGemButton, false);
     SetOfferAnchorsShown(false);
     if (LevelBase* level = _levelBase.get()) {
-        SetShown(level->buyMeleeAd, false);
-        SetShown(level->buyRangerAd, false);
-        SetShown(level->btnAutoFormat, false);
-        SetShown(level->btnDeleteMode, false);
+        SetActive(level->buyMeleeAd, false);
+        SetActive(level->buyRangerAd, false);
+        SetActive(level->btnAutoFormat, false);
+        SetActive(level->btnDeleteMode, false);
     }
 }
 
 void GameController::SetUIFight() {
     HideArrangingButtons();
-    if (LevelBase* level = _levelBase.get()) SetShown(level->cover, false);
+    if (LevelBase* level = _levelBase.get()) SetActive(level->cover, false);
     if (Field* grid = field.get()) grid->Hide();
 }
 
 void GameController::SetUIDefault() {
-    SetShown(fightButton, true);
-    if (LevelBase* level = _levelBase.get()) SetShown(level->cover, true);
+    SetActive(fightButton, true);
+    if (LevelBase* level = _levelBase.get()) SetActive(level->cover, true);
     UpdateButtonStatus();
     if (LevelBase* level = _levelBase.get()) {
-        SetShown(level->deleteArea, false);
-        SetShown(level->btnStopDeleteMode, false);
+        SetActive(level->deleteArea, false);
+        SetActive(level->btnStopDeleteMode, false);
     }
     ActiveButtonGroup();
     if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnPlayingImmediately();
@@ -165,8 +165,8 @@ void GameController::ActiveButtonGroup() {
     LevelBase* level = _levelBase.get();
     if (!level) return;
     const Consts::GameConfig& config = Consts::GameConfig::Instance();
-    SetShown(level->btnDeleteMode, config.enableDelete && currentLevel >= config.levelEnableDelete + 1);
-    SetShown(level->btnAutoFormat, config.enableAutoFormat && currentLevel >= config.levelEnableAutoFormat + 1);
+    SetActive(level->btnDeleteMode, config.enableDelete && currentLevel >= config.levelEnableDelete + 1);
+    SetActive(level->btnAutoFormat, config.enableAutoFormat && currentLevel >= config.levelEnableAutoFormat + 1);
 }
 
 void GameController::HideUnit() {
@@ -182,8 +182,8 @@ void GameController::ShowUnit() {
 void GameController::SetOfferAnchorsShown(bool shown) {
     if (!shown) ++_offerEpoch;
     if (LevelBase* level = _levelBase.get()) {
-        SetShown(level->meleeOffer, shown);
-        SetShown(level->rangerOffer, shown);
+        SetActive(level->meleeOffer, shown);
+        SetActive(level->rangerOffer, shown);
     }
 }
 

@@ -7,8 +7,8 @@
 #include "engine/tween/tweens.h"
 #include "game/battle/game_controller.h"
 #include "game/battle/level_base.h"
-#include "game/battle/set_shown.h"
 #include "game/common/my_func.h"
+#include "game/common/set_active.h"
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/reward_controller.h"
@@ -132,10 +132,10 @@ void GameController::UpdateFormationFreeCount() {
     if (!level) return;
     const Data::SaveGameData& save = Records().SaveGameData;
     if (save.showFormat && save.formatFreeCount <= 0) {
-        SetShown(level->formatCountGroup, false);
+        SetActive(level->formatCountGroup, false);
         return;
     }
-    SetShown(level->formatCountGroup, true);
+    SetActive(level->formatCountGroup, true);
     if (engine::ui::Text* text = level->formatFreeCount.get()) text->SetText(std::to_string(save.formatFreeCount));
     engine::Debug::Log("formatFreeCount: " + std::to_string(save.formatFreeCount));
 }
@@ -149,7 +149,7 @@ void GameController::ActiveDeleteMode() {
     if (Field* grid = field.get()) grid->isDeleteMode = true;
     if (LevelBase* level = _levelBase.get()) {
         if (engine::Light* light = level->defaultLight.get()) light->SetIntensity(kDimmedLight);
-        SetShown(level->highlightLight, true);
+        SetActive(level->highlightLight, true);
     }
     if (RewardController* lucky = LuckyReward()) lucky->Stop();
 }
@@ -157,8 +157,8 @@ void GameController::ActiveDeleteMode() {
 void GameController::SetUIDelete() {
     HideArrangingButtons();
     if (LevelBase* level = _levelBase.get()) {
-        SetShown(level->deleteArea, true);
-        SetShown(level->btnStopDeleteMode, true);
+        SetActive(level->deleteArea, true);
+        SetActive(level->btnStopDeleteMode, true);
     }
     if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnDelete();
 }
@@ -168,7 +168,7 @@ void GameController::StopDeleteMode() {
     if (Field* grid = field.get()) grid->isDeleteMode = false;
     if (LevelBase* level = _levelBase.get()) {
         if (engine::Light* light = level->defaultLight.get()) light->SetIntensity(1);
-        SetShown(level->highlightLight, false);
+        SetActive(level->highlightLight, false);
     }
     if (RewardController* lucky = LuckyReward()) lucky->CheckAndShowReward();
 }

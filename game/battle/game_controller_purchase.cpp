@@ -7,9 +7,9 @@
 #include "engine/tween/tweens.h"
 #include "game/battle/game_controller.h"
 #include "game/battle/level_base.h"
-#include "game/battle/set_shown.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/common/my_func.h"
+#include "game/common/set_active.h"
 #include "game/data/config/game_config.h"
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
@@ -141,13 +141,13 @@ void GameController::UpdateButtonStatus() {
     if (_isPlaying || _isSettled || _isShowingNewUnit) return;
 
     LevelBase* level = _levelBase.get();
-    if (level) SetShown(level->cover, true);
+    if (level) SetActive(level->cover, true);
     if (!field || field->IsFull()) {
-        SetShown(buyBeastGemButton, false);
-        SetShown(buyHumanGemButton, false);
+        SetActive(buyBeastGemButton, false);
+        SetActive(buyHumanGemButton, false);
         if (level) {
-            SetShown(level->buyMeleeAd, false);
-            SetShown(level->buyRangerAd, false);
+            SetActive(level->buyMeleeAd, false);
+            SetActive(level->buyRangerAd, false);
         }
         SetOfferAnchorsShown(false);
         return;
@@ -155,14 +155,14 @@ void GameController::UpdateButtonStatus() {
     const bool meleeAffordable = CanAfford(meleePrice);
     const bool rangerAffordable = CanAfford(rangerPrice);
     if (Records().UserData.CurrentLevel() < Consts::GameConfig::Instance().levelForTutorial) {
-        if (!meleeAffordable) SetShown(buyBeastGemButton, false);
-        if (!rangerAffordable) SetShown(buyHumanGemButton, false);
+        if (!meleeAffordable) SetActive(buyBeastGemButton, false);
+        if (!rangerAffordable) SetActive(buyHumanGemButton, false);
     } else {
-        SetShown(buyBeastGemButton, meleeAffordable);
-        SetShown(buyHumanGemButton, rangerAffordable);
+        SetActive(buyBeastGemButton, meleeAffordable);
+        SetActive(buyHumanGemButton, rangerAffordable);
         if (level) {
-            SetShown(level->buyMeleeAd, !meleeAffordable);
-            SetShown(level->buyRangerAd, !rangerAffordable);
+            SetActive(level->buyMeleeAd, !meleeAffordable);
+            SetActive(level->buyRangerAd, !rangerAffordable);
         }
     }
     StartShowOffer();
@@ -257,7 +257,7 @@ void GameController::SetUINewUnit() {
     // back what it found.
     _fightShownBeforeNewUnit = fightButton && fightButton->gameObject()->activeSelf();
     HideArrangingButtons();
-    if (LevelBase* level = _levelBase.get()) SetShown(level->cover, false);
+    if (LevelBase* level = _levelBase.get()) SetActive(level->cover, false);
     if (Field* grid = field.get()) {
         grid->Hide();
         // The hidden grid takes no drags either: the units standing for the show stay put.
@@ -269,7 +269,7 @@ void GameController::SetUINewUnit() {
 
 void GameController::TurnOffUINewUnit() {
     _isShowingNewUnit = false;
-    SetShown(fightButton, _fightShownBeforeNewUnit);
+    SetActive(fightButton, _fightShownBeforeNewUnit);
     UpdateButtonStatus();
     ActiveButtonGroup();
     if (Field* grid = field.get()) {

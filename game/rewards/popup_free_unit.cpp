@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "game/battle/game_controller.h"
 #include "game/common/race.h"
+#include "game/common/set_active.h"
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/services/game_services.h"
@@ -22,10 +23,6 @@ namespace {
 Puzzle::GameController* BattleController() {
     if (auto* main = MainController::Find(); main && main->Game) return main->Game.get();
     return engine::FindObjectOfType<Puzzle::GameController>();
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
 }
 
 }  // namespace
@@ -47,8 +44,8 @@ void PopupFreeUnit::Show() {
     if (!game->field || game->field->IsFull()) return;
     PopupBase::Show();
     _selected = Race::Melee;
-    SetShown(meleeSelectedFrame, false);
-    SetShown(rangerSelectedFrame, false);
+    Puzzle::SetActive(meleeSelectedFrame, false);
+    Puzzle::SetActive(rangerSelectedFrame, false);
     if (claimButton) claimButton->SetInteractable(false);
 }
 
@@ -63,8 +60,8 @@ void PopupFreeUnit::SelectRanger() {
 }
 
 void PopupFreeUnit::Select(Race race) {
-    SetShown(meleeSelectedFrame, race == Race::Melee);
-    SetShown(rangerSelectedFrame, race == Race::Ranger);
+    Puzzle::SetActive(meleeSelectedFrame, race == Race::Melee);
+    Puzzle::SetActive(rangerSelectedFrame, race == Race::Ranger);
     _selected = race;
     if (claimButton) claimButton->SetInteractable(true);
 }

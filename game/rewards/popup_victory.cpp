@@ -10,6 +10,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/audio/audio_controller.h"
 #include "game/common/my_func.h"
+#include "game/common/set_active.h"
 #include "game/data/records/data_manager.h"
 #include "game/data/tables/boss_gdl.h"
 #include "game/data/tables/gem_manager.h"
@@ -24,10 +25,6 @@
 
 namespace Controllers {
 namespace {
-
-void SetShown(engine::Component* c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
 
 int64_t SaturatingMul(int64_t a, int64_t b) {
     int64_t out = 0;
@@ -91,7 +88,7 @@ void PopupVictory::Open(int64_t gem, std::function<void()> finalAction) {
 
     if (!Puzzle::Data::DataManager::Instance().SaveGameData.receiveFreeSpin) {
         // The first result ever: only the free multiplication is offered.
-        SetShown(skipButton.get(), false);
+        Puzzle::SetActive(skipButton.get(), false);
         if (adIcon) adIcon->SetActive(false);
         if (Tutorial::Tutorial* first = tutorial.get()) first->Run();
         return;
@@ -110,8 +107,8 @@ void PopupVictory::Open(int64_t gem, std::function<void()> finalAction) {
 void PopupVictory::Setup(int64_t gem) {
     EnableButton();
     if (adIconObject) adIconObject->CheckPosition(GetAdsPosition());
-    SetShown(effect.get(), false);
-    SetShown(effect2.get(), false);
+    Puzzle::SetActive(effect.get(), false);
+    Puzzle::SetActive(effect2.get(), false);
     if (fortuneWheel) fortuneWheel->isSpining = true;
     SetUpGem(gem);
 }
@@ -141,13 +138,13 @@ std::string PopupVictory::GemText(int64_t value) const {
 }
 
 void PopupVictory::DisableButton() {
-    SetShown(skipButton.get(), false);
-    SetShown(moreGemButton.get(), false);
+    Puzzle::SetActive(skipButton.get(), false);
+    Puzzle::SetActive(moreGemButton.get(), false);
 }
 
 void PopupVictory::EnableButton() {
-    SetShown(skipButton.get(), true);
-    SetShown(moreGemButton.get(), true);
+    Puzzle::SetActive(skipButton.get(), true);
+    Puzzle::SetActive(moreGemButton.get(), true);
 }
 
 void PopupVictory::LogLevelEnd() { LogLevelEndLater(Zeo::MOD::LevelEvent::RESULT_VICTORY); }

@@ -1,5 +1,6 @@
 #include "game/shell/ui_game_controller.h"
 
+#include "game/common/set_active.h"
 #include "game/screen/popup_base.h"
 
 #include <algorithm>
@@ -94,10 +95,6 @@ bool UIGameController::IsShow() {
     return over(0) && over(1) && over(3);
 }
 
-void UIGameController::SetShown(engine::Component* c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
-
 void UIGameController::SetUIOnPlaying() {
     if (_entering) StopCoroutine(_entry);
     _entering = true;
@@ -118,8 +115,8 @@ void UIGameController::PopIn(engine::ui::Button* button) {
 
 engine::Routine UIGameController::EntryAnimation() {
     co_await engine::WaitForEndOfFrame{};
-    SetShown(BtnSetting.get(), false);
-    SetShown(BtnCollection.get(), false);
+    Puzzle::SetActive(BtnSetting.get(), false);
+    Puzzle::SetActive(BtnCollection.get(), false);
     co_await engine::WaitForSeconds(ENTRY_DELAY);
     PopIn(BtnSetting.get());
     PopIn(BtnCollection.get());
@@ -128,23 +125,23 @@ engine::Routine UIGameController::EntryAnimation() {
         return maps && maps->IsLoadSuccess;
     });
     if (levelProgress) levelProgress->UpdateProgress();
-    SetShown(GemBox.get(), true);
-    SetShown(LevelTitle.get(), true);
+    Puzzle::SetActive(GemBox.get(), true);
+    Puzzle::SetActive(LevelTitle.get(), true);
     _entering = false;
 }
 
 void UIGameController::SetUIOnPlayingImmediately() {
-    SetShown(BtnSetting.get(), true);
-    SetShown(BtnCollection.get(), true);
-    SetShown(levelProgress.get(), true);
-    SetShown(GemBox.get(), true);
-    SetShown(LevelTitle.get(), true);
+    Puzzle::SetActive(BtnSetting.get(), true);
+    Puzzle::SetActive(BtnCollection.get(), true);
+    Puzzle::SetActive(levelProgress.get(), true);
+    Puzzle::SetActive(GemBox.get(), true);
+    Puzzle::SetActive(LevelTitle.get(), true);
 }
 
 void UIGameController::SetUIOnFight() {
-    SetShown(BtnSetting.get(), false);
-    SetShown(BtnCollection.get(), false);
-    SetShown(levelProgress.get(), false);
+    Puzzle::SetActive(BtnSetting.get(), false);
+    Puzzle::SetActive(BtnCollection.get(), false);
+    Puzzle::SetActive(levelProgress.get(), false);
 }
 
 void UIGameController::SetUIOnWin() {
@@ -154,8 +151,8 @@ void UIGameController::SetUIOnWin() {
 
 void UIGameController::SetUIOnDelete() {
     SetUIOnFight();
-    SetShown(LevelTitle.get(), false);
-    SetShown(GemBox.get(), false);
+    Puzzle::SetActive(LevelTitle.get(), false);
+    Puzzle::SetActive(GemBox.get(), false);
 }
 
 void UIGameController::SetUIComingSoon() { SetUIOnFight(); }

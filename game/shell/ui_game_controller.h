@@ -83,7 +83,6 @@ private:
     engine::Routine EntryAnimation();
     void OnSetting();
     void OnCollection();
-    static void SetShown(engine::Component* c, bool shown);
     static void PopIn(engine::ui::Button* button);
 
     int _levelWhenStart = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/platform/headless/script.h"
 #include "engine/platform/headless/script_runner.h"
 #include "engine/store/pref_store.h"
