@@ -1,3 +1,4 @@
+// Sections: registry, queries, the physics step.
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Sections: Life and lookup, Creation, The step, Callbacks, Control, Sequences, By
+//   target, Slot reuse.
 #include "engine/tween/tween_manager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sections: creation and start-up, building the teams, making units.
 // GameController: creation, the start-up routine, building both teams, making units.
 #include "game/battle/game_controller.h"
 

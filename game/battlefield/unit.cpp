@@ -1,3 +1,5 @@
+// Sections: lifecycle, battle controller, behaviour tasks, attacks landing, damage and
+//   death, colours, projectiles.
 #include "game/battlefield/unit.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sections: The singleton, Start-up, Requests, Consent, Relays.
 #include "game/services/ads/advertisements.h"
 
 #include <algorithm>

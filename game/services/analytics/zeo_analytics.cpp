@@ -1,3 +1,4 @@
+// Sections: Generic events, Named events, Start of a session, Ads, Levels.
 #include "game/services/analytics/zeo_analytics.h"
 
 #include <algorithm>

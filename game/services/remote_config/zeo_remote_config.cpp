@@ -1,3 +1,4 @@
+// Sections: Logging, Registration and getters, Life cycle, Reading the values.
 #include "game/services/remote_config/zeo_remote_config.h"
 
 #include <algorithm>
