@@ -55,7 +55,8 @@ struct CommandLine::Commands {
     CLI::Option* content = nullptr;
 };
 
-CommandLine::CommandLine() : app_(std::make_unique<CLI::App>("Kestrel: a merge-and-fight game")), commands_(std::make_unique<Commands>()) {
+CommandLine::CommandLine()
+    : app_(std::make_unique<CLI::App>("Kestrel: a merge-and-fight game")), commands_(std::make_unique<Commands>()) {
     using Puzzle::Commands::WholeNumber;
     CLI::App& app = *app_;
     Commands& c = *commands_;
@@ -70,7 +71,8 @@ CommandLine::CommandLine() : app_(std::make_unique<CLI::App>("Kestrel: a merge-a
             },
             ""))
         ->capture_default_str();
-    app.add_flag("--quiet", c.quiet, "Write only errors to standard error (--log-level error)")->excludes("--log-level");
+    app.add_flag("--quiet", c.quiet, "Write only errors to standard error (--log-level error)")
+        ->excludes("--log-level");
 
     auto playOption = [&](CLI::Option* option) {
         c.playOnly.push_back(option);
@@ -80,12 +82,12 @@ CommandLine::CommandLine() : app_(std::make_unique<CLI::App>("Kestrel: a merge-a
     playOption(app.add_option("--data-dir", play_.dataDir, "Folder of the saved data")->capture_default_str());
     c.content = app.add_option("--content", play_.contentDir,
                                "Content folder (default: $KESTREL_CONTENT or the shipped content)");
-    playOption(app.add_option("--seed", play_.seed, "Seed of the shared random generator")
-                   ->check(Puzzle::Commands::Seed()));
+    playOption(
+        app.add_option("--seed", play_.seed, "Seed of the shared random generator")->check(Puzzle::Commands::Seed()));
     playOption(app.add_option("--scene", play_.scene,
                               "Open this registered scene on its own instead of the first scene (Boot)"));
-    auto* frames = playOption(app.add_option("--frames", play_.frames, "Run this many frames, then quit")
-                                  ->check(WholeNumber(1, kMaxFrames)));
+    auto* frames = playOption(
+        app.add_option("--frames", play_.frames, "Run this many frames, then quit")->check(WholeNumber(1, kMaxFrames)));
     playOption(app.add_option("--seconds", play_.seconds, "Run this many seconds of game time, then quit")
                    ->check(Puzzle::Commands::Seconds(kMaxSeconds))
                    ->excludes(frames));
@@ -95,13 +97,14 @@ CommandLine::CommandLine() : app_(std::make_unique<CLI::App>("Kestrel: a merge-a
                    ->check(CLI::Validator(
                        [](std::string& text) {
                            int w = 0, h = 0;
-                           return ParseWindowSize(text, w, h) ? std::string()
-                                                              : "'" + text + "' is not WxH, as 540x960 (64 to 16384 each)";
+                           return ParseWindowSize(text, w, h)
+                                      ? std::string()
+                                      : "'" + text + "' is not WxH, as 540x960 (64 to 16384 each)";
                        },
                        ""))
                    ->capture_default_str());
-    playOption(app.add_option("--screenshot", play_.screenshot,
-                              "Write the last frame as PNG, then exit (with --frames N)"));
+    playOption(
+        app.add_option("--screenshot", play_.screenshot, "Write the last frame as PNG, then exit (with --frames N)"));
     playOption(app.add_flag("--dev", play_.developer,
                             "Show the developer tools (frame counter, debug popup) in a product build"));
     playOption(app.add_option("--clock", c.clockStep, "Start with the wall clock moved forward, e.g. +2h, +3d, +1h30m")
@@ -141,12 +144,14 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                 return UsageError("kestrel " + command->get_name(),
                                   option->get_name() + " is an option of play, not of " + command->get_name());
         if (c.content->count() > 0 && (command == c.simApp || command == c.simWorkerApp))
-            return UsageError("kestrel sim", "--content goes in $KESTREL_CONTENT for sim, so that its workers read it too");
+            return UsageError("kestrel sim",
+                              "--content goes in $KESTREL_CONTENT for sim, so that its workers read it too");
         return std::nullopt;
     }
     ParseWindowSize(c.windowSize, play_.windowWidth, play_.windowHeight);
     if (!c.clockStep.empty()) play_.clockSeconds = *engine::headless::ParseClockStep(c.clockStep);
-    if (play_.screenshot && play_.headless) return UsageError("kestrel", "--screenshot needs the window (leave out --headless)");
+    if (play_.screenshot && play_.headless)
+        return UsageError("kestrel", "--screenshot needs the window (leave out --headless)");
     return std::nullopt;
 }
 

@@ -122,9 +122,9 @@ int PortraitCommand::Run() {
         const engine::Vector3 from = glm::normalize(engine::Vector3{0.35f, 0.3f, -1});
         cameraObject->transform().SetPosition(aim + from * distance);
         cameraObject->transform().SetForward(-from);
-        camera->SetBackgroundColor(s.boss ? engine::Color::FromHex(0x4A2A3A)
+        camera->SetBackgroundColor(s.boss                                       ? engine::Color::FromHex(0x4A2A3A)
                                    : s.asset.find("Melee") != std::string::npos ? engine::Color::FromHex(0x7A4A3E)
-                                                                                 : engine::Color::FromHex(0x3E5A7A));
+                                                                                : engine::Color::FromHex(0x3E5A7A));
         renderer.Render(size, windowHeight);
         const std::filesystem::path file = engine::Resources::Root() / (s.avatar + ".png");
         std::error_code ec;
@@ -143,8 +143,8 @@ int PortraitCommand::Run() {
         }
         engine::DestroyImmediate(sitter);
     }
-    std::cout << "kestrel portraits: wrote " << written << " portraits" << (failed ? ", " + std::to_string(failed) + " failed" : "")
-              << "\n";
+    std::cout << "kestrel portraits: wrote " << written << " portraits"
+              << (failed ? ", " + std::to_string(failed) + " failed" : "") << "\n";
     return failed ? 1 : 0;
 #endif
 }

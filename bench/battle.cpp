@@ -183,7 +183,8 @@ struct UnitsOnly {
         RegisterGameTemplates();
         Scenes::BuildUnitManager();
         while (!Puzzle::UnitManager::Instance()->IsLoadSuccess()) eng.Frame(1.0 / 60.0);
-        auto* playerBars = engine::GameObject::Create("PlayerHealthBarManager")->AddComponent<engine::HealthBarManager>();
+        auto* playerBars =
+            engine::GameObject::Create("PlayerHealthBarManager")->AddComponent<engine::HealthBarManager>();
         auto* enemyBars = engine::GameObject::Create("EnemyHealthBarManager")->AddComponent<engine::HealthBarManager>();
         for (Team team : {Team::Player, Team::Enemy}) {
             const float side = team == Team::Player ? -1.0f : 1.0f;
@@ -191,7 +192,8 @@ struct UnitsOnly {
                 const int row = cell / 5;
                 const Race race = row % 3 < 2 ? Race::Melee : Race::Ranger;
                 const int level = (cell * 7 + (team == Team::Player ? 0 : 3)) % 9;
-                const Vector3 at(static_cast<float>(cell % 5) - 2.0f, 0, side * (2.0f + 1.5f * static_cast<float>(row)));
+                const Vector3 at(static_cast<float>(cell % 5) - 2.0f, 0,
+                                 side * (2.0f + 1.5f * static_cast<float>(row)));
                 Create(level, race, at, team, team == Team::Player ? playerBars : enemyBars);
             }
         }

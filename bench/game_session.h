@@ -134,11 +134,12 @@ public:
                 // Beside first (left, right), then a row behind, and so on.
                 const int column = (block % 3 == 1) ? -1 : (block % 3 == 2) ? 1 : 0;
                 const int row = block / 3;
-                const engine::Vector3 offset(static_cast<float>(column) * width, 0, back * static_cast<float>(row) * depth);
+                const engine::Vector3 offset(static_cast<float>(column) * width, 0,
+                                             back * static_cast<float>(row) * depth);
                 for (const Puzzle::Unit* unit : real) {
                     if (!unit->stat) continue;
-                    game->CreateUnit(unit->level, unit->race, unit->transform().position() + offset,
-                                     engine::Vector3(1), team, false);
+                    game->CreateUnit(unit->level, unit->race, unit->transform().position() + offset, engine::Vector3(1),
+                                     team, false);
                 }
             }
         }

@@ -180,11 +180,13 @@ void BM_BareWindow(benchmark::State& state) {
             return;
         }
         const GLuint program = glCreateProgram();
-        glAttachShader(program, CompiledShader(GL_VERTEX_SHADER,
-                                               "#version 300 es\nin vec2 p;\nvoid main() { gl_Position = vec4(p, 0, 1); }"));
-        glAttachShader(program, CompiledShader(GL_FRAGMENT_SHADER, "#version 300 es\nprecision mediump float;\n"
-                                                                   "uniform vec4 tint;\nout vec4 colour;\n"
-                                                                   "void main() { colour = tint; }"));
+        glAttachShader(program,
+                       CompiledShader(GL_VERTEX_SHADER,
+                                      "#version 300 es\nin vec2 p;\nvoid main() { gl_Position = vec4(p, 0, 1); }"));
+        glAttachShader(program, CompiledShader(GL_FRAGMENT_SHADER,
+                                               "#version 300 es\nprecision mediump float;\n"
+                                               "uniform vec4 tint;\nout vec4 colour;\n"
+                                               "void main() { colour = tint; }"));
         glBindAttribLocation(program, 0, "p");
         glLinkProgram(program);
         GLint linked = 0;

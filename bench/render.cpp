@@ -159,7 +159,8 @@ ui::Text* BuildHud() {
     auto* top = Panel("TopBar", canvas, {0.5f, 1}, {1040, 150}, {0, -100}, dark, "rounded:40");
     auto* gem = Panel("Gem", top, {0, 0.5f}, {400, 110}, {230, 0}, {0.1f, 0.1f, 0.2f, 0.8f}, "rounded:55");
     ui::Text* gems = Label(gem, "0", 56, gold);
-    Label(Panel("LevelTitle", top, {0.5f, 0.5f}, {420, 110}, {90, 0}, {0, 0, 0, 0}, ""), "Level 12", 60, Color::White());
+    Label(Panel("LevelTitle", top, {0.5f, 0.5f}, {420, 110}, {90, 0}, {0, 0, 0, 0}, ""), "Level 12", 60,
+          Color::White());
     Panel("settingsButton", top, {1, 0.5f}, {110, 110}, {-80, 0}, {0.3f, 0.3f, 0.35f, 1}, "rounded:55+border:8");
     const char* buys[] = {"Melee 1.2K", "Ranger 1.5K"};
     for (int i = 0; i < 2; ++i) {
@@ -251,7 +252,8 @@ void BM_RenderRealBattle(benchmark::State& state) {
     Clock::duration engineTime{}, drawTime{}, finishTime{};
     // CPU time is steadier than wall time on a shared machine: the calling thread's, and
     // the whole process's (the rasteriser's threads included).
-    const double threadBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), processBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double threadBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID),
+                 processBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         if (frames % 600 == 599) session.Regroup();
         const auto t0 = Clock::now();

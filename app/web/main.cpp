@@ -50,7 +50,8 @@ void StartGame() {
     // The page's address may fix the seed and move the wall clock, as the desktop's
     // --seed and --clock do (the page's tests replay journeys so).
     const double seed = kestrel_web_query_number("seed");
-    options.seed = std::isfinite(seed) && seed >= 0 ? static_cast<uint64_t>(seed) : static_cast<uint64_t>(std::random_device{}());
+    options.seed =
+        std::isfinite(seed) && seed >= 0 ? static_cast<uint64_t>(seed) : static_cast<uint64_t>(std::random_device{}());
     options.dataDir = kDataDir;
     // The engine lives as long as the page: frames keep running after this returns.
     static std::unique_ptr<engine::Engine> eng;

@@ -28,7 +28,7 @@ struct StoredAs {
     using type = T;
 };
 template <class X>
-    requires std::is_base_of_v<Object, X>
+requires std::is_base_of_v<Object, X>
 struct StoredAs<X*> {
     using type = Ref<X>;
 };

@@ -30,9 +30,9 @@ public:
     // (`SharedVariable<Ref<Unit>> enemy = unit;`).
     SharedVariable(T value) : local_(std::move(value)) {}
     template <class U>
-        requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, SharedVariable>)
-    SharedVariable(U&& value) : local_(std::forward<U>(value)) {}
+    requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
+             !std::is_same_v<std::remove_cvref_t<U>, SharedVariable>) SharedVariable(U&& value)
+        : local_(std::forward<U>(value)) {}
 
     // The field belongs to one task; the binding is not copied.
     SharedVariable(const SharedVariable& other) : name_(other.name_), local_(other.local_) {}
@@ -44,8 +44,7 @@ public:
     const T& Value() const { return slot_ ? slot_->value : local_; }
     void SetValue(T value) { (slot_ ? slot_->value : local_) = std::move(value); }
     template <class U>
-        requires std::is_assignable_v<T&, U &&>
-    SharedVariable& operator=(U&& value) {
+    requires std::is_assignable_v<T&, U&&> SharedVariable& operator=(U&& value) {
         (slot_ ? slot_->value : local_) = std::forward<U>(value);
         return *this;
     }

@@ -68,8 +68,7 @@ public:
     explicit TaskTypeBuilder(TaskType& type) : type_(&type) {}
 
     template <class C, class M>
-        requires std::is_base_of_v<C, Self>
-    TaskTypeBuilder& Field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, Self> TaskTypeBuilder& Field(std::string name, M C::*member) {
         TaskType::Field f;
         f.name = std::move(name);
         if constexpr (detail::IsSharedVariable<M>::value) {
@@ -132,8 +131,8 @@ public:
 
     // An enum field, written in assets by the names given.
     template <class C, class E>
-        requires(std::is_base_of_v<C, Self> && std::is_enum_v<E>)
-    TaskTypeBuilder& Field(std::string name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+    requires(std::is_base_of_v<C, Self>&& std::is_enum_v<E>)
+        TaskTypeBuilder& Field(std::string name, E C::*member, std::vector<std::pair<std::string, E>> names) {
         TaskType::Field f;
         f.name = std::move(name);
         f.set = [member, names = std::move(names)](Task* task, const Json& j) -> MaybeError {

@@ -147,11 +147,8 @@ std::unique_ptr<Task> TreeAsset::Build(const Node& node) {
         case TaskType::Kind::Composite:
             for (const Node& child : node.children) static_cast<Composite&>(*task).AddChild(Build(child));
             break;
-        case TaskType::Kind::Decorator:
-            static_cast<Decorator&>(*task).SetChild(Build(node.children.front()));
-            break;
-        case TaskType::Kind::Leaf:
-            break;
+        case TaskType::Kind::Decorator: static_cast<Decorator&>(*task).SetChild(Build(node.children.front())); break;
+        case TaskType::Kind::Leaf: break;
     }
     return task;
 }

@@ -22,8 +22,8 @@ NullAudioBackend::Voice* NullAudioBackend::FindVoice(VoiceId voice) {
 }
 
 const NullAudioBackend::Voice* NullAudioBackend::FindVoice(VoiceId voice) const {
-    const auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
-                                     [](const Voice& v, VoiceId id) { return v.id < id; });
+    const auto it =
+        std::lower_bound(voices_.begin(), voices_.end(), voice, [](const Voice& v, VoiceId id) { return v.id < id; });
     return it != voices_.end() && it->id == voice ? &*it : nullptr;
 }
 
@@ -128,7 +128,8 @@ int NullAudioBackend::CountPlays(std::string_view clip) const {
 }
 
 int NullAudioBackend::activeVoiceCount() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return IsActive(v); }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return IsActive(v); }));
 }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ struct AudioEvent {
     std::string_view clip;  // the clip's name (its resource path), kept alive by `source`
     float volume = 1;       // at play, or the new volume
     bool loop = false;
-    double time = 0;        // clock time of the request
+    double time = 0;  // clock time of the request
     std::shared_ptr<const AudioClip> source;
 };
 

@@ -9,7 +9,7 @@ enum class RuntimePlatform { LinuxPlayer, Headless, Android, WebGLPlayer };
 
 class Application {
 public:
-    static std::string identifier();   // "com.kestrel.game"
+    static std::string identifier();  // "com.kestrel.game"
     static std::string version();
     static std::string persistentDataPath();
     static void SetPersistentDataPath(std::string path);

@@ -7,7 +7,10 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : Object(other), wantsUpdate_(other.wantsUpdate_), wantsLateUpdate_(other.wantsLateUpdate_), enabled_(other.enabled_) {}
+    : Object(other),
+      wantsUpdate_(other.wantsUpdate_),
+      wantsLateUpdate_(other.wantsLateUpdate_),
+      enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 

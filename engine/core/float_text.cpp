@@ -81,10 +81,8 @@ std::from_chars_result Parse(const char* first, const char* last, F& value) {
     errno = 0;
     char* end = nullptr;
     F v;
-    if constexpr (sizeof(F) == sizeof(float))
-        v = std::strtof(text.c_str(), &end);
-    else
-        v = std::strtod(text.c_str(), &end);
+    if constexpr (sizeof(F) == sizeof(float)) v = std::strtof(text.c_str(), &end);
+    else v = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size()) return {first, std::errc::invalid_argument};
     // Past the largest finite value, or below the smallest subnormal of a number that is
     // not zero: out of range, and the value stays as it was.
@@ -109,10 +107,8 @@ void ShortestDigits(F value, std::string& digits, int& exponent) {
     for (int precision = 1; precision <= kMaxDigits; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
         F back;
-        if constexpr (sizeof(F) == sizeof(float))
-            back = std::strtof(buffer, nullptr);
-        else
-            back = std::strtod(buffer, nullptr);
+        if constexpr (sizeof(F) == sizeof(float)) back = std::strtof(buffer, nullptr);
+        else back = std::strtod(buffer, nullptr);
         if (back == value || precision == kMaxDigits) break;
     }
     const char* e = std::strchr(buffer, 'e');
@@ -138,7 +134,8 @@ std::to_chars_result Write(char* first, char* last, F value) {
     if (exponent >= n - 1) {
         fixed = digits + std::string(static_cast<size_t>(exponent - (n - 1)), '0');
     } else if (exponent >= 0) {
-        fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+        fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                digits.substr(static_cast<size_t>(exponent + 1));
     } else {
         fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     }
@@ -158,8 +155,12 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 std::from_chars_result FromChars(const char* first, const char* last, float& value) {
     return float_text_detail::Parse(first, last, value);
 }
-std::to_chars_result ToChars(char* first, char* last, double value) { return float_text_detail::Write(first, last, value); }
-std::to_chars_result ToChars(char* first, char* last, float value) { return float_text_detail::Write(first, last, value); }
+std::to_chars_result ToChars(char* first, char* last, double value) {
+    return float_text_detail::Write(first, last, value);
+}
+std::to_chars_result ToChars(char* first, char* last, float value) {
+    return float_text_detail::Write(first, last, value);
+}
 
 }  // namespace portable
 
@@ -179,8 +180,12 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, doubl
 std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
     return portable::FromChars(first, last, value);
 }
-std::to_chars_result FloatToChars(char* first, char* last, double value) { return portable::ToChars(first, last, value); }
-std::to_chars_result FloatToChars(char* first, char* last, float value) { return portable::ToChars(first, last, value); }
+std::to_chars_result FloatToChars(char* first, char* last, double value) {
+    return portable::ToChars(first, last, value);
+}
+std::to_chars_result FloatToChars(char* first, char* last, float value) {
+    return portable::ToChars(first, last, value);
+}
 #endif
 
 }  // namespace engine

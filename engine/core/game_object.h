@@ -39,8 +39,7 @@ template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
         return IsExactly<std::remove_const_t<T>>(typeid(*c)) ? static_cast<T*>(c) : nullptr;
-    else
-        return dynamic_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
 }
 }  // namespace detail
 

@@ -43,7 +43,8 @@ void InputState::BeginFrame() {
     } else if (down_) {
         hasTouch_ = true;
         const Vector2 delta = position_ - previous;
-        touch_ = Touch{0, position_, delta, (delta.x != 0 || delta.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary};
+        touch_ =
+            Touch{0, position_, delta, (delta.x != 0 || delta.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary};
     } else {
         hasTouch_ = false;
     }

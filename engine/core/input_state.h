@@ -18,7 +18,7 @@ enum class KeyCode { Escape, Count };
 
 struct Touch {
     int fingerId = 0;
-    Vector2 position{0, 0};       // screen pixels, origin bottom-left
+    Vector2 position{0, 0};  // screen pixels, origin bottom-left
     Vector2 deltaPosition{0, 0};
     TouchPhase phase = TouchPhase::Began;
 };

@@ -13,7 +13,9 @@ bool IsSceneLoaded(int handle) { return SceneManager::Instance().IsLoaded(handle
 
 // --- Scene ------------------------------------------------------------------------
 
-bool Scene::IsValid() const { return handle == SceneManager::kDontDestroyOnLoadHandle || !SceneManager::Instance().NameOf(handle).empty(); }
+bool Scene::IsValid() const {
+    return handle == SceneManager::kDontDestroyOnLoadHandle || !SceneManager::Instance().NameOf(handle).empty();
+}
 bool Scene::isLoaded() const { return SceneManager::Instance().IsLoaded(handle); }
 std::string Scene::name() const { return SceneManager::Instance().NameOf(handle); }
 

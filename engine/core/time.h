@@ -6,9 +6,9 @@
 namespace engine {
 
 struct ClockState {
-    double time = 0;            // scaled
+    double time = 0;  // scaled
     double unscaledTime = 0;
-    double realtime = 0;        // real time since start-up
+    double realtime = 0;  // real time since start-up
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
     float timeScale = 1;

@@ -90,9 +90,7 @@ Matrix4 Transform::worldToLocalMatrix() const {
     return inverse_;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 const Quaternion& Transform::RecomputeRotation() const {
     rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
@@ -109,9 +107,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(math::lanes::Apply(localToWorldMatrix(), Vector4(p, 1)));
@@ -122,27 +118,21 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(math::lanes::Apply(inverse_, Vector4(p, 1)));
 }
 
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
-    return glm::inverse(rotation()) * d;
-}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
     return Vector3(math::lanes::Apply(localToWorldMatrix(), Vector4(v, 0)));
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
-    if (space == Space::World)
-        SetPosition(position() + delta);
-    else
-        SetPosition(position() + TransformDirection(delta));
+    if (space == Space::World) SetPosition(position() + delta);
+    else SetPosition(position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(const Vector3& euler, Space space) {
     const Quaternion q = math::Euler(euler);
-    if (space == Space::Self)
-        SetLocalRotation(localRotation_ * q);
-    else
-        SetRotation(q * rotation());
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * rotation());
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
@@ -183,8 +173,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
-        SetLocalScale(Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                              ps.z != 0 ? ws.z / ps.z : ws.z));
+        SetLocalScale(
+            Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     World::Current().OnParentChanged(*owner_);
 }

@@ -228,9 +228,7 @@ void World::DestroyImmediate(Component& c) {
     FreeMarked();
 }
 
-void World::MoveRootToScene(GameObject& root, int sceneHandle) {
-    SetSceneRecursive(root, sceneHandle, root.template_);
-}
+void World::MoveRootToScene(GameObject& root, int sceneHandle) { SetSceneRecursive(root, sceneHandle, root.template_); }
 
 void World::DestroyScene(int sceneHandle) {
     for (size_t i = 0; i < objects_.size(); ++i) {
@@ -278,10 +276,8 @@ void World::RunUpdates() {
     for (size_t i = 0; i < n && i < updaters_.size(); ++i) {
         if (!updateLive_[i]) continue;
         Component* c = updaters_[i];
-        if (c->started_ && c->enabledCalled_ && c->alive())
-            c->Update();
-        else
-            updateLive_[i] = 0;
+        if (c->started_ && c->enabledCalled_ && c->alive()) c->Update();
+        else updateLive_[i] = 0;
     }
 }
 
@@ -295,10 +291,8 @@ void World::RunLateUpdates() {
     for (size_t i = 0; i < n && i < lateUpdaters_.size(); ++i) {
         if (!lateUpdateLive_[i]) continue;
         Component* c = lateUpdaters_[i];
-        if (c->started_ && c->enabledCalled_ && c->alive())
-            c->LateUpdate();
-        else
-            lateUpdateLive_[i] = 0;
+        if (c->started_ && c->enabledCalled_ && c->alive()) c->LateUpdate();
+        else lateUpdateLive_[i] = 0;
     }
 }
 

@@ -78,7 +78,8 @@ bool WebRequest::CarriesCredentials() const {
 }
 
 std::string WebRequest::CredentialFault() const {
-    const auto header = std::find_if(headers.begin(), headers.end(), [](const auto& h) { return IsCredentialHeader(h.first); });
+    const auto header =
+        std::find_if(headers.begin(), headers.end(), [](const auto& h) { return IsCredentialHeader(h.first); });
     const UrlParts parts = SplitUrl(url);
     if (header == headers.end() && !parts.password) return {};
     const std::string what = header != headers.end() ? "the " + header->first + " header" : "a password";

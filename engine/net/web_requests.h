@@ -31,7 +31,8 @@ public:
     WebRequests& operator=(const WebRequests&) = delete;
 
     // Through the running engine's service.
-    static std::shared_ptr<WebRequestOperation> Send(WebRequest request, WebRequestOperation::Callback onCompleted = {});
+    static std::shared_ptr<WebRequestOperation> Send(WebRequest request,
+                                                     WebRequestOperation::Callback onCompleted = {});
     // Holds the calling thread until the transfer ends. Needs no engine (tools, tests).
     static WebResponse SendBlocking(const WebRequest& request);
 

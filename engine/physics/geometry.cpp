@@ -11,8 +11,8 @@ namespace {
 
 constexpr float kParallelEpsilon = 1e-6f;
 
-using lanes::Lanes;
 using lanes::LaneMask;
+using lanes::Lanes;
 inline Lanes LaneAbs(Lanes v) { return lanes::Abs(v); }
 
 using Matrix3Rows = float[3][3];
@@ -235,12 +235,9 @@ float SqDistanceSegmentBox(const Vector3& a, const Vector3& b, const OrientedBox
         for (int i = 0; i < 3; ++i) {
             const float x = p[i] + v[i] * mid;
             float offset;
-            if (x > box.half[i])
-                offset = p[i] - box.half[i];
-            else if (x < -box.half[i])
-                offset = p[i] + box.half[i];
-            else
-                continue;
+            if (x > box.half[i]) offset = p[i] - box.half[i];
+            else if (x < -box.half[i]) offset = p[i] + box.half[i];
+            else continue;
             A += v[i] * v[i];
             B += 2 * offset * v[i];
             C += offset * offset;
@@ -360,8 +357,8 @@ bool OverlapBoxBox(const OrientedBox& a, const OrientedBox& b) {
 
     // A's faces (lane i), then B's faces (lane j), then edge axes A_i x B_j (lane j).
     LaneMask separated = LaneAbs(t) > va + ((eb[0] * ac[0] + eb[1] * ac[1]) + eb[2] * ac[2]);
-    separated |= LaneAbs((ts[0] * r[0] + ts[1] * r[1]) + ts[2] * r[2]) >
-                 ((ea[0] * ar[0] + ea[1] * ar[1]) + ea[2] * ar[2]) + vb;
+    separated |=
+        LaneAbs((ts[0] * r[0] + ts[1] * r[1]) + ts[2] * r[2]) > ((ea[0] * ar[0] + ea[1] * ar[1]) + ea[2] * ar[2]) + vb;
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
         const V ra = ea[i1] * ar[i2] + ea[i2] * ar[i1];
@@ -419,8 +416,8 @@ Vector3 ClosestPoint(const Shape& shape, const Vector3& point) {
     return point;
 }
 
-bool Raycast(const Shape& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
-             float& distance, Vector3& normal) {
+bool Raycast(const Shape& shape, const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
+             Vector3& normal) {
     float t = 0;
     Vector3 n(0);
     bool hit = false;

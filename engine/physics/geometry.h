@@ -34,9 +34,24 @@ struct Shape {
     Sphere sphere;
     Capsule capsule;
 
-    static Shape Of(const OrientedBox& b) { Shape s; s.kind = Kind::Box; s.box = b; return s; }
-    static Shape Of(const Sphere& sp) { Shape s; s.kind = Kind::Sphere; s.sphere = sp; return s; }
-    static Shape Of(const Capsule& c) { Shape s; s.kind = Kind::Capsule; s.capsule = c; return s; }
+    static Shape Of(const OrientedBox& b) {
+        Shape s;
+        s.kind = Kind::Box;
+        s.box = b;
+        return s;
+    }
+    static Shape Of(const Sphere& sp) {
+        Shape s;
+        s.kind = Kind::Sphere;
+        s.sphere = sp;
+        return s;
+    }
+    static Shape Of(const Capsule& c) {
+        Shape s;
+        s.kind = Kind::Capsule;
+        s.capsule = c;
+        return s;
+    }
 };
 
 Bounds BoundsOf(const Shape& shape);
@@ -45,8 +60,8 @@ Vector3 ClosestPoint(const Shape& shape, const Vector3& point);
 
 // Ray against a shape. `direction` must be unit length. On a hit within [0, maxDistance]
 // writes the entry distance and the outward normal there.
-bool Raycast(const Shape& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
-             float& distance, Vector3& normal);
+bool Raycast(const Shape& shape, const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
+             Vector3& normal);
 
 // Building blocks, exposed for tests.
 // The separating-axis test below, answered first by UprightBoxBox when both boxes stand

@@ -15,8 +15,6 @@ inline Lanes Abs(Lanes v) {
 }
 
 // Per lane: `mask ? a : b`, with `mask` from a comparison (all bits set or clear).
-inline Lanes Select(LaneMask mask, Lanes a, Lanes b) {
-    return (Lanes)((mask & (LaneMask)a) | (~mask & (LaneMask)b));
-}
+inline Lanes Select(LaneMask mask, Lanes a, Lanes b) { return (Lanes)((mask & (LaneMask)a) | (~mask & (LaneMask)b)); }
 
 }  // namespace engine::lanes

@@ -10,8 +10,8 @@ namespace {
 
 // The layer names of one engine: the built-in ones plus what the game has named.
 struct LayerNames final : EngineService {
-    std::array<std::string, LayerMask::kLayerCount> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water",
-                                                          "UI"};
+    std::array<std::string, LayerMask::kLayerCount> names{"Default", "TransparentFX", "Ignore Raycast",
+                                                          "",        "Water",         "UI"};
 };
 
 const std::array<std::string, LayerMask::kLayerCount>& Names() {

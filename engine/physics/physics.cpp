@@ -52,8 +52,8 @@ int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtent
     return PhysicsWorld::Current().Overlap(geometry::Shape::Of(box), results, layerMask, triggers);
 }
 
-int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
-                                   int layerMask, QueryTriggerInteraction triggers) {
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results, int layerMask,
+                                   QueryTriggerInteraction triggers) {
     const geometry::Shape sphere = geometry::Shape::Of(geometry::Sphere{position, std::abs(radius)});
     return PhysicsWorld::Current().Overlap(sphere, results, layerMask, triggers);
 }

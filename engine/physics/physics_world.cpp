@@ -207,7 +207,8 @@ void PhysicsWorld::Bin(uint32_t i) {
     const int32_t x1 = finite ? CellOf(hi.x, kCellSize) : 0, z1 = finite ? CellOf(hi.z, kCellSize) : 0;
     const bool large =
         !finite || static_cast<int64_t>(x1 - x0 + 1) * static_cast<int64_t>(z1 - z0 + 1) > kMaxCellsPerShape;
-    if (e.binned && e.large == large && (large || (e.cellX0 == x0 && e.cellZ0 == z0 && e.cellX1 == x1 && e.cellZ1 == z1)))
+    if (e.binned && e.large == large &&
+        (large || (e.cellX0 == x0 && e.cellZ0 == z0 && e.cellX1 == x1 && e.cellZ1 == z1)))
         return;
     Unbin(i);
     e.binned = true;

@@ -131,10 +131,10 @@ private:
 
     // --- the spatial index ---
     static constexpr float kCellSize = 2.0f;
-    static constexpr size_t kBuckets = 1024;  // a power of two
+    static constexpr size_t kBuckets = 1024;      // a power of two
     static constexpr int kMaxCellsPerShape = 16;  // larger shapes go to large_
     static constexpr int kMaxCellsPerQuery = 64;  // larger queries walk every collider
-    static constexpr size_t kIndexFrom = 64;  // fewer colliders: a walk over all is quicker
+    static constexpr size_t kIndexFrom = 64;      // fewer colliders: a walk over all is quicker
     static size_t BucketOf(int32_t x, int32_t z);
     void Queue(uint32_t i);
     void Dequeue(uint32_t i);

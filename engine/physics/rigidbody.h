@@ -65,8 +65,8 @@ private:
     float drag_ = 0;
     float angularDrag_ = 0.05f;
     float maxAngularVelocity_ = 7;
-    Vector3 force_{0, 0, 0};     // accumulated acceleration for the next step
-    Vector3 torque_{0, 0, 0};    // accumulated angular acceleration for the next step
+    Vector3 force_{0, 0, 0};   // accumulated acceleration for the next step
+    Vector3 torque_{0, 0, 0};  // accumulated angular acceleration for the next step
     int registryIndex_ = -1;
 };
 

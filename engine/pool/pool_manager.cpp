@@ -57,10 +57,8 @@ bool PoolManager::RegisterTemplate(std::string_view name, const GameObject* orig
     }
     PurgeDeadTemplates();
     const uint32_t index = PoolIndexFor(original, true);
-    if (auto it = byName_.find(name); it != byName_.end())
-        it->second = index;
-    else
-        byName_.emplace(std::string(name), index);
+    if (auto it = byName_.find(name); it != byName_.end()) it->second = index;
+    else byName_.emplace(std::string(name), index);
     while (static_cast<int>(pools_[index].free.size()) < preload)
         if (MakeInstance(index) < 0) return false;
     return true;

@@ -46,9 +46,8 @@ public:
                       Transform* parent = nullptr);
     // Spawns the object of a template's component and returns the instance's component.
     template <class T>
-        requires std::is_base_of_v<Component, T>
-    T* Spawn(const T* originalComponent, const Vector3& position, const Quaternion& rotation,
-             Transform* parent = nullptr) {
+    requires std::is_base_of_v<Component, T> T* Spawn(const T* originalComponent, const Vector3& position,
+                                                      const Quaternion& rotation, Transform* parent = nullptr) {
         if (!originalComponent) {
             LogMissingTemplate();
             return nullptr;
@@ -60,7 +59,9 @@ public:
     // Deactivates a spawned instance and keeps it. An object the pool did not make is
     // destroyed (with a warning); an instance already despawned is left alone.
     void Despawn(GameObject* instance);
-    void Despawn(Component* componentOfInstance) { Despawn(componentOfInstance ? componentOfInstance->gameObject() : nullptr); }
+    void Despawn(Component* componentOfInstance) {
+        Despawn(componentOfInstance ? componentOfInstance->gameObject() : nullptr);
+    }
     // Despawns every spawned instance of every pool.
     void DespawnAll();
     bool IsSpawned(const GameObject* instance) const;

@@ -142,7 +142,8 @@ void Animator::Step(float dt) {
     if (quiet_ && quietCount_ == all.size() && normalizedTime() < wakeAt_) return;
     float wake = std::numeric_limits<float>::infinity();
     // Any-state transitions win over the current state's own.
-    for (const std::span<const int> candidates : {controller_->AnyStateTransitions(), controller_->TransitionsFrom(state_)})
+    for (const std::span<const int> candidates :
+         {controller_->AnyStateTransitions(), controller_->TransitionsFrom(state_)})
         for (const int i : candidates) {
             const AnimatorTransition& t = all[static_cast<size_t>(i)];
             const Gate gate = Check(t);

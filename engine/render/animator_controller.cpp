@@ -89,7 +89,8 @@ Result<AnimatorController> AnimatorController::FromJson(const Json& json) {
         const std::string name = StringField(p, "name");
         if (name.empty()) return Error{"a parameter has no name"};
         const std::string type = Lower(StringField(p, "type", "bool"));
-        if (type != "bool" && type != "trigger") return Error{"parameter '" + name + "' has unknown type '" + type + "'"};
+        if (type != "bool" && type != "trigger")
+            return Error{"parameter '" + name + "' has unknown type '" + type + "'"};
         c.AddParameter(name, type == "bool" ? AnimatorParameterType::Bool : AnimatorParameterType::Trigger,
                        BoolField(p, "default", false));
     }
@@ -97,7 +98,8 @@ Result<AnimatorController> AnimatorController::FromJson(const Json& json) {
         const std::string name = StringField(s, "name");
         if (name.empty()) return Error{"a state has no name"};
         if (c.FindState(name) >= 0) return Error{"state '" + name + "' is listed twice"};
-        const int index = c.AddState(name, FloatField(s, "length", 1), BoolField(s, "loop", true), StringField(s, "motion"));
+        const int index =
+            c.AddState(name, FloatField(s, "length", 1), BoolField(s, "loop", true), StringField(s, "motion"));
         c.states_[static_cast<size_t>(index)].speed = FloatField(s, "speed", 1);
     }
     if (c.states_.empty()) return Error{"an animator controller needs at least one state"};
@@ -121,8 +123,10 @@ Result<AnimatorController> AnimatorController::FromJson(const Json& json) {
             const std::string param = StringField(cond, "parameter");
             if (!c.FindParameter(NameHash(param))) return Error{"condition on unknown parameter '" + param + "'"};
             const std::string mode = Lower(StringField(cond, "mode", "if"));
-            if (mode != "if" && mode != "ifnot") return Error{"condition on '" + param + "' has unknown mode '" + mode + "'"};
-            tr.conditions.push_back({NameHash(param), mode == "if" ? AnimatorConditionMode::If : AnimatorConditionMode::IfNot});
+            if (mode != "if" && mode != "ifnot")
+                return Error{"condition on '" + param + "' has unknown mode '" + mode + "'"};
+            tr.conditions.push_back(
+                {NameHash(param), mode == "if" ? AnimatorConditionMode::If : AnimatorConditionMode::IfNot});
         }
     }
     return c;
@@ -148,8 +152,7 @@ void AnimatorController::IndexTransitions() const {
     fromState_.assign(states_.size(), {});
     for (size_t i = 0; i < transitions_.size(); ++i) {
         const int from = transitions_[i].from;
-        if (from == AnimatorTransition::kAnyState)
-            anyState_.push_back(static_cast<int>(i));
+        if (from == AnimatorTransition::kAnyState) anyState_.push_back(static_cast<int>(i));
         else if (from >= 0 && static_cast<size_t>(from) < fromState_.size())
             fromState_[static_cast<size_t>(from)].push_back(static_cast<int>(i));
     }

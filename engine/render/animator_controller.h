@@ -58,9 +58,9 @@ struct AnimatorTransition {
     int from = kAnyState;  // state index
     int to = 0;
     std::vector<AnimatorCondition> conditions;
-    std::optional<float> exitTime;  // normalized time the source state must reach
+    std::optional<float> exitTime;     // normalized time the source state must reach
     bool canTransitionToSelf = false;  // any-state transitions only
-    float duration = 0;  // cross-fade seconds, for the window's blend
+    float duration = 0;                // cross-fade seconds, for the window's blend
 };
 
 class AnimatorController {

@@ -124,7 +124,9 @@ CameraRay Camera::ViewportPointToRay(const Vector3& viewport) const {
     return {nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 
-CameraRay Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+CameraRay Camera::ScreenPointToRay(const Vector3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 void Camera::OnEnable() { RenderWorld::Register(this); }
 void Camera::OnDisable() { RenderWorld::Unregister(this); }

@@ -23,9 +23,7 @@ uint32_t AddVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
     return static_cast<uint32_t>(m.positions.size() - 1);
 }
 
-void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
-    m.indices.insert(m.indices.end(), {a, b, c});
-}
+void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
 
 // A flat rectangle centred at `c`, spanning ±u and ±v, facing `n`, split into cells.
 // `u` is the face's right and `v` its up as seen from outside (cross(u, v) = -n).
@@ -91,13 +89,14 @@ void AddDisc(Mesh& m, float radius, float y, bool facingUp, int segments) {
 }
 
 // Rings of a sphere of radius r between polar angles [from, to] (0 = top), shifted by dy.
-void AppendSphereRings(std::vector<ProfilePoint>& out, float r, float from, float to, int rings, float dy,
-                       float vFrom, float vTo) {
+void AppendSphereRings(std::vector<ProfilePoint>& out, float r, float from, float to, int rings, float dy, float vFrom,
+                       float vTo) {
     for (int i = 0; i <= rings; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rings);
         const float phi = from + (to - from) * t;
         const float radial = std::sin(phi), up = std::cos(phi);
-        out.push_back({std::abs(radial) < 1e-6f ? 0.0f : r * radial, r * up + dy, {radial, up}, vFrom + (vTo - vFrom) * t});
+        out.push_back(
+            {std::abs(radial) < 1e-6f ? 0.0f : r * radial, r * up + dy, {radial, up}, vFrom + (vTo - vFrom) * t});
     }
 }
 

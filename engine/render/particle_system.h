@@ -51,8 +51,8 @@ public:
     float rateOverTime = 10;    // particles per second while emitting
     int burstCount = 0;         // particles at the start of every cycle
     int maxParticles = 1000;
-    float shapeAngle = 25;      // half angle of the emission cone in degrees; 180 = all around
-    float shapeRadius = 0;      // particles start this far from the centre at most
+    float shapeAngle = 25;  // half angle of the emission cone in degrees; 180 = all around
+    float shapeRadius = 0;  // particles start this far from the centre at most
     bool useUnscaledTime = false;
     ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
     std::function<void()> onStopped;
@@ -60,8 +60,7 @@ public:
     // Play, Stop and Clear act on this system and, with `withChildren`, on the systems
     // of the objects below it.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
     // Emits particles at once (playing or not).
     void Emit(int count);

@@ -37,8 +37,8 @@ VirtualCamera* VirtualCamera::Highest() {
 }
 
 void VirtualCamera::LateUpdate() {
-    orbitAngle = std::fmod(orbitAngle + orbitSpeed * (ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime()),
-                           360.0f);
+    orbitAngle =
+        std::fmod(orbitAngle + orbitSpeed * (ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime()), 360.0f);
     // The object sits where its pose is, so it reads right in scene dumps too.
     const CameraPose pose = State();
     transform().SetPositionAndRotation(pose.position, pose.rotation);

@@ -63,7 +63,8 @@ Result<PrefStore::Value> ReadValue(std::string_view text) {
     auto parsed = ParseJson(text, {.maxDepth = 1, .maxBytes = PrefStore::kMaxFileBytes});
     if (!parsed) {
         if (first == '"') return Error{"text that is not valid UTF-8 or has a bad escape"};
-        if (parsed.error().find("number out of range") != std::string::npos) return Error{"a number beyond float's range"};
+        if (parsed.error().find("number out of range") != std::string::npos)
+            return Error{"a number beyond float's range"};
         return Error{"a word that is no JSON value (NaN, Infinity or a typing slip)"};
     }
     const Json& v = *parsed;
@@ -79,7 +80,8 @@ Result<PrefStore::Value> ReadValue(std::string_view text) {
     }
     // A number beyond float's range would load as infinity and be written back as null.
     const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return Error{"a number beyond float's range"};
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return Error{"a number beyond float's range"};
     return PrefStore::Value(static_cast<float>(d));
 }
 
@@ -135,8 +137,9 @@ void PrefStore::Open() {
     files_->Close(fd);
     if (readFailed || tooBig) {
         Debug::LogError("PlayerPrefs: " +
-                        (tooBig ? "the preference file " + where + " is over " + std::to_string(kMaxFileBytes) + " bytes"
-                                : Why("cannot read the preference file " + where, readError)) +
+                        (tooBig
+                             ? "the preference file " + where + " is over " + std::to_string(kMaxFileBytes) + " bytes"
+                             : Why("cannot read the preference file " + where, readError)) +
                         "; starting with an empty store, and the file is moved aside before it is replaced");
         backup_ = Backup{true, {}};
         Write();
@@ -274,10 +277,8 @@ void PrefStore::Set(std::string_view key, Value value) {
 }
 
 void PrefStore::Changed() {
-    if (batchDepth_ > 0)
-        batchChanged_ = true;
-    else
-        Write();
+    if (batchDepth_ > 0) batchChanged_ = true;
+    else Write();
 }
 
 void PrefStore::BeginBatch() { ++batchDepth_; }
@@ -361,10 +362,8 @@ bool PrefStore::ReplaceFile(const std::string& data, std::string& why) {
         return false;
     }
     std::string step;
-    if (!WriteAll(*files_, fd, data))
-        step = "writing " + tmp;
-    else if (files_->Sync(fd) != 0)
-        step = "flushing " + tmp;
+    if (!WriteAll(*files_, fd, data)) step = "writing " + tmp;
+    else if (files_->Sync(fd) != 0) step = "flushing " + tmp;
     int error = errno;
     if (files_->Close(fd) != 0 && step.empty()) step = "closing " + tmp, error = errno;
     if (step.empty() && files_->Rename(tmp.c_str(), path_.c_str()) != 0) step = "renaming " + tmp, error = errno;

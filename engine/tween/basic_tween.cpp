@@ -148,10 +148,8 @@ void BasicTween<Self>::Play() {
 
 template <class Self>
 void BasicTween<Self>::TogglePause() {
-    if (IsPlaying())
-        Pause();
-    else
-        Play();
+    if (IsPlaying()) Pause();
+    else Play();
 }
 
 template <class Self>

@@ -35,10 +35,8 @@ public:
         if (!driver_) return;
         TweenDriver* d = driver_;
         driver_ = nullptr;
-        if (inPlace_)
-            d->~TweenDriver();
-        else
-            delete d;
+        if (inPlace_) d->~TweenDriver();
+        else delete d;
     }
 
     TweenDriver* get() const { return driver_; }

@@ -21,7 +21,7 @@ enum class Ease {
     InBounce,
     OutBounce,
     InOutBounce,
-    InBack,  // pulls back below 0 before going
+    InBack,   // pulls back below 0 before going
     OutBack,  // overshoots past 1, then settles
     InOutBack,
 };

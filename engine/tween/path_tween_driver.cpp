@@ -30,7 +30,8 @@ Vector3 PathTweenDriver::PointAt(const std::vector<Vector3>& points, const std::
     if (t <= 0) return points.front();
     const float d = t * total;
     // First point whose cumulative length reaches d; the segment ends there.
-    const size_t end = static_cast<size_t>(std::lower_bound(cumulative.begin(), cumulative.end(), d) - cumulative.begin());
+    const size_t end =
+        static_cast<size_t>(std::lower_bound(cumulative.begin(), cumulative.end(), d) - cumulative.begin());
     if (end == 0) return points.front();
     if (end >= points.size()) return points.back();
     const float segment = cumulative[end] - cumulative[end - 1];
@@ -42,10 +43,8 @@ bool PathTweenDriver::Apply(float t) {
     Transform* target = target_.get();
     if (!target) return false;
     const Vector3 p = PointAt(points_, cumulative_, t);
-    if (local_)
-        target->SetLocalPosition(p);
-    else
-        target->SetPosition(p);
+    if (local_) target->SetLocalPosition(p);
+    else target->SetPosition(p);
     return true;
 }
 

@@ -21,7 +21,7 @@ public:
 
 private:
     Ref<Transform> target_;
-    std::vector<Vector3> points_;   // the start, then the waypoints
+    std::vector<Vector3> points_;    // the start, then the waypoints
     std::vector<float> cumulative_;  // path length up to each point
     bool local_;
 };

@@ -36,10 +36,8 @@ bool PunchTweenDriver::Apply(float t) {
     if (!target) return false;
     // At the ends the rest value itself, not rest + 0, so it is exact.
     const Vector3 v = (t <= 0 || t >= 1) ? rest_ : rest_ + Offset(punch_, halfWaves_, elasticity_, t);
-    if (channel_ == PunchChannel::LocalPosition)
-        target->SetLocalPosition(v);
-    else
-        target->SetLocalScale(v);
+    if (channel_ == PunchChannel::LocalPosition) target->SetLocalPosition(v);
+    else target->SetLocalScale(v);
     return true;
 }
 

@@ -18,10 +18,8 @@ bool RotationTweenDriver::Apply(float t) {
     if (!target) return false;
     // Exact ends: slerp only in between.
     const Quaternion q = t <= 0 ? from_ : t >= 1 ? to_ : math::Slerp(from_, to_, t);
-    if (local_)
-        target->SetLocalRotation(q);
-    else
-        target->SetRotation(q);
+    if (local_) target->SetLocalRotation(q);
+    else target->SetRotation(q);
     return true;
 }
 

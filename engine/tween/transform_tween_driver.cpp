@@ -4,8 +4,7 @@
 
 namespace engine {
 
-TransformTweenDriver::TransformTweenDriver(Transform& target, TransformChannel channel, const Vector3& to,
-                                           uint8_t axes)
+TransformTweenDriver::TransformTweenDriver(Transform& target, TransformChannel channel, const Vector3& to, uint8_t axes)
     : target_(&target), channel_(channel), axes_(axes), to_(to) {}
 
 Vector3 TransformTweenDriver::Read(const Transform& t) const {

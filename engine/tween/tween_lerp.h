@@ -14,8 +14,8 @@ struct TweenLerp;  // specialised below for every type a value tween accepts
 
 template <class T>
 concept Tweenable = requires(const T& a, float t) {
-    { TweenLerp<T>::Lerp(a, a, t) };
-    { TweenLerp<T>::Add(a, a) };
+    {TweenLerp<T>::Lerp(a, a, t)};
+    {TweenLerp<T>::Add(a, a)};
 };
 
 template <>
@@ -36,8 +36,8 @@ struct TweenLerp<int64_t> {
     static int64_t Lerp(int64_t a, int64_t b, float t) {
         if (t <= 0) return a;
         if (t >= 1) return b;
-        const long double v = static_cast<long double>(a) +
-                              (static_cast<long double>(b) - static_cast<long double>(a)) * t;
+        const long double v =
+            static_cast<long double>(a) + (static_cast<long double>(b) - static_cast<long double>(a)) * t;
         const long double lo = static_cast<long double>(std::numeric_limits<int64_t>::min());
         const long double hi = static_cast<long double>(std::numeric_limits<int64_t>::max());
         if (v <= lo) return std::numeric_limits<int64_t>::min();

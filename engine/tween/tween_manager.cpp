@@ -283,8 +283,9 @@ bool TweenManager::RenderSequence(uint32_t index, double from, double to, bool f
         }
     }
     // Linear in double: callbacks of long sequences fire on the frame they are due.
-    const double eased = s.ease == Ease::Linear ? b.progress
-                                                : static_cast<double>(Easing::Evaluate(s.ease, static_cast<float>(b.progress)));
+    const double eased = s.ease == Ease::Linear
+                             ? b.progress
+                             : static_cast<double>(Easing::Evaluate(s.ease, static_cast<float>(b.progress)));
     const double head = eased * s.duration;
     return Drive(index, head, fire);
 }
@@ -487,12 +488,9 @@ TweenSlot* TweenManager::BuildableSequence(TweenId id) {
     TweenSlot* s = Find(id);
     if (!s) return nullptr;
     const char* problem = nullptr;
-    if (!s->isSequence)
-        problem = "not a sequence";
-    else if (s->parent != kNoTweenSlot)
-        problem = "a sequence inside another one cannot change";
-    else if (s->started || s->elapsed > 0)
-        problem = "a sequence cannot change once it has started";
+    if (!s->isSequence) problem = "not a sequence";
+    else if (s->parent != kNoTweenSlot) problem = "a sequence inside another one cannot change";
+    else if (s->started || s->elapsed > 0) problem = "a sequence cannot change once it has started";
     if (problem) {
         Debug::LogWarning(std::string("Sequence: ") + problem);
         return nullptr;
@@ -505,14 +503,10 @@ void TweenManager::Insert(TweenId sequence, double at, TweenId tween) {
     if (!seq) return;
     TweenSlot* child = Find(tween);
     const char* problem = nullptr;
-    if (!child)
-        problem = "the tween to add is not active";
-    else if (child == seq)
-        problem = "a sequence cannot hold itself";
-    else if (child->parent != kNoTweenSlot)
-        problem = "the tween is already in a sequence";
-    else if (child->started || child->elapsed > 0)
-        problem = "the tween has already started";
+    if (!child) problem = "the tween to add is not active";
+    else if (child == seq) problem = "a sequence cannot hold itself";
+    else if (child->parent != kNoTweenSlot) problem = "the tween is already in a sequence";
+    else if (child->started || child->elapsed > 0) problem = "the tween has already started";
     if (problem) {
         Debug::LogWarning(std::string("Sequence: ") + problem);
         return;

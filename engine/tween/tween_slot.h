@@ -37,7 +37,7 @@ struct TweenSlot {
     bool relative = false;
     bool isSequence = false;
     uint32_t parent = kNoTweenSlot;  // the sequence that owns it, if any
-    uint32_t epoch = 0;  // grows on every move and rewind: a step sees when a callback moved it
+    uint32_t epoch = 0;              // grows on every move and rewind: a step sees when a callback moved it
     ObjectId target = kNoObject;
 
     Ease ease = Ease::OutQuad;

@@ -11,8 +11,8 @@ namespace engine {
 namespace {
 
 Tween TransformTween(Transform& target, TransformChannel channel, const Vector3& to, uint8_t axes, float duration) {
-    return Tween(TweenManager::Get().Create<TransformTweenDriver>(duration, target.instanceId(), target, channel, to,
-                                                                  axes));
+    return Tween(
+        TweenManager::Get().Create<TransformTweenDriver>(duration, target.instanceId(), target, channel, to, axes));
 }
 
 Vector3 OnAxis(int axis, float value) {
@@ -74,14 +74,12 @@ Tween Tweens::ScaleZ(Transform& target, float to, float duration) {
 }
 
 Tween Tweens::PunchPosition(Transform& target, const Vector3& punch, float duration, int vibrato, float elasticity) {
-    return Tween(TweenManager::Get().Create<PunchTweenDriver>(duration, target.instanceId(), target,
-                                                              PunchChannel::LocalPosition, punch, duration, vibrato,
-                                                              elasticity));
+    return Tween(TweenManager::Get().Create<PunchTweenDriver>(
+        duration, target.instanceId(), target, PunchChannel::LocalPosition, punch, duration, vibrato, elasticity));
 }
 Tween Tweens::PunchScale(Transform& target, const Vector3& punch, float duration, int vibrato, float elasticity) {
-    return Tween(TweenManager::Get().Create<PunchTweenDriver>(duration, target.instanceId(), target,
-                                                              PunchChannel::LocalScale, punch, duration, vibrato,
-                                                              elasticity));
+    return Tween(TweenManager::Get().Create<PunchTweenDriver>(
+        duration, target.instanceId(), target, PunchChannel::LocalScale, punch, duration, vibrato, elasticity));
 }
 
 Tween Tweens::Path(Transform& target, std::vector<Vector3> waypoints, float duration) {
@@ -89,8 +87,8 @@ Tween Tweens::Path(Transform& target, std::vector<Vector3> waypoints, float dura
                                                              std::move(waypoints), false));
 }
 Tween Tweens::LocalPath(Transform& target, std::vector<Vector3> waypoints, float duration) {
-    return Tween(TweenManager::Get().Create<PathTweenDriver>(duration, target.instanceId(), target,
-                                                             std::move(waypoints), true));
+    return Tween(
+        TweenManager::Get().Create<PathTweenDriver>(duration, target.instanceId(), target, std::move(waypoints), true));
 }
 
 Tween Tweens::DelayedCall(float seconds, std::function<void()> fn) {

@@ -73,8 +73,8 @@ public:
     // and the tween targets it. Building block for fades, colours and sizes.
     template <Tweenable T, class Obj>
     static Tween To(Obj* target, std::function<T(std::type_identity_t<Obj>&)> getter,
-                    std::function<void(std::type_identity_t<Obj>&, const T&)> setter,
-                    std::type_identity_t<T> end, float duration) {
+                    std::function<void(std::type_identity_t<Obj>&, const T&)> setter, std::type_identity_t<T> end,
+                    float duration) {
         if (!target) return Tween();
         return Tween(TweenManager::Get().Create<TargetAccessorTweenDriver<Obj, T>>(
             duration, static_cast<const Object*>(target)->instanceId(), target, std::move(getter), std::move(setter),

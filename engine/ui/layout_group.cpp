@@ -51,7 +51,8 @@ void LayoutGroup::Apply() {
                      static_cast<float>(i / columns) * (cellSize.y + spacing.y)};
         }
         if (n > 0)
-            block = {usedColumns * cellSize.x + (usedColumns - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+            block = {usedColumns * cellSize.x + (usedColumns - 1) * spacing.x,
+                     rows * cellSize.y + (rows - 1) * spacing.y};
     } else {
         const int axis = kind == LayoutKind::Horizontal ? 0 : 1;
         float cursor = 0;
@@ -67,8 +68,7 @@ void LayoutGroup::Apply() {
     if (fitContent) {
         if (kind == LayoutKind::Horizontal)
             self->SetSizeWithCurrentAnchors(RectAxis::Horizontal, block.x + padding.left + padding.right);
-        else
-            self->SetSizeWithCurrentAnchors(RectAxis::Vertical, block.y + padding.top + padding.bottom);
+        else self->SetSizeWithCurrentAnchors(RectAxis::Vertical, block.y + padding.top + padding.bottom);
     }
 
     const Vector2 inner{self->size().x - padding.left - padding.right, self->size().y - padding.top - padding.bottom};
@@ -87,7 +87,8 @@ void LayoutGroup::Apply() {
 
 void LayoutGroup::ApplyAll(GameObject& root) {
     if (!root.alive() || !root.activeInHierarchy()) return;
-    for (size_t i = 0; i < root.transform().children().size(); ++i) ApplyAll(*root.transform().children()[i]->gameObject());
+    for (size_t i = 0; i < root.transform().children().size(); ++i)
+        ApplyAll(*root.transform().children()[i]->gameObject());
     ForEachOn<LayoutGroup>(root, [](LayoutGroup& g) {
         if (g.enabled()) g.Apply();
     });

@@ -164,8 +164,7 @@ void RectTransform::MarkSynced() const {
 void RectTransform::SyncFromRoot() const {
     // The top of the chain first (its canvas fits it to the screen), then each rect down
     // to this one.
-    if (const RectTransform* up = drivenByCanvas_ ? nullptr : parentRect())
-        up->SyncFromRoot();
+    if (const RectTransform* up = drivenByCanvas_ ? nullptr : parentRect()) up->SyncFromRoot();
     else
         ForEachOn<Canvas>(*gameObject(), [](Canvas& canvas) {
             if (canvas.enabled()) canvas.SyncRoot();

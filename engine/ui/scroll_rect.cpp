@@ -66,10 +66,8 @@ Vector2 ScrollRect::CalculateOffset(const Bounds& view, const Bounds& content, V
         if (!enabled[a]) continue;
         const float minOffset = view.min[a] - (content.min[a] + delta[a]);
         const float maxOffset = view.max[a] - (content.max[a] + delta[a]);
-        if (minOffset < -0.001f)
-            offset[a] = minOffset;
-        else if (maxOffset > 0.001f)
-            offset[a] = maxOffset;
+        if (minOffset < -0.001f) offset[a] = minOffset;
+        else if (maxOffset > 0.001f) offset[a] = maxOffset;
     }
     return offset;
 }

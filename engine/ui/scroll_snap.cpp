@@ -132,10 +132,8 @@ void ScrollSnap::OnEndDrag(const PointerEventData& event) {
         // Pages covered by the drag, positive towards later pages.
         const float moved = (content_->anchoredPosition() - PagePosition(currentPage_))[Axis()];
         const float pages = horizontal ? -moved / extent : moved / extent;
-        if (pages > swipeThreshold)
-            target += std::max(1, static_cast<int>(std::lround(pages)));
-        else if (pages < -swipeThreshold)
-            target += std::min(-1, static_cast<int>(std::lround(pages)));
+        if (pages > swipeThreshold) target += std::max(1, static_cast<int>(std::lround(pages)));
+        else if (pages < -swipeThreshold) target += std::min(-1, static_cast<int>(std::lround(pages)));
     }
     GoToPage(target);
 }

@@ -26,9 +26,7 @@ void Selectable::SetInteractable(bool value) {
     UpdateTransition();
 }
 
-bool Selectable::IsInteractable() const {
-    return interactable_ && GroupState::At(transform()).interactable;
-}
+bool Selectable::IsInteractable() const { return interactable_ && GroupState::At(transform()).interactable; }
 
 void Selectable::OnPointerDown(const PointerEventData& event) {
     if (event.button == PointerButton::Left) pointerDown_ = true;
@@ -51,14 +49,12 @@ void Selectable::UpdateTransition() {
     Graphic* target = targetGraphic_.get();
     if (transition != Transition::ColorTint || !target) return;
     Color c = colors.normalColor;
-    if (!IsInteractable())
-        c = colors.disabledColor;
-    else if (pointerDown_ && pointerInside_)
-        c = colors.pressedColor;
-    else if (pointerInside_)
-        c = colors.highlightedColor;
+    if (!IsInteractable()) c = colors.disabledColor;
+    else if (pointerDown_ && pointerInside_) c = colors.pressedColor;
+    else if (pointerInside_) c = colors.highlightedColor;
     const float m = colors.colorMultiplier;
-    target->SetTint({std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m), std::min(1.0f, c.a * m)});
+    target->SetTint(
+        {std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m), std::min(1.0f, c.a * m)});
 }
 
 void Selectable::Awake() {

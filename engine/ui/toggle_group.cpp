@@ -7,7 +7,8 @@
 namespace engine::ui {
 
 // Membership is rebuilt by the copied toggles registering themselves.
-ToggleGroup::ToggleGroup(const ToggleGroup& other) : ComponentOf<ToggleGroup>(other), allowSwitchOff(other.allowSwitchOff) {}
+ToggleGroup::ToggleGroup(const ToggleGroup& other)
+    : ComponentOf<ToggleGroup>(other), allowSwitchOff(other.allowSwitchOff) {}
 
 void ToggleGroup::RegisterToggle(Toggle& toggle) {
     std::erase_if(toggles_, [&](const Ref<Toggle>& t) { return !t || t.get() == &toggle; });

@@ -17,10 +17,10 @@ namespace engine::ui {
 struct UiElementInfo {
     Ref<GameObject> object;
     std::string name;
-    std::string path;    // from the scene root, names joined by "/"
+    std::string path;      // from the scene root, names joined by "/"
     Vector2 center{0, 0};  // screen pixels, origin bottom-left (as touch input uses)
     Rect rect;
-    float alpha = 1;     // own graphic's alpha times its canvas groups
+    float alpha = 1;  // own graphic's alpha times its canvas groups
     // Active, alpha above 0, centre on the screen and inside its masks.
     bool visible = false;
     bool selectable = false;    // a button, toggle or slider

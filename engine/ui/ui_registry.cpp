@@ -76,7 +76,8 @@ void SyncSubtree(GameObject& root) {
 void WalkSubtree(GameObject& go, UiWalkState state, const Canvas* entry,
                  const std::function<void(GameObject&, const UiWalkState&)>& visit) {
     if (!go.alive() || !go.activeInHierarchy()) return;
-    if (Canvas* c = FirstEnabled<Canvas>(go); c && c != entry && c->overrideSorting()) return;  // drawn as its own entry
+    if (Canvas* c = FirstEnabled<Canvas>(go); c && c != entry && c->overrideSorting())
+        return;  // drawn as its own entry
     ApplyObject(go, state);
     visit(go, state);
     for (size_t i = 0; i < go.transform().children().size(); ++i)
@@ -128,10 +129,12 @@ void UiRegistry::UpdateSelectableTransitions() {
 
 void UiRegistry::SetTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
 
-Vector2 UiRegistry::MeasureText(std::string_view text, int fontSize, FontStyle style, float lineSpacing, TextFace face) const {
+Vector2 UiRegistry::MeasureText(std::string_view text, int fontSize, FontStyle style, float lineSpacing,
+                                TextFace face) const {
     // The estimate treats the display face as bold: it is as wide.
     if (!measure_ && face == TextFace::Display && style == FontStyle::Normal) style = FontStyle::Bold;
-    return measure_ ? measure_(text, fontSize, style, lineSpacing, face) : EstimateText(text, fontSize, style, lineSpacing);
+    return measure_ ? measure_(text, fontSize, style, lineSpacing, face)
+                    : EstimateText(text, fontSize, style, lineSpacing);
 }
 
 void UiRegistry::SortedCanvases(bool rootsOnly, std::vector<Canvas*>& out) {

@@ -11,8 +11,7 @@ namespace engine::ui {
 
 Tween DOFade(Graphic* graphic, float to, float duration) {
     return Tweens::To<float>(
-        graphic, [](Graphic& g) { return g.alpha(); }, [](Graphic& g, const float& a) { g.SetAlpha(a); }, to,
-        duration);
+        graphic, [](Graphic& g) { return g.alpha(); }, [](Graphic& g, const float& a) { g.SetAlpha(a); }, to, duration);
 }
 
 Tween DOFade(CanvasGroup* group, float to, float duration) {
@@ -23,8 +22,7 @@ Tween DOFade(CanvasGroup* group, float to, float duration) {
 
 Tween DOColor(Graphic* graphic, const Color& to, float duration) {
     return Tweens::To<Color>(
-        graphic, [](Graphic& g) { return g.color(); }, [](Graphic& g, const Color& c) { g.SetColor(c); }, to,
-        duration);
+        graphic, [](Graphic& g) { return g.color(); }, [](Graphic& g, const Color& c) { g.SetColor(c); }, to, duration);
 }
 
 Tween DOSizeDelta(RectTransform* rect, Vector2 to, float duration) {
@@ -42,13 +40,19 @@ Tween DOAnchorPos(RectTransform* rect, Vector2 to, float duration) {
 Tween DOAnchorPosX(RectTransform* rect, float to, float duration) {
     return Tweens::To<float>(
         rect, [](RectTransform& r) { return r.anchoredPosition().x; },
-        [](RectTransform& r, const float& x) { r.SetAnchoredPosition({x, r.anchoredPosition().y}); }, to, duration);
+        [](RectTransform& r, const float& x) {
+            r.SetAnchoredPosition({x, r.anchoredPosition().y});
+        },
+        to, duration);
 }
 
 Tween DOAnchorPosY(RectTransform* rect, float to, float duration) {
     return Tweens::To<float>(
         rect, [](RectTransform& r) { return r.anchoredPosition().y; },
-        [](RectTransform& r, const float& y) { r.SetAnchoredPosition({r.anchoredPosition().x, y}); }, to, duration);
+        [](RectTransform& r, const float& y) {
+            r.SetAnchoredPosition({r.anchoredPosition().x, y});
+        },
+        to, duration);
 }
 
 Tween DOValue(Slider* slider, float to, float duration) {

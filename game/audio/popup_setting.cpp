@@ -9,7 +9,8 @@ namespace Controllers {
 void PopupSetting::Start() {
     PopupBase::Start();
     engine::Ref<PopupSetting> self(this);
-    if (BtnRate) BtnRate->onClick.Add([self] {
+    if (BtnRate)
+        BtnRate->onClick.Add([self] {
             if (PopupSetting* popup = self.get()) popup->OpenPolicy();
         });
 }

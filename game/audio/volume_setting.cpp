@@ -37,10 +37,8 @@ void VolumeSetting::OnEnable() {
 }
 
 void VolumeSetting::OnSliderChanged(float value) {
-    if (VolumeType == Channel::MUSIC)
-        AudioController::SetMusicVolume(value);
-    else
-        AudioController::SetSoundVolume(value);
+    if (VolumeType == Channel::MUSIC) AudioController::SetMusicVolume(value);
+    else AudioController::SetSoundVolume(value);
     ShowValue(StoredVolume());
 }
 

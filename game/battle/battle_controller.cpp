@@ -28,9 +28,8 @@ namespace {
 
 // Removes `unit` from `team`; false when it was not there (a repeated death).
 bool RemoveFrom(UnitList& team, const Unit* unit) {
-    const auto found = std::find_if(team.begin(), team.end(), [unit](const engine::Ref<Unit>& held) {
-        return held.get() == unit;
-    });
+    const auto found =
+        std::find_if(team.begin(), team.end(), [unit](const engine::Ref<Unit>& held) { return held.get() == unit; });
     if (found == team.end()) return false;
     team.erase(found);
     return true;
@@ -108,8 +107,9 @@ void BattleController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
     // Numbers of quick hits on one unit start from the next of a few places over its head,
     // so they rise side by side instead of in one heap.
     const int hit = _hitNumbers[unit->instanceId()]++;
-    const engine::Vector3 spread{(static_cast<float>(hit % kNumberColumns) - (kNumberColumns - 1) * 0.5f) * kNumberStepX,
-                                 kNumberHeight + static_cast<float>(hit / kNumberColumns % kNumberRows) * kNumberStepY, 0};
+    const engine::Vector3 spread{
+        (static_cast<float>(hit % kNumberColumns) - (kNumberColumns - 1) * 0.5f) * kNumberStepX,
+        kNumberHeight + static_cast<float>(hit / kNumberColumns % kNumberRows) * kNumberStepY, 0};
     const engine::Vector3 at =
         ClearOfLiveNumbers(MyFunc::GetRandomPosition(unit->transform().position(), 0.15f, 0, 0.15f) + spread);
     engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());

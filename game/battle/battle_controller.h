@@ -57,7 +57,7 @@ public:
     // Numbers in the air, so that a new one starts clear of them on screen.
     std::vector<engine::Ref<engine::GameObject>> _liveNumbers;
     std::vector<engine::Vector3> _liveOnScreen;  // ClearOfLiveNumbers' projections, kept for their room
-    static constexpr int kNumberLift = 6;  // row steps a number may be lifted by, itself included
+    static constexpr int kNumberLift = 6;        // row steps a number may be lifted by, itself included
     // `at` lifted by row steps until its room on screen covers no number in the air.
     engine::Vector3 ClearOfLiveNumbers(engine::Vector3 at);
 

@@ -190,10 +190,10 @@ void GameController::CreateEnemiesFromTable() {
                 fmt::format("Level {0}, enemy slot {1}: \"{2}\" names no unit; skipped", currentLevel, i, slots[i]));
             continue;
         }
-        engine::GameObject* slot =
-            fieldEnemy && i < fieldEnemy->boxes.size() ? fieldEnemy->boxes[i].get() : nullptr;
+        engine::GameObject* slot = fieldEnemy && i < fieldEnemy->boxes.size() ? fieldEnemy->boxes[i].get() : nullptr;
         if (!slot) {
-            engine::Debug::LogError(fmt::format("Level {0}: the scene has no enemy slot {1}; skipped", currentLevel, i));
+            engine::Debug::LogError(
+                fmt::format("Level {0}: the scene has no enemy slot {1}; skipped", currentLevel, i));
             continue;
         }
         if (CreateUnit(enemy->level, enemy->race, slot->transform().position(), engine::Vector3(1, 1, 1), Team::Enemy,
@@ -206,7 +206,8 @@ void GameController::CreatePlayers() {
     for (const auto& [cellIndex, entity] : Records().SaveGameData.Units) {
         PlaceBox* cell = field ? field->GetPlaceableBox(cellIndex) : nullptr;
         if (cellIndex < 0 || !cell) {
-            engine::Debug::LogError(fmt::format("Saved unit on cell {0}: the grid has no such cell; skipped", cellIndex));
+            engine::Debug::LogError(
+                fmt::format("Saved unit on cell {0}: the grid has no such cell; skipped", cellIndex));
             continue;
         }
         Unit* unit = CreateUnit(entity.level, entity.race, cell->transform().position(), engine::Vector3(1, 1, 1),
@@ -229,7 +230,8 @@ Unit* GameController::CreateUnit(int level, Race race, engine::Vector3 position,
     engine::Debug::Log("Unit CreateUnits");
     const UnitManager* catalogue = UnitManager::Instance();
     if (!catalogue || !catalogue->GetUnit(level, race) || !unitsRoot) {
-        engine::Debug::LogError(fmt::format("IsLoadSuccess: {0}", catalogue && catalogue->IsLoadSuccess() ? "True" : "False"));
+        engine::Debug::LogError(
+            fmt::format("IsLoadSuccess: {0}", catalogue && catalogue->IsLoadSuccess() ? "True" : "False"));
         engine::Debug::LogError(fmt::format("level: {0}, race: {1}", level, RaceName(race)));
         return nullptr;
     }
@@ -240,7 +242,8 @@ Unit* GameController::CreateUnit(int level, Race race, engine::Vector3 position,
     if (team == Team::Player && _isHasMainController) {
         if (isMerge) PlaySound("Audios/Merge");
         if (LevelBase* levelBase = _levelBase.get(); levelBase && levelBase->createUnitEffect)
-            engine::PoolManager::Instance().Spawn(levelBase->createUnitEffect.get(), position, engine::math::Identity());
+            engine::PoolManager::Instance().Spawn(levelBase->createUnitEffect.get(), position,
+                                                  engine::math::Identity());
     }
     return unit;
 }
@@ -262,7 +265,8 @@ void GameController::CreateBossUnit(const Data::BossData& data) {
     engine::GameObject* marker =
         fieldEnemy && data.position >= 1 && slot < fieldEnemy->boxes.size() ? fieldEnemy->boxes[slot].get() : nullptr;
     if (!marker) {
-        engine::Debug::LogError(fmt::format("Boss {0}: the scene has no enemy slot {1}; skipped", data.id, data.position));
+        engine::Debug::LogError(
+            fmt::format("Boss {0}: the scene has no enemy slot {1}; skipped", data.id, data.position));
         return;
     }
     CreateBossUnit(data, marker->transform().position());

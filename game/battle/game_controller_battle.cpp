@@ -47,7 +47,8 @@ void GameController::Fight() {
     if (Zeo::MOD::EventLevelPlay* levelPlay = GameServices::Current().LevelEvents())
         levelPlay->LogLevelStart("level_" + std::to_string(user.CurrentLevel() + 1), "main",
                                  static_cast<int32_t>(user.Gem()), 0);
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnFight();
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
+        hud->SetUIOnFight();
     if (RewardController* lucky = LuckyReward()) lucky->Stop();
     SetUIFight();
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->ShowAll();
@@ -84,10 +85,8 @@ bool GameController::SettleEmptySide() {
 }
 
 void GameController::ShowResultLater(Outcome outcome) {
-    if (outcome == Outcome::Victory)
-        StartCoroutine(DelayShowPopupVictory(kPopupDelay));
-    else
-        StartCoroutine(DelayShowPopupDefeat(kPopupDelay));
+    if (outcome == Outcome::Victory) StartCoroutine(DelayShowPopupVictory(kPopupDelay));
+    else StartCoroutine(DelayShowPopupDefeat(kPopupDelay));
 }
 
 void GameController::Clear() {
@@ -157,7 +156,8 @@ void GameController::SetUIDefault() {
         SetActive(level->btnStopDeleteMode, false);
     }
     ActiveButtonGroup();
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnPlayingImmediately();
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
+        hud->SetUIOnPlayingImmediately();
     StartShowOffer();
 }
 

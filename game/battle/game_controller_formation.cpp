@@ -42,8 +42,8 @@ PlaceBox* TakeCell(Row* const (&order)[3]) {
 }
 
 void LogSlots(const Row& row1, const Row& row2, const Row& row3) {
-    engine::Debug::Log(fmt::format("Available slots: Row 1 - {0}, Row 2 - {1}, Row 3: {2}", row1.size(), row2.size(),
-                                   row3.size()));
+    engine::Debug::Log(
+        fmt::format("Available slots: Row 1 - {0}, Row 2 - {1}, Row 3: {2}", row1.size(), row2.size(), row3.size()));
 }
 
 }  // namespace
@@ -160,7 +160,8 @@ void GameController::SetUIDelete() {
         SetActive(level->deleteArea, true);
         SetActive(level->btnStopDeleteMode, true);
     }
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnDelete();
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
+        hud->SetUIOnDelete();
 }
 
 void GameController::StopDeleteMode() {

@@ -174,7 +174,8 @@ void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
     engine::Debug::Log("Create new unit");
     if (!cell) return;
     // Made first: without a template the standing unit keeps its cell and nothing unlocks.
-    Unit* newUnit = CreateUnit(level, race, cell->transform().position(), engine::Vector3(1, 1, 1), Team::Player, false);
+    Unit* newUnit =
+        CreateUnit(level, race, cell->transform().position(), engine::Vector3(1, 1, 1), Team::Player, false);
     if (!newUnit) {
         Save();
         return;
@@ -215,8 +216,8 @@ void GameController::CreateNewUnit(int level, Race race, PlaceBox* cell) {
     };
     if (LevelBase* levelBase = _levelBase.get()) {
         const Unit* framed = made.get();
-        levelBase->ShowMergeUnitEffect(framed && framed->baseModel ? *framed->baseModel : *newUnit->gameObject(), onHalf,
-                                       onEnd);
+        levelBase->ShowMergeUnitEffect(framed && framed->baseModel ? *framed->baseModel : *newUnit->gameObject(),
+                                       onHalf, onEnd);
     } else {
         onHalf();
         onEnd();
@@ -263,7 +264,8 @@ void GameController::SetUINewUnit() {
         // The hidden grid takes no drags either: the units standing for the show stay put.
         grid->SetEnabled(false);
     }
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnDelete();
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
+        hud->SetUIOnDelete();
     if (RewardController* lucky = LuckyReward()) lucky->Hide();
 }
 
@@ -276,7 +278,8 @@ void GameController::TurnOffUINewUnit() {
         grid->Show();
         grid->SetEnabled(true);
     }
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnPlayingImmediately();
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
+        hud->SetUIOnPlayingImmediately();
     if (RewardController* lucky = LuckyReward()) lucky->Show();
     StartShowOffer();
 }

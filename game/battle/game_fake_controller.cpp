@@ -43,10 +43,8 @@ void GameFakeController::Start() {
             if (GameFakeController* controller = self.get()) controller->Fight();
         });
     }
-    if (CatalogueLoaded())
-        BuildTeams();
-    else
-        StartCoroutine(BuildWhenLoaded());
+    if (CatalogueLoaded()) BuildTeams();
+    else StartCoroutine(BuildWhenLoaded());
 }
 
 engine::Routine GameFakeController::BuildWhenLoaded() {
@@ -100,7 +98,8 @@ Unit* GameFakeController::CreateUnit(int level, Race race, engine::Vector3 posit
 
 void GameFakeController::Fight() {
     if (_isPlaying || _isSettled || !_teamsBuilt) return;
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) hud->SetUIOnFight();
+    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
+        hud->SetUIOnFight();
     if (RewardController* lucky = LuckyReward()) lucky->Stop();
     if (engine::ui::Button* button = fightButton.get()) button->gameObject()->SetActive(false);
     if (FieldFake* grid = field.get()) {
@@ -109,10 +108,8 @@ void GameFakeController::Fight() {
     }
     JoinBattle();
     // Only a death settles a battle; a side with nobody to lose would fight forever.
-    if (_playerTeam->empty())
-        HandleGameOver();
-    else if (_enemyTeam->empty())
-        HandleVictory();
+    if (_playerTeam->empty()) HandleGameOver();
+    else if (_enemyTeam->empty()) HandleVictory();
 }
 
 void GameFakeController::ShowResultLater(Outcome outcome) {

@@ -44,16 +44,16 @@ public:
     engine::Ref<engine::GameObject> rangerOffer;         // anchor of the Ranger unit offer
     engine::Ref<engine::GameObject> cover;               // panel under the purchase buttons
     engine::Ref<engine::ui::Button> btnDeleteMode;
-    engine::Ref<engine::ui::Button> btnAutoFormat;       // carries the ButtonAd of its video
+    engine::Ref<engine::ui::Button> btnAutoFormat;  // carries the ButtonAd of its video
     engine::Ref<engine::ui::Button> btnStopDeleteMode;
-    engine::Ref<engine::GameObject> deleteArea;          // drop zone shown in delete mode
-    engine::Ref<engine::GameObject> formatCountGroup;    // badge of the free formations
+    engine::Ref<engine::GameObject> deleteArea;        // drop zone shown in delete mode
+    engine::Ref<engine::GameObject> formatCountGroup;  // badge of the free formations
     engine::Ref<engine::ui::Text> formatFreeCount;
-    engine::Ref<engine::GameObject> adsIconObject;       // video icon on the formation button
+    engine::Ref<engine::GameObject> adsIconObject;  // video icon on the formation button
     engine::Ref<engine::Light> defaultLight;
-    engine::Ref<engine::Light> highlightLight;           // lights the grid in delete mode
-    engine::Ref<engine::Camera> camera;                  // the battle camera
-    engine::Ref<engine::GameObject> blendCamera;         // a camera with a CameraBlend, off until a presentation
+    engine::Ref<engine::Light> highlightLight;    // lights the grid in delete mode
+    engine::Ref<engine::Camera> camera;           // the battle camera
+    engine::Ref<engine::GameObject> blendCamera;  // a camera with a CameraBlend, off until a presentation
     engine::Ref<engine::VirtualCamera> orbitCamera1;
     engine::Ref<engine::VirtualCamera> orbitCamera2;
 

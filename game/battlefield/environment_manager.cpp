@@ -53,10 +53,8 @@ void EnvironmentManager::OnDestroy() {
 
 void EnvironmentManager::Log(std::string_view message, bool error) {
     const std::string line = "[Map] " + std::string(message);
-    if (error)
-        engine::Debug::LogError(line);
-    else
-        engine::Debug::LogDebug(line);
+    if (error) engine::Debug::LogError(line);
+    else engine::Debug::LogDebug(line);
 }
 
 std::optional<int> EnvironmentManager::MapIdOf(std::string_view path) {
@@ -139,10 +137,8 @@ void EnvironmentManager::CheckEnvironment() {
     const std::vector<engine::Transform*> children = transform().children();
     for (engine::Transform* child : children) engine::DestroyImmediate(child->gameObject());
 
-    if (map->model)
-        engine::Instantiate(map->model.get(), &transform());
-    else
-        Log("Map " + map->name + " has no model to show", true);
+    if (map->model) engine::Instantiate(map->model.get(), &transform());
+    else Log("Map " + map->name + " has no model to show", true);
     _currentMap = section;
 }
 

@@ -45,7 +45,8 @@ Field::DeleteDrop Field::TryDelete(Unit& unit) {
     if (!isDeleteMode) return DeleteDrop::NotDeleteMode;
     PlaceBox* own = OriginOf(unit);
     engine::Vector3 viewport(0, 1, 0);
-    if (const engine::Camera* camera = ViewCamera()) viewport = camera->WorldToViewportPoint(unit.transform().position());
+    if (const engine::Camera* camera = ViewCamera())
+        viewport = camera->WorldToViewportPoint(unit.transform().position());
     engine::Debug::Log(fmt::format("Screen position: ({}, {})", viewport.x, viewport.y));
 
     // The last unit of the saved grid can never be deleted.

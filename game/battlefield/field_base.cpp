@@ -25,10 +25,8 @@ PlaceBox* FieldBase::GetPlaceableBox(int index) const {
 
 void FieldBase::PlaceUnit(Unit* unit) {
     if (!unit) return;
-    if (PlaceBox* box = GetNearestBox(unit->transform().position()))
-        box->PlaceUnit(unit);
-    else
-        engine::Debug::LogWarning("No grid cell within reach of " + unit->gameObject()->name());
+    if (PlaceBox* box = GetNearestBox(unit->transform().position())) box->PlaceUnit(unit);
+    else engine::Debug::LogWarning("No grid cell within reach of " + unit->gameObject()->name());
 }
 
 bool FieldBase::IsFull() const {
@@ -113,7 +111,8 @@ Unit* FieldBase::CastRay(engine::Vector2 screenPosition) {
     if (!camera || layer < 0) return nullptr;
     const engine::Vector3 nearPoint =
         camera->ScreenToWorldPoint(engine::Vector3(screenPosition, camera->nearClipPlane()));
-    const engine::Vector3 farPoint = camera->ScreenToWorldPoint(engine::Vector3(screenPosition, camera->farClipPlane()));
+    const engine::Vector3 farPoint =
+        camera->ScreenToWorldPoint(engine::Vector3(screenPosition, camera->farClipPlane()));
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(nearPoint, glm::normalize(farPoint - nearPoint), hit, kPickDistance, 1 << layer))
         return nullptr;
@@ -149,11 +148,8 @@ void FieldBase::Drop(Unit& unit) {
     // Whatever the drop turns out to be, the grid and all it changes go in one write.
     Data::PlayerProgress::Scope drop(Data::ProgressAction::Move);
     switch (TryDelete(unit)) {
-        case DeleteDrop::Removed:
-            Data::PlayerProgress::Instance().SetAction(Data::ProgressAction::Delete);
-            return;
-        case DeleteDrop::Returned:
-            break;
+        case DeleteDrop::Removed: Data::PlayerProgress::Instance().SetAction(Data::ProgressAction::Delete); return;
+        case DeleteDrop::Returned: break;
         case DeleteDrop::NotDeleteMode:
             DropOnTarget(unit);
             OnNormalDrop();

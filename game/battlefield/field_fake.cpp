@@ -29,8 +29,8 @@ void FieldFake::MergeOnDrop(Unit& unit, PlaceBox* origin, PlaceBox& target) {
 
     IFieldFakeHost* host = gameController.get();
     if (!host) return;
-    if (Unit* merged =
-            host->CreateUnit(nextLevel, race, target.transform().position(), engine::Vector3(1, 1, 1), Entity::Team::Player))
+    if (Unit* merged = host->CreateUnit(nextLevel, race, target.transform().position(), engine::Vector3(1, 1, 1),
+                                        Entity::Team::Player))
         target.PlaceUnit(merged);
 }
 

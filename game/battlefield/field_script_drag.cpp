@@ -56,10 +56,8 @@ std::string ScriptDrag(int from, std::optional<int> to, const std::function<void
     if (!engine::Engine::HasCurrent()) return "no engine is running";
     engine::Engine& eng = engine::Engine::Current();
     const auto step = [&] {
-        if (stepFrame)
-            stepFrame();
-        else
-            eng.RunFrames(1);
+        if (stepFrame) stepFrame();
+        else eng.RunFrames(1);
     };
 
     Field* field = engine::FindObjectOfType<Field>();
@@ -86,8 +84,8 @@ std::string ScriptDrag(int from, std::optional<int> to, const std::function<void
     if (target) {
         // Aim where the carried unit will be above the cell, so the finger's world point
         // settles right over the cell's centre.
-        end = engine::Vector2(camera->WorldToScreenPoint(target->transform().position() +
-                                                         engine::Vector3(0, Field::kDragHeight, 0)));
+        end = engine::Vector2(
+            camera->WorldToScreenPoint(target->transform().position() + engine::Vector3(0, Field::kDragHeight, 0)));
     } else {
         end = engine::Vector2(start.x, kDeleteZoneViewportY * static_cast<float>(camera->pixelHeight()));
     }

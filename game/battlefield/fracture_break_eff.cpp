@@ -45,11 +45,9 @@ engine::Routine FractureBreakEff::SettleAndSink() {
     _pieces.clear();
     const engine::Ref<FractureBreakEff> self(this);
     engine::Transform& t = transform();
-    engine::Tweens::MoveY(t, t.position().y - 1, 1)
-        .SetUpdate(true)
-        .OnComplete([self] {
-            if (self) self->gameObject()->SetActive(false);
-        });
+    engine::Tweens::MoveY(t, t.position().y - 1, 1).SetUpdate(true).OnComplete([self] {
+        if (self) self->gameObject()->SetActive(false);
+    });
 }
 
 void FractureBreakEff::RemapReferences(const engine::CloneMap& map) {

@@ -25,11 +25,11 @@ class Unit;
 // Final, so the trigger look-up of a shot goes by its exact type.
 class Projectile final : public engine::ComponentOf<Projectile> {
 public:
-    float speed = 5;                                // world units per second
-    engine::Ref<engine::GameObject> muzzleEffect;   // pooled effect where the shot leaves
-    engine::Ref<engine::GameObject> explosionEffect;// pooled effect where it hits
-    std::string splatterSound;                      // clip path played at 0.8 on a hit; empty: none
-    float maxLifetime = 6;                          // seconds of flight before it goes back unused
+    float speed = 5;                                  // world units per second
+    engine::Ref<engine::GameObject> muzzleEffect;     // pooled effect where the shot leaves
+    engine::Ref<engine::GameObject> explosionEffect;  // pooled effect where it hits
+    std::string splatterSound;                        // clip path played at 0.8 on a hit; empty: none
+    float maxLifetime = 6;                            // seconds of flight before it goes back unused
 
     engine::Ref<Unit> Shooter;
     engine::Ref<Unit> target;

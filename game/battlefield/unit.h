@@ -58,33 +58,33 @@ public:
     Unit(const Unit& other);
 
     // --- set in the template ---------------------------------------------------------
-    int level = 0;                                   // 0 to 10 (Boss: whatever the boss table says)
-    std::string unitName;                            // display name; the catalogue's key
+    int level = 0;         // 0 to 10 (Boss: whatever the boss table says)
+    std::string unitName;  // display name; the catalogue's key
     Entity::Race race = Entity::Race::Melee;
-    std::string avatar;                              // picture name for cards and popups
-    std::string attackSound;                         // clip path played at 0.5 when an attack starts; empty: none
-    bool customDie = false;                          // break apart instead of the death animation
-    bool hasAttackFx = false;                        // a melee hit spawns attackFx
-    float attackDelay = 0.2f;                        // seconds from an attack's start to its hit or shot
-    engine::Ref<Projectile> projectile;              // shot template of a Ranger; none: its attacks do nothing
+    std::string avatar;                  // picture name for cards and popups
+    std::string attackSound;             // clip path played at 0.5 when an attack starts; empty: none
+    bool customDie = false;              // break apart instead of the death animation
+    bool hasAttackFx = false;            // a melee hit spawns attackFx
+    float attackDelay = 0.2f;            // seconds from an attack's start to its hit or shot
+    engine::Ref<Projectile> projectile;  // shot template of a Ranger; none: its attacks do nothing
     engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::ai::BehaviorTree> AI;        // disabled until the battle starts
-    engine::Ref<engine::GameObject> baseModel;       // hidden at a custom death
+    engine::Ref<engine::ai::BehaviorTree> AI;             // disabled until the battle starts
+    engine::Ref<engine::GameObject> baseModel;            // hidden at a custom death
     engine::Ref<Components::FractureBreakEff> fragments;  // shown and broken at a custom death
     bool multipleShootPosition = false;
-    engine::Ref<engine::Transform> shootPosition;    // muzzle or hit point; also where attackFx appears
-    bool multipleShootSameTime = false;              // fire from all shootPositions at once
+    engine::Ref<engine::Transform> shootPosition;  // muzzle or hit point; also where attackFx appears
+    bool multipleShootSameTime = false;            // fire from all shootPositions at once
     std::vector<engine::Ref<engine::Transform>> shootPositions;
-    engine::Ref<engine::GameObject> attackFx;        // melee hit effect template (pooled)
-    bool hasCustomAI = false;                        // keep AIData of the template instead of "UnitAI"
+    engine::Ref<engine::GameObject> attackFx;  // melee hit effect template (pooled)
+    bool hasCustomAI = false;                  // keep AIData of the template instead of "UnitAI"
     std::shared_ptr<const engine::ai::TreeAsset> AIData;
-    bool hasEffect = false;                          // used by the first-unlock presentation
+    bool hasEffect = false;  // used by the first-unlock presentation
     engine::Ref<engine::Transform> appearEffect;
 
     // --- set by the battle controller and the grid ------------------------------------
     Entity::Team team = Entity::Team::Player;
-    std::optional<Data::UnitStat> stat;              // none: "Stat is null", health 0
-    int index = -1;                                  // the player's grid cell the unit stands on
+    std::optional<Data::UnitStat> stat;  // none: "Stat is null", health 0
+    int index = -1;                      // the player's grid cell the unit stands on
     std::function<void(Unit* unit)> OnDie;
     std::function<void(Unit* unit, Unit* attacker)> OnHit;
 
@@ -168,8 +168,8 @@ public:
 
 private:
     struct PendingAttack {
-        double landAt = 0;         // scaled game time at which it lands
-        int64_t startFrame = 0;    // it lands in a later frame, never the one it started in
+        double landAt = 0;       // scaled game time at which it lands
+        int64_t startFrame = 0;  // it lands in a later frame, never the one it started in
         bool area = false;
         engine::Ref<Unit> target;  // single-target attacks
         UnitList targets;          // area attacks

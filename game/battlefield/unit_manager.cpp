@@ -64,8 +64,7 @@ engine::Routine UnitManager::LoadUnits() {
                     engine::Time::realtimeSinceStartup()));
 }
 
-engine::Routine UnitManager::LoadList(const std::array<std::string, 11>& paths,
-                                      std::vector<engine::Ref<Unit>>& list) {
+engine::Routine UnitManager::LoadList(const std::array<std::string, 11>& paths, std::vector<engine::Ref<Unit>>& list) {
     for (const std::string& path : paths) {
         Log("LoadUnitAsync: " + path);
         std::shared_ptr<engine::TemplateRequest> request = engine::TemplateRegistry::LoadAsync(path);
@@ -109,8 +108,8 @@ const Data::UnitStat* UnitManager::GetUnitStat(int level, Race race) const {
 
 bool UnitManager::CanMerge(const Unit* unit1, const Unit* unit2) {
     if (!unit1 || !unit2) return false;
-    const bool levelsFit = unit1->level >= 0 && unit1->level <= kMaxMergeLevel && unit2->level >= 0 &&
-                           unit2->level <= kMaxMergeLevel;
+    const bool levelsFit =
+        unit1->level >= 0 && unit1->level <= kMaxMergeLevel && unit2->level >= 0 && unit2->level <= kMaxMergeLevel;
     const bool playerRace = unit1->race == Race::Melee || unit1->race == Race::Ranger;
     return levelsFit && unit1->level == unit2->level && unit1->race == unit2->race && playerRace;
 }

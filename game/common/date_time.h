@@ -27,9 +27,9 @@ public:
     static constexpr DateTime MinValue() { return {}; }
     // Wall-clock parts; nullopt when a part is out of range. `offsetMinutes` is used
     // only for Kind::Local.
-    static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
-                                             int second = 0, int64_t fractionTicks = 0,
-                                             Kind kind = Kind::Unspecified, int offsetMinutes = 0);
+    static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                                             int64_t fractionTicks = 0, Kind kind = Kind::Unspecified,
+                                             int offsetMinutes = 0);
     // The current local time with this machine's offset, from the engine's clock
     // (see DateClock, which tests replace).
     static DateTime Now();

@@ -53,8 +53,7 @@ std::string MyFunc::FormatMoney(int64_t number) {
     return std::to_string(number);
 }
 
-engine::Vector3 MyFunc::GetRandomPosition(const engine::Vector3& position, float deltaX, float deltaY,
-                                          float deltaZ) {
+engine::Vector3 MyFunc::GetRandomPosition(const engine::Vector3& position, float deltaX, float deltaY, float deltaZ) {
     const float x = engine::Random::Range(-deltaX, deltaX);
     const float y = engine::Random::Range(-deltaY, deltaY);
     const float z = engine::Random::Range(-deltaZ, deltaZ);

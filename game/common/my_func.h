@@ -18,7 +18,7 @@ class GameObject;
 namespace ui {
 class Text;
 }
-}
+}  // namespace engine
 
 namespace Puzzle {
 
@@ -39,8 +39,7 @@ public:
     }
 
     // The position plus independent uniform offsets in [-delta, +delta] on each axis.
-    static engine::Vector3 GetRandomPosition(const engine::Vector3& position, float deltaX, float deltaY,
-                                             float deltaZ);
+    static engine::Vector3 GetRandomPosition(const engine::Vector3& position, float deltaX, float deltaY, float deltaZ);
 
     // After 0.5 s, counts from `from` to `to` over `duration` seconds, writing
     // prefix + FormatMoney(value) into `text` on every step and prefix + FormatMoney(to)

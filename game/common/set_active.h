@@ -22,7 +22,7 @@ inline void SetActive(const engine::Component* component, bool active) {
 inline void SetActive(const engine::Ref<engine::GameObject>& object, bool active) { SetActive(object.get(), active); }
 
 template <class T>
-    requires std::is_base_of_v<engine::Component, T>
+requires std::is_base_of_v<engine::Component, T>
 void SetActive(const engine::Ref<T>& component, bool active) {
     SetActive(static_cast<const engine::Component*>(component.get()), active);
 }

@@ -13,7 +13,8 @@ void InGameDebug::Start() {
     if (Controllers::MainController* main = Controllers::MainController::Find(); main && !main->inGameDebugObj)
         main->inGameDebugObj = gameObject();
     const engine::Ref<InGameDebug> self(this);
-    if (debugButton) debugButton->onClick.Add([self] {
+    if (debugButton)
+        debugButton->onClick.Add([self] {
             if (InGameDebug* tool = self.get()) tool->OpenPopup();
         });
     ApplyAccess();

@@ -99,7 +99,8 @@ void PopupDebug::Start() {
 void PopupDebug::Wire() {
     const engine::Ref<PopupDebug> self(this);
     const auto on = [self](const engine::Ref<engine::ui::Button>& button, auto action) {
-        if (engine::ui::Button* b = button.get()) b->onClick.Add([self, action] {
+        if (engine::ui::Button* b = button.get())
+            b->onClick.Add([self, action] {
                 if (PopupDebug* popup = self.get()) action(*popup);
             });
     };
@@ -133,9 +134,7 @@ void PopupDebug::StepUnitLevel(int step) {
     Refresh();
 }
 
-int PopupDebug::LastLevelIndex() const {
-    return std::max(0, Puzzle::Data::LevelManager::Instance().NumberLevel() - 1);
-}
+int PopupDebug::LastLevelIndex() const { return std::max(0, Puzzle::Data::LevelManager::Instance().NumberLevel() - 1); }
 
 void PopupDebug::Refresh() {
     if (levelText) levelText->SetText(fmt::format("Level {}", chosenLevel + 1));
@@ -165,10 +164,8 @@ void PopupDebug::JumpToLevel(int levelIndex) {
         return;
     }
     const std::string scene = engine::SceneManager::GetActiveScene().name();
-    if (engine::SceneManager::IsRegistered(scene))
-        engine::SceneManager::LoadScene(scene);
-    else
-        engine::Debug::LogWarning("PopupDebug: the active scene cannot be loaded again");
+    if (engine::SceneManager::IsRegistered(scene)) engine::SceneManager::LoadScene(scene);
+    else engine::Debug::LogWarning("PopupDebug: the active scene cannot be loaded again");
 }
 
 bool PopupDebug::AddGems(int64_t amount) {
@@ -209,7 +206,8 @@ int PopupDebug::AddUnit(int level, Race race) {
         }
         Puzzle::PlaceBox* cell = game->field->GetPlaceableBox(-1);
         Puzzle::Unit* unit =
-            cell ? game->CreateUnit(level, race, cell->transform().position(), {1, 1, 1}, Team::Player, false) : nullptr;
+            cell ? game->CreateUnit(level, race, cell->transform().position(), {1, 1, 1}, Team::Player, false)
+                 : nullptr;
         if (unit) {
             cell->PlaceUnit(unit);
             cellIndex = cell->index;

@@ -52,9 +52,9 @@ public:
     engine::Ref<engine::ui::Button> levelUpButton;
     engine::Ref<engine::ui::Button> jumpButton;
     engine::Ref<engine::ui::Text> gemText;
-    engine::Ref<engine::ui::Button> addGemButton;       // + SMALL_GEMS
-    engine::Ref<engine::ui::Button> addManyGemButton;   // + LARGE_GEMS
-    engine::Ref<engine::ui::Button> takeGemButton;      // - SMALL_GEMS
+    engine::Ref<engine::ui::Button> addGemButton;      // + SMALL_GEMS
+    engine::Ref<engine::ui::Button> addManyGemButton;  // + LARGE_GEMS
+    engine::Ref<engine::ui::Button> takeGemButton;     // - SMALL_GEMS
     engine::Ref<engine::ui::Text> unitText;
     engine::Ref<engine::ui::Button> unitLevelDownButton;
     engine::Ref<engine::ui::Button> unitLevelUpButton;

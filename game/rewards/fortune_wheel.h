@@ -31,7 +31,7 @@ public:
 
     std::vector<FortuneWheelConfig> rewards;  // searched in order
     int speed = -300;
-    bool isSpining = false;                   // set when the wheel first becomes active
+    bool isSpining = false;  // set when the wheel first becomes active
     engine::Ref<engine::Transform> arrow;
     std::optional<FortuneWheelConfig> _lastReward;
     std::function<void(const std::optional<FortuneWheelConfig>&)> OnValueChange;

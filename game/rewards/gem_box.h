@@ -27,8 +27,8 @@ public:
     static constexpr float FLY_STAGGER = 0.05f;
 
     engine::Ref<engine::ui::Text> gemValue;
-    engine::Ref<engine::ui::Image> gemIcon;            // where flying gems land; none: no flight
-    engine::Ref<engine::ui::RectTransform> flyLayer;   // what they fly on (the icon's parent when unset)
+    engine::Ref<engine::ui::Image> gemIcon;           // where flying gems land; none: no flight
+    engine::Ref<engine::ui::RectTransform> flyLayer;  // what they fly on (the icon's parent when unset)
 
     // How many gems fly for a gain of `amount` (none for a loss).
     static int FlyCount(int64_t amount);

@@ -35,7 +35,7 @@ public:
 
     engine::Ref<engine::TextMesh> reward;        // "+" and the amount
     engine::Ref<engine::TextMesh> rewardShadow;  // the same text under it (optional)
-    float flightDuration = 10;             // seconds of one crossing
+    float flightDuration = 10;                   // seconds of one crossing
     engine::Vector3 from{0, 0, 0};
     engine::Vector3 to{0, 0, 0};
     // The crossing in viewport terms ((0, 0) bottom-left, (1, 1) top-right), and its

@@ -69,7 +69,8 @@ engine::Routine OfferManager::LoadOffers() {
     engine::Routine ranger = LoadList(rangerPaths, rangerObjs);
     co_await ranger;
 
-    const auto collect = [](const std::vector<engine::Ref<OfferObject>>& objs, std::vector<engine::Ref<UnitOffer>>& offers) {
+    const auto collect = [](const std::vector<engine::Ref<OfferObject>>& objs,
+                            std::vector<engine::Ref<UnitOffer>>& offers) {
         offers.clear();
         for (const auto& ref : objs) {
             OfferObject* obj = ref.get();
@@ -113,11 +114,10 @@ void OfferManager::SetUpOffers() {
             offer->level = number - 1;
             offer->offerKey = OfferKey(race, number);
             if (!config.offerAdConfig.empty()) {
-                if (i < config.offerAdConfig.size())
-                    offer->adsRequired = config.offerAdConfig[i];
+                if (i < config.offerAdConfig.size()) offer->adsRequired = config.offerAdConfig[i];
                 else  // a short list leaves the later offers at their own count
-                    engine::Debug::LogWarning(fmt::format("[Offer] offer_ad_config has no entry {} for {}", i,
-                                                          offer->offerKey));
+                    engine::Debug::LogWarning(
+                        fmt::format("[Offer] offer_ad_config has no entry {} for {}", i, offer->offerKey));
             }
             _offerAdsCount[offer->offerKey] = 0;
         }

@@ -63,8 +63,8 @@ public:
     // defeatedTimesForShowOffer (defeatTimes modulo it equals 1; 0 compares defeatTimes
     // with 1), the offer popup with the Melee offer, or the Ranger one when rangerLevel is
     // the higher.
-    void PlaceOffers(engine::GameObject* meleeAnchor, engine::GameObject* rangerAnchor, int meleeLevel,
-                     int rangerLevel, bool gridFull) const;
+    void PlaceOffers(engine::GameObject* meleeAnchor, engine::GameObject* rangerAnchor, int meleeLevel, int rangerLevel,
+                     bool gridFull) const;
     // Whether the popup is due after `defeatTimes` defeats in a row.
     static bool OfferPopupDue(bool justDefeated, int defeatTimes, int defeatedTimesForShowOffer);
 

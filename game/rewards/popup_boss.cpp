@@ -16,16 +16,13 @@ namespace Controllers {
 void PopupBoss::Start() {
     PopupBase::Start();
     CloseCallback.Add([this] { OnDismissed(); });
-    if (Components::ButtonAd* play = btnPlay.get(); play && play->button)
-        play->button->onClick.Add([this] { Play(); });
+    if (Components::ButtonAd* play = btnPlay.get(); play && play->button) play->button->onClick.Add([this] { Play(); });
 }
 
 void PopupBoss::Play() {
     auto* main = Controllers::MainController::Find();
-    if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr)
-        levels->LoadBossLevel();
-    else
-        engine::Debug::LogWarning("PopupBoss: no level scene manager to load the boss level");
+    if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr) levels->LoadBossLevel();
+    else engine::Debug::LogWarning("PopupBoss: no level scene manager to load the boss level");
     Hide();
 }
 

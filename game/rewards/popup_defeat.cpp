@@ -35,7 +35,8 @@ void PopupDefeat::OnRetry() {
     if (_collected) return;
     BeginCollect();
     EarnVirtualCurrency(GemEarn, PosName);
-    if (PopupController* owner = PopupOwner()) owner->FinalAction = [] {
+    if (PopupController* owner = PopupOwner())
+        owner->FinalAction = [] {
             if (auto* levels = Levels()) levels->LoadBossLevel();
         };
     DelayAddGem(BASE_PAY_DELAY, GemEarn);

@@ -37,7 +37,8 @@ void PopupFreeUnit::Start() {
 void PopupFreeUnit::Show() {
     Puzzle::GameServices::Current().Event("free_unit_show", {});
     Puzzle::GameController* game = BattleController();
-    if (game) engine::Debug::Log(std::string("=== Game Controller Is Playing? ") + (game->IsPlaying() ? "True" : "False"));
+    if (game)
+        engine::Debug::Log(std::string("=== Game Controller Is Playing? ") + (game->IsPlaying() ? "True" : "False"));
     // A controller still building its teams has no grid to read yet; one that has
     // settled its battle takes no more units.
     if (!game || !game->isReady() || game->isSettled() || game->IsPlaying()) return;
@@ -67,7 +68,8 @@ void PopupFreeUnit::Select(Race race) {
 }
 
 void PopupFreeUnit::Claim() {
-    Puzzle::GameServices::Current().Event("free_unit_click", {{"unit_name", Puzzle::RaceName(_selected)}, {"cost", "ads"}});
+    Puzzle::GameServices::Current().Event("free_unit_click",
+                                          {{"unit_name", Puzzle::RaceName(_selected)}, {"cost", "ads"}});
     Puzzle::GameController* game = BattleController();
     bool placed = false;
     // The unit and the level it was claimed at in one write.

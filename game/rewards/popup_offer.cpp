@@ -21,9 +21,7 @@
 namespace Controllers {
 namespace {
 
-std::string LevelName() {
-    return std::to_string(Puzzle::Data::DataManager::Instance().UserData.CurrentLevel() + 1);
-}
+std::string LevelName() { return std::to_string(Puzzle::Data::DataManager::Instance().UserData.CurrentLevel() + 1); }
 
 Puzzle::GameController* BattleController() {
     if (auto* main = MainController::Find(); main && main->Game) return main->Game.get();
@@ -73,7 +71,8 @@ void PopupOffer::OnAdsButton() {
     Puzzle::UnitOffer* offer = _currentOffer.get();
     if (!offer) return;
     const Terms terms = TermsOf(*offer);
-    Puzzle::GameServices::Current().Event("offer_unit_click", {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
+    Puzzle::GameServices::Current().Event("offer_unit_click",
+                                          {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
     auto* main = Controllers::MainController::Find();
     if (UIGameController* hud = main ? main->UIGame.get() : nullptr; hud && adsButton)
         hud->buttonAdsTrigger = adsButton->gameObject()->GetComponent<Components::ButtonAd>();
@@ -94,7 +93,8 @@ void PopupOffer::OnAdsButton() {
 }
 
 void PopupOffer::OnVideoCompleted(const Terms& terms) {
-    Puzzle::GameServices::Current().Event("offer_unit_get", {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
+    Puzzle::GameServices::Current().Event("offer_unit_get",
+                                          {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
     Puzzle::GameServices::Current().VideoRewarded(VIDEO_POSITION, "Unit");
     Puzzle::OfferManager* offers = Puzzle::OfferManager::Instance();
     const int count = offers ? offers->IncreaseOfferAdsCount(terms.offerKey) : 0;
@@ -122,11 +122,11 @@ void PopupOffer::Grant(const Terms& terms) {
     }
     Puzzle::Data::PlayerProgress::Scope earned(Puzzle::Data::ProgressAction::OfferEarned);
     if (game->TryBuyUnit(terms.level, terms.race)) {
-        Puzzle::GameServices::Current().Event("unit_offer_buy",
-                                 {{"offer_name", std::string(Puzzle::RaceName(terms.race)) + " " +
-                                                     std::to_string(terms.level)},
-                                  {"level_name", LevelName()},
-                                  {"offer_buy_type", "ad"}});
+        Puzzle::GameServices::Current().Event(
+            "unit_offer_buy",
+            {{"offer_name", std::string(Puzzle::RaceName(terms.race)) + " " + std::to_string(terms.level)},
+             {"level_name", LevelName()},
+             {"offer_buy_type", "ad"}});
         if (Puzzle::OfferManager* offers = Puzzle::OfferManager::Instance()) offers->ResetOfferAdsCount(terms.offerKey);
     }
     Hide();
@@ -135,9 +135,10 @@ void PopupOffer::Grant(const Terms& terms) {
 void PopupOffer::OnRejected() {
     const Puzzle::UnitOffer* offer = _currentOffer.get();
     if (!offer) return;
-    Puzzle::GameServices::Current().Event("unit_offer_reject",
-                             {{"offer_name", std::string(Puzzle::RaceName(offer->race)) + " " + std::to_string(offer->level)},
-                              {"level_name", LevelName()}});
+    Puzzle::GameServices::Current().Event(
+        "unit_offer_reject",
+        {{"offer_name", std::string(Puzzle::RaceName(offer->race)) + " " + std::to_string(offer->level)},
+         {"level_name", LevelName()}});
 }
 
 void PopupOffer::ShowCount(int count, int required) {

@@ -164,9 +164,7 @@ void PopupVictory::EarnVirtualCurrency(int64_t amount, const std::string& source
     Puzzle::GameServices::Current().Earn(amount, source);
 }
 
-void PopupVictory::LogEvent(const std::string& name) {
-    Puzzle::GameServices::Current().Event(name);
-}
+void PopupVictory::LogEvent(const std::string& name) { Puzzle::GameServices::Current().Event(name); }
 
 void PopupVictory::PlayEffect(engine::ParticleSystem* system) {
     if (!system) return;

@@ -40,7 +40,8 @@ void RewardController::CheckAndShowReward() {
 bool RewardController::CheckReward() const {
     if (!GameServices::Current().VideoReady()) return false;
     const int level = Data::DataManager::Instance().UserData.CurrentLevel();
-    return level >= Consts::GameConfig::Instance().levelForTutorial && level >= Consts::RemoteConfigData::FreeCoinShow();
+    return level >= Consts::GameConfig::Instance().levelForTutorial &&
+           level >= Consts::RemoteConfigData::FreeCoinShow();
 }
 
 void RewardController::Update() {

@@ -28,7 +28,7 @@ public:
     engine::Ref<engine::Transform> parent;  // root of the offer template
     std::string offerKey;                   // key of the video count, unique among all offers
     Entity::Race race = Entity::Race::Melee;
-    int level = 0;                          // unit level offered, counted from 0
+    int level = 0;  // unit level offered, counted from 0
     int adsRequired = DEFAULT_ADS_REQUIRED;
 
     // --- the stand (set in the template) -----------------------------------------------------

@@ -194,13 +194,15 @@ RectTransform* BuildFadePanel() {
 Vector3 PlayerCellPosition(int index) {
     const int column = index % kRowLength;
     const int row = index / kRowLength;
-    return {static_cast<float>(column - 2) * CONST::CELL_X, 0, kPlayerBackRowZ + static_cast<float>(row) * CONST::CELL_Z};
+    return {static_cast<float>(column - 2) * CONST::CELL_X, 0,
+            kPlayerBackRowZ + static_cast<float>(row) * CONST::CELL_Z};
 }
 
 Vector3 EnemySlotPosition(int index) {
     const int column = index % kRowLength;
     const int row = index / kRowLength;
-    return {static_cast<float>(column - 2) * CONST::CELL_X, 0, kEnemyFrontRowZ + static_cast<float>(row) * CONST::CELL_Z};
+    return {static_cast<float>(column - 2) * CONST::CELL_X, 0,
+            kEnemyFrontRowZ + static_cast<float>(row) * CONST::CELL_Z};
 }
 
 void EnsureContentLoading() {
@@ -218,7 +220,8 @@ void BuildWinBanner(const Stage& stage) {
     engine::ui::ImageShape shape = PanelShape();
     shape.borderColor = Palette::Gold();
     ribbon->SetShape(shape);
-    engine::ui::Text* title = Label("Text", ribbon->rectTransform(), "VICTORY!", 130, {820, 200}, {0, 0}, Palette::Light());
+    engine::ui::Text* title =
+        Label("Text", ribbon->rectTransform(), "VICTORY!", 130, {820, 200}, {0, 0}, Palette::Light());
     title->SetFontStyle(engine::ui::FontStyle::Bold);
     ribbon->gameObject()->SetActive(false);
     if (engine::GameObject* confetti = stage.confetti)

@@ -55,7 +55,7 @@ void EnsureContentLoading();
 struct Stage {
     engine::Camera* camera = nullptr;
     engine::Light* defaultLight = nullptr;
-    engine::Light* highlightLight = nullptr;  // inactive
+    engine::Light* highlightLight = nullptr;    // inactive
     engine::GameObject* blendCamera = nullptr;  // inactive
     engine::VirtualCamera* orbitCamera1 = nullptr;
     engine::VirtualCamera* orbitCamera2 = nullptr;

@@ -52,8 +52,8 @@ void BuildPopupLoading(Controllers::PopupController& owner, RectTransform& safeT
 }
 
 template <class Intro>
-Intro* BuildIntroduction(const std::string& name, RectTransform& safeTf, const std::string& title, const std::string& icon,
-                         const std::string& body) {
+Intro* BuildIntroduction(const std::string& name, RectTransform& safeTf, const std::string& title,
+                         const std::string& icon, const std::string& body) {
     PopupFrame frame = Popup(name, &safeTf, {900, 900});
     auto* popup = frame.root->gameObject()->AddComponent<Intro>();
     popup->MainObj = frame.panel->gameObject();
@@ -84,12 +84,13 @@ void BuildSaveNotice(engine::Transform& parent) {
     pill->rectTransform()->PinTo({0.5f, 1}, {900, 150}, {0, -350});
     pill->SetRaycastTarget(false);
     pill->SetShape({36, 3, {0.98f, 0.76f, 0.18f, 0.9f}, {0, 0, 0, 0.35f}, {0, -6}, 10});
-    engine::ui::Text* title = Label("Title", pill->rectTransform(), "Progress is not being saved", 46, {840, 60},
-                                    {0, 28}, Palette::Gold());
+    engine::ui::Text* title =
+        Label("Title", pill->rectTransform(), "Progress is not being saved", 46, {840, 60}, {0, 28}, Palette::Gold());
     title->SetFontStyle(engine::ui::FontStyle::Bold);
     title->SetRaycastTarget(false);
-    engine::ui::Text* body = Label("Body", pill->rectTransform(), "The disk is full or read-only. The game keeps trying.",
-                                   34, {840, 50}, {0, -32}, Palette::Light());
+    engine::ui::Text* body =
+        Label("Body", pill->rectTransform(), "The disk is full or read-only. The game keeps trying.", 34, {840, 50},
+              {0, -32}, Palette::Light());
     body->SetRaycastTarget(false);
     pill->gameObject()->SetActive(false);
     owner->progressNotSaved = pill->gameObject();

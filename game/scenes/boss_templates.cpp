@@ -160,12 +160,9 @@ template <class T>
 T Read(const Json& data, const char* key, T fallback) {
     const auto it = data.find(key);
     if (it == data.end()) return fallback;
-    if constexpr (std::is_same_v<T, bool>)
-        return it->is_boolean() ? it->get<bool>() : fallback;
-    else if constexpr (std::is_arithmetic_v<T>)
-        return it->is_number() ? it->get<T>() : fallback;
-    else
-        return it->is_string() ? it->get<std::string>() : fallback;
+    if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->get<bool>() : fallback;
+    else if constexpr (std::is_arithmetic_v<T>) return it->is_number() ? it->get<T>() : fallback;
+    else return it->is_string() ? it->get<std::string>() : fallback;
 }
 
 }  // namespace
@@ -178,7 +175,8 @@ GameObject* BuildBossTemplate(const Json& data, std::string_view path) {
         return nullptr;
     };
     const std::string shape = Read(data, "shape", std::string());
-    if (shape != "Hound" && shape != "Dragon" && shape != "Raptor") return fail("\"shape\" is not Hound, Dragon or Raptor");
+    if (shape != "Hound" && shape != "Dragon" && shape != "Raptor")
+        return fail("\"shape\" is not Hound, Dragon or Raptor");
     const auto body = ReadColor(data, "body", {0.4f, 0.4f, 0.4f});
     const auto accent = ReadColor(data, "accent", {0.8f, 0.2f, 0.2f});
     const auto eyes = ReadColor(data, "eyes", {1, 0.9f, 0.2f});
@@ -224,10 +222,8 @@ GameObject* BuildBossTemplate(const Json& data, std::string_view path) {
 
     if (unit->hasAttackFx) {
         const std::string fx = Read(data, "attackFx", std::string());
-        if (GameObject* made = fx.empty() ? nullptr : engine::TemplateRegistry::Load(fx))
-            unit->attackFx = made;
-        else
-            engine::Debug::LogWarning(fmt::format("Boss template '{}': attackFx '{}' is missing", path, fx));
+        if (GameObject* made = fx.empty() ? nullptr : engine::TemplateRegistry::Load(fx)) unit->attackFx = made;
+        else engine::Debug::LogWarning(fmt::format("Boss template '{}': attackFx '{}' is missing", path, fx));
     }
     Puzzle::MyFunc::ChangeLayers(root, Puzzle::Unit::UnitLayer());
     return root;

@@ -29,7 +29,8 @@ engine::Color Danger() { return {0.80f, 0.25f, 0.22f, 1}; }
 engine::ui::Button* Small(const std::string& name, RectTransform* parent, const std::string& caption, float width,
                           engine::Vector2 offset, const engine::Color& color = Palette::Neutral()) {
     engine::ui::Button* button = PushButton(name, parent, caption, {width, kRow}, offset, color);
-    if (auto* text = button->transform().Find("Text")) text->gameObject()->GetComponent<engine::ui::Text>()->SetFontSize(kCaption);
+    if (auto* text = button->transform().Find("Text"))
+        text->gameObject()->GetComponent<engine::ui::Text>()->SetFontSize(kCaption);
     return button;
 }
 
@@ -87,7 +88,8 @@ void BuildDebugCorner(RectTransform& canvas) {
 
     engine::ui::Button* button = PushButton("debugButton", content, "DBG", {100, 100}, {0, 0}, Palette::Ink());
     engine::ui::RectTransform::Of(button->gameObject())->PinTo({0, 0.5f}, {100, 100}, {12, 520});
-    if (auto* text = button->transform().Find("Text")) text->gameObject()->GetComponent<engine::ui::Text>()->SetFontSize(34);
+    if (auto* text = button->transform().Find("Text"))
+        text->gameObject()->GetComponent<engine::ui::Text>()->SetFontSize(34);
     auto* mask = button->gameObject()->AddComponent<Components::MaskedImage>();
     mask->shape = Components::MaskShape::Circle;
     mask->clipChildren = false;

@@ -114,20 +114,25 @@ Controllers::UIGameController* BuildUIGameController() {
     // Top row: settings, the level's title, the gems. Second row: the collection and the
     // level strip.
     hud->BtnSetting = PushButton("BtnSetting", root, "SET", kShellButton, {0, 0}, Palette::Neutral());
-    RectTransform::Of(hud->BtnSetting->gameObject())->PinTo({0, 1}, kShellButton, {kEdge, -kTopRowY + kShellButton.y * 0.5f});
+    RectTransform::Of(hud->BtnSetting->gameObject())
+        ->PinTo({0, 1}, kShellButton, {kEdge, -kTopRowY + kShellButton.y * 0.5f});
     hud->BtnCollection = PushButton("BtnCollection", root, "UNITS", kShellButton, {0, 0}, Palette::Neutral());
     RectTransform::Of(hud->BtnCollection->gameObject())
         ->PinTo({0, 1}, kShellButton, {kEdge, -kSecondRowY + kShellButton.y * 0.5f});
     for (engine::ui::Button* button : {hud->BtnSetting.get(), hud->BtnCollection.get()})
-        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true)) caption->SetFontSize(32);
+        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true))
+            caption->SetFontSize(32);
     // Pictures say what the two shell buttons open; their captions stay for scripts and
     // tests that look them up, unseen.
-    for (auto [button, icon] : {std::pair{hud->BtnSetting.get(), "settings"}, std::pair{hud->BtnCollection.get(), "collection"}}) {
-        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true)) caption->SetEnabled(false);
+    for (auto [button, icon] :
+         {std::pair{hud->BtnSetting.get(), "settings"}, std::pair{hud->BtnCollection.get(), "collection"}}) {
+        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true))
+            caption->SetEnabled(false);
         Icon("Icon", RectTransform::Of(button->gameObject()), icon, {76, 76}, {0, 0}, Palette::Light());
     }
     hud->LevelTitle = Label("LevelTitle", root, "Level 1", 76, kTitleSize, {0, 0}, Palette::Light());
-    RectTransform::Of(hud->LevelTitle->gameObject())->PinTo({0.5f, 1}, kTitleSize, {0, -kTopRowY + kTitleSize.y * 0.5f});
+    RectTransform::Of(hud->LevelTitle->gameObject())
+        ->PinTo({0.5f, 1}, kTitleSize, {0, -kTopRowY + kTitleSize.y * 0.5f});
     hud->LevelTitle->SetResizeTextForBestFit(true);
     hud->LevelTitle->SetResizeTextMinSize(36);
     hud->LevelTitle->SetResizeTextMaxSize(76);

@@ -112,7 +112,8 @@ struct ToolButtons {
 
 ToolButtons BuildToolButtons(RectTransform* canvas) {
     ToolButtons tools;
-    tools.autoFormat = ActionButton("btnAutoFormat", canvas, {0.5f, 0}, {230, 150}, {-125, 300}, kToolColor, "AUTO", 48);
+    tools.autoFormat =
+        ActionButton("btnAutoFormat", canvas, {0.5f, 0}, {230, 150}, {-125, 300}, kToolColor, "AUTO", 48);
     RectTransform* face = RectTransform::Of(tools.autoFormat->gameObject());
     auto* ad = tools.autoFormat->gameObject()->AddComponent<Components::ButtonAd>();
     ad->button = tools.autoFormat;
@@ -127,7 +128,8 @@ ToolButtons BuildToolButtons(RectTransform* canvas) {
     play->SetSprite("icon:video");
     play->SetRaycastTarget(false);
     tools.adsIcon = icon->gameObject();
-    tools.deleteMode = ActionButton("btnDeleteMode", canvas, {0.5f, 0}, {230, 150}, {125, 300}, kToolColor, "REMOVE", 44);
+    tools.deleteMode =
+        ActionButton("btnDeleteMode", canvas, {0.5f, 0}, {230, 150}, {125, 300}, kToolColor, "REMOVE", 44);
     return tools;
 }
 
@@ -187,7 +189,8 @@ LevelUi BuildLevelUi(RectTransform* stageCanvas) {
     SpanBottom(zone, 250);
     // The finger drags a unit across it: it must not take the pointer.
     zone->SetRaycastTarget(false);
-    RectTransform::Of(Caption("Hint", zone->rectTransform(), "DROP A UNIT HERE TO REMOVE IT", 44, {1000, 80}, {0, 0})->gameObject())
+    RectTransform::Of(
+        Caption("Hint", zone->rectTransform(), "DROP A UNIT HERE TO REMOVE IT", 44, {1000, 80}, {0, 0})->gameObject())
         ->PinTo({0.5f, 0}, {1000, 80}, {0, kBelowSafeArea + 85});
     zone->gameObject()->SetActive(false);
     ui.deleteArea = zone->gameObject();

@@ -150,8 +150,7 @@ void Snow(MapBuilder& b, Scatter& s) {
         for (int layer = 0; layer < 3; ++layer)
             b.Piece(g, "Needles", PrimitiveType::Cone, {0, (0.9f + layer * 0.55f) * k, 0},
                     Vector3(1.4f - layer * 0.35f, 0.9f, 1.4f - layer * 0.35f) * k, Hex(0x24593F));
-        b.Piece(g, "Snowcap", PrimitiveType::Cone, {0, 2.25f * k, 0}, Vector3(0.45f, 0.35f, 0.45f) * k,
-                Hex(0xF4F8FC));
+        b.Piece(g, "Snowcap", PrimitiveType::Cone, {0, 2.25f * k, 0}, Vector3(0.45f, 0.35f, 0.45f) * k, Hex(0xF4F8FC));
     }
     for (int i = 0; i < 4; ++i) {
         GameObject* g = b.Group("Snowman", s.AroundArena());
@@ -235,8 +234,8 @@ using Theme = void (*)(MapBuilder&, Scatter&);
 
 const std::map<std::string, std::pair<Theme, uint32_t>, std::less<>>& Themes() {
     static const std::map<std::string, std::pair<Theme, uint32_t>, std::less<>> themes{
-        {"Meadow", {Meadow, 1}}, {"Desert", {Desert, 2}}, {"Snow", {Snow, 3}},
-        {"Volcano", {Volcano, 4}}, {"Swamp", {Swamp, 5}},  {"Ruins", {Ruins, 6}},
+        {"Meadow", {Meadow, 1}},   {"Desert", {Desert, 2}}, {"Snow", {Snow, 3}},
+        {"Volcano", {Volcano, 4}}, {"Swamp", {Swamp, 5}},   {"Ruins", {Ruins, 6}},
     };
     return themes;
 }
@@ -251,8 +250,8 @@ std::optional<Color> ColorMember(const nlohmann::json& data, const char* key, Co
 
 GameObject* BuildMapTemplate(const nlohmann::json& data, std::string_view path) {
     const auto theme = data.find("theme");
-    const auto found = theme != data.end() && theme->is_string() ? Themes().find(theme->get<std::string>())
-                                                                 : Themes().end();
+    const auto found =
+        theme != data.end() && theme->is_string() ? Themes().find(theme->get<std::string>()) : Themes().end();
     if (found == Themes().end()) {
         engine::Debug::LogError("Map template " + std::string(path) + ": \"theme\" names no known theme");
         return nullptr;

@@ -40,12 +40,13 @@ void Round(engine::ui::Image* image, Components::MaskShape shape, float radius =
 
 Controllers::StarRate* BuildStar(RectTransform* row, int position) {
     const float x = (static_cast<float>(position) - (kStars - 1) / 2.0f) * kStarGap;
-    engine::ui::Image* base = Box("StarRate" + std::to_string(position + 1), row, {kStarSize, kStarSize}, {x, 0}, StarOff());
+    engine::ui::Image* base =
+        Box("StarRate" + std::to_string(position + 1), row, {kStarSize, kStarSize}, {x, 0}, StarOff());
     Round(base, Components::MaskShape::Circle);
     base->gameObject()->AddComponent<engine::ui::Button>();
     // The light is the first child: the star takes it when it wakes.
-    engine::ui::Image* light = Box("StarLight", base->rectTransform(), {kStarSize - 24, kStarSize - 24}, {0, 0},
-                                   Palette::Gold());
+    engine::ui::Image* light =
+        Box("StarLight", base->rectTransform(), {kStarSize - 24, kStarSize - 24}, {0, 0}, Palette::Gold());
     light->SetRaycastTarget(false);
     Round(light, Components::MaskShape::Circle);
     return base->gameObject()->AddComponent<Controllers::StarRate>();
@@ -101,10 +102,12 @@ void BuildScreenHelpers(Controllers::PopupController& owner, RectTransform& safe
 }
 
 void RegisterPromptAndDebugPopups() {
-    RegisterPopupBuilder([](Controllers::PopupController& owner, RectTransform& safeTf) { BuildPopupRate(owner, safeTf); });
+    RegisterPopupBuilder(
+        [](Controllers::PopupController& owner, RectTransform& safeTf) { BuildPopupRate(owner, safeTf); });
     RegisterPopupBuilder(
         [](Controllers::PopupController& owner, RectTransform& safeTf) { BuildPopupUpdateNewVersion(owner, safeTf); });
-    RegisterPopupBuilder([](Controllers::PopupController& owner, RectTransform& safeTf) { BuildPopupDebug(owner, safeTf); });
+    RegisterPopupBuilder(
+        [](Controllers::PopupController& owner, RectTransform& safeTf) { BuildPopupDebug(owner, safeTf); });
     RegisterPopupBuilder(BuildScreenHelpers);
 }
 

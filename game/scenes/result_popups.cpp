@@ -49,8 +49,8 @@ Puzzle::FortuneWheel* BuildWheel(RectTransform* panel, float y) {
         Label("Text", cell->rectTransform(), fmt::format("x{}", segment.multiply), 44, {width, kBarHeight}, {0, 0},
               Palette::Light());
     }
-    engine::ui::Image* arrow = Box("arrow", bar, {22, kBarHeight + 60}, {Puzzle::FortuneWheel::HALF_WIDTH, 0},
-                                   Palette::Ink());
+    engine::ui::Image* arrow =
+        Box("arrow", bar, {22, kBarHeight + 60}, {Puzzle::FortuneWheel::HALF_WIDTH, 0}, Palette::Ink());
     arrow->SetRaycastTarget(false);
     wheel->arrow = &arrow->transform();
     return wheel;
@@ -86,7 +86,8 @@ void BuildResult(Controllers::PopupVictory& popup, RectTransform* panel, const s
 
     popup.moreGemButton = PushButton("moreGemButton", panel, "", {600, 190}, {0, -140}, Palette::Accept());
     RectTransform* more = popup.moreGemButton->gameObject()->GetComponent<RectTransform>();
-    if (auto* caption = popup.moreGemButton->gameObject()->transform().Find("Text")) caption->gameObject()->SetActive(false);
+    if (auto* caption = popup.moreGemButton->gameObject()->transform().Find("Text"))
+        caption->gameObject()->SetActive(false);
     Label("Caption", more, "CLAIM", 48, {560, 70}, {0, 45}, Palette::Light());
     popup.watchAdsGemText = Label("watchAdsGemText", more, "0", 72, {560, 90}, {0, -30}, Palette::Light());
     auto* buttonAd = popup.moreGemButton->gameObject()->AddComponent<Components::ButtonAd>();
@@ -124,7 +125,8 @@ void BuildPopupDefeat(Controllers::PopupController& owner, RectTransform& safeTf
     ResultDim(frame);
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupDefeat>();
     BuildResult(*popup, frame.panel, "DEFEAT", {0.62f, 0.20f, 0.20f, 1});
-    popup->retryButton = PushButton("retryButton", frame.panel, "RETRY BOSS", {460, 130}, {0, -520}, {0.62f, 0.20f, 0.20f, 1});
+    popup->retryButton =
+        PushButton("retryButton", frame.panel, "RETRY BOSS", {460, 130}, {0, -520}, {0.62f, 0.20f, 0.20f, 1});
     owner.PopupDefeat = popup;
 }
 
@@ -143,8 +145,7 @@ std::vector<Puzzle::FortuneWheelConfig> ResultWheelSegments() {
     // Symmetric about the centre; the outer edge is one past 380 so that the turning
     // point itself still lies in a segment.
     return {
-        {-380, -266, 2}, {-266, -152, 3}, {-152, -38, 4}, {-38, 38, 5},
-        {38, 152, 4},    {152, 266, 3},   {266, 381, 2},
+        {-380, -266, 2}, {-266, -152, 3}, {-152, -38, 4}, {-38, 38, 5}, {38, 152, 4}, {152, 266, 3}, {266, 381, 2},
     };
 }
 

@@ -100,8 +100,7 @@ Puzzle::FortuneWheel* Wheel(RectTransform* panel, float y) {
 
 }  // namespace
 
-Controllers::PopupOfflineEarning* BuildPopupOfflineEarning(Controllers::PopupController& owner,
-                                                           RectTransform& safeTf) {
+Controllers::PopupOfflineEarning* BuildPopupOfflineEarning(Controllers::PopupController& owner, RectTransform& safeTf) {
     PopupFrame frame = Popup("PopupOfflineEarning", &safeTf, {920, 1180});
     auto* popup = frame.root->gameObject()->AddComponent<Controllers::PopupOfflineEarning>();
     popup->MainObj = frame.panel->gameObject();
@@ -143,7 +142,8 @@ Controllers::PopupLuckyReward* BuildPopupLuckyReward(Controllers::PopupControlle
     popup->effect = CoinBurst("effect", panel, {0, 160});
 
     const engine::Vector2 collectSize{520, 160};
-    engine::ui::Button* collect = PushButton("collectButton", panel, "CLAIM", collectSize, {0, -260}, Palette::Accept());
+    engine::ui::Button* collect =
+        PushButton("collectButton", panel, "CLAIM", collectSize, {0, -260}, Palette::Accept());
     popup->collectButton = collect;
     popup->adsIconObject = AdMark(*collect, collectSize);
     VideoButton(*collect);

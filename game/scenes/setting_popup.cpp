@@ -31,8 +31,9 @@ void BuildToggle(RectTransform* panel, const std::string& name, const std::strin
 // A volume row under its switch: the slider, and the volume in percent at its right.
 void BuildVolume(RectTransform* panel, const std::string& name, Controllers::VolumeSetting::Channel channel, float y) {
     engine::ui::Slider* slider = DragSlider(name, panel, {540, 34}, {-70, y});
-    engine::ui::Text* value = Label(Controllers::VolumeSetting::VALUE, engine::ui::RectTransform::Of(slider->gameObject()), "100%", 44, {150, 80},
-                                    {355, 0}, Palette::Ink());
+    engine::ui::Text* value =
+        Label(Controllers::VolumeSetting::VALUE, engine::ui::RectTransform::Of(slider->gameObject()), "100%", 44,
+              {150, 80}, {355, 0}, Palette::Ink());
     value->SetAlignment(engine::ui::TextAnchor::MiddleRight);
     auto* setting = slider->gameObject()->AddComponent<Controllers::VolumeSetting>();
     setting->VolumeType = channel;

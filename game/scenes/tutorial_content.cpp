@@ -95,7 +95,8 @@ Puzzle::PlaceBox* FrontCellFor(const Puzzle::Field& field, const Puzzle::PlaceBo
         if (column + d < kRowLength) order.push_back(kFrontRowFirst + column + d);
     }
     for (int index : order)
-        if (Puzzle::PlaceBox* cell = field.GetPlaceableBox(index); cell && cell != &from && cell->placeable) return cell;
+        if (Puzzle::PlaceBox* cell = field.GetPlaceableBox(index); cell && cell != &from && cell->placeable)
+            return cell;
     return nullptr;
 }
 

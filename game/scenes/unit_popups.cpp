@@ -113,7 +113,8 @@ Controllers::PopupFreeUnit* BuildPopupFreeUnit(Controllers::PopupController& own
     // The free unit is the first level of its race: its portrait on the card.
     const auto choice = [&](const std::string& name, const std::string& caption, float x, const Color& color,
                             engine::Ref<GameObject>& selectedFrame) {
-        const auto unit = engine::Resources::Load("Units/" + std::string(caption == "MELEE" ? "Melee" : "Ranger") + " 1");
+        const auto unit =
+            engine::Resources::Load("Units/" + std::string(caption == "MELEE" ? "Melee" : "Ranger") + " 1");
         engine::ui::Button* button = PushButton(name, frame.panel, caption, {360, 420}, {x, 40}, color);
         RectTransform* rect = RectTransform::Of(button->gameObject());
         // The label sits at the foot of the card, under the figure.
@@ -297,7 +298,8 @@ Controllers::PopupBoss* BuildPopupBoss(Controllers::PopupController& owner, Rect
         const auto data = engine::Resources::Load(path);
         popup->bossAvatars.push_back(data && data->is_object() ? data->value("avatar", std::string()) : std::string());
     }
-    if (!popup->bossAvatars.empty() && !popup->bossAvatars.front().empty()) popup->bossImage->SetSprite(popup->bossAvatars.front());
+    if (!popup->bossAvatars.empty() && !popup->bossAvatars.front().empty())
+        popup->bossImage->SetSprite(popup->bossAvatars.front());
     Icon("Icon", mark->rectTransform(), "boss", {90, 90}, {110, -110}, Palette::Light());
     popup->descText = Label("descText", frame.panel, "A mighty boss guards this level. Beat it for a big reward!", 46,
                             {820, 200}, {0, -70}, Palette::Ink());

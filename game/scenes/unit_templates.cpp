@@ -43,10 +43,17 @@ namespace {
 
 // Colour tiers by level: leather, bronze, iron, steel, emerald, sapphire, indigo,
 // amethyst, ruby, flame, gold.
-constexpr std::array<Color, 11> kTier = {{{0.55f, 0.42f, 0.30f}, {0.72f, 0.45f, 0.20f}, {0.58f, 0.60f, 0.64f},
-                                          {0.80f, 0.82f, 0.87f}, {0.20f, 0.62f, 0.32f}, {0.16f, 0.45f, 0.82f},
-                                          {0.36f, 0.30f, 0.86f}, {0.62f, 0.26f, 0.82f}, {0.86f, 0.20f, 0.26f},
-                                          {0.96f, 0.55f, 0.12f}, {1.00f, 0.84f, 0.22f}}};
+constexpr std::array<Color, 11> kTier = {{{0.55f, 0.42f, 0.30f},
+                                          {0.72f, 0.45f, 0.20f},
+                                          {0.58f, 0.60f, 0.64f},
+                                          {0.80f, 0.82f, 0.87f},
+                                          {0.20f, 0.62f, 0.32f},
+                                          {0.16f, 0.45f, 0.82f},
+                                          {0.36f, 0.30f, 0.86f},
+                                          {0.62f, 0.26f, 0.82f},
+                                          {0.86f, 0.20f, 0.26f},
+                                          {0.96f, 0.55f, 0.12f},
+                                          {1.00f, 0.84f, 0.22f}}};
 constexpr Color kSkin{0.93f, 0.76f, 0.62f};
 constexpr Color kMetal{0.82f, 0.84f, 0.88f};
 constexpr Color kWood{0.45f, 0.30f, 0.16f};
@@ -60,7 +67,8 @@ Color ReadColor(const Json& data, const char* key, Color fallback) {
     if (it == data.end() || !it->is_array() || it->size() < 3) return fallback;
     for (const auto& v : *it)
         if (!v.is_number()) return fallback;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), it->size() > 3 ? (*it)[3].get<float>() : 1};
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+            it->size() > 3 ? (*it)[3].get<float>() : 1};
 }
 
 template <class T>
@@ -140,7 +148,8 @@ void AddMeleeOrnaments(engine::Transform& model, int level, const Color& tier) {
         Part(model, "ShoulderL", PrimitiveType::Sphere, {-0.42f, 1.0f, 0}, {0.28f, 0.22f, 0.28f}, tier);
         Part(model, "ShoulderR", PrimitiveType::Sphere, {0.42f, 1.0f, 0}, {0.28f, 0.22f, 0.28f}, tier);
     }
-    if (level >= 3) Part(model, "ShieldBoss", PrimitiveType::Sphere, {-0.64f, 0.74f, 0.1f}, {0.14f, 0.14f, 0.14f}, kMetal);
+    if (level >= 3)
+        Part(model, "ShieldBoss", PrimitiveType::Sphere, {-0.64f, 0.74f, 0.1f}, {0.14f, 0.14f, 0.14f}, kMetal);
     if (level >= 4) Part(model, "Crest", PrimitiveType::Cone, {0, 1.47f, -0.02f}, {0.12f, 0.28f, 0.3f}, accent);
     if (level >= 6) Part(model, "Cape", PrimitiveType::Box, {0, 0.78f, -0.25f}, {0.62f, 0.78f, 0.04f}, accent);
     if (level >= 8) {
@@ -325,8 +334,8 @@ GameObject* BuildProjectileTemplate(const Json& data, std::string_view path) {
         Part(root->transform(), "Model", PrimitiveType::Sphere, {0, 0, 0}, Vector3(size * 2), color);
     } else {
         // An arrow: a shaft along the flight axis with a point.
-        Part(root->transform(), "Model", PrimitiveType::Capsule, {0, 0, 0}, {size * 0.4f, size * 2, size * 0.4f},
-             color, {90, 0, 0});
+        Part(root->transform(), "Model", PrimitiveType::Capsule, {0, 0, 0}, {size * 0.4f, size * 2, size * 0.4f}, color,
+             {90, 0, 0});
         Part(root->transform(), "Tip", PrimitiveType::Cone, {0, 0, size * 2.2f}, Vector3(size * 0.6f), kMetal,
              {90, 0, 0});
     }

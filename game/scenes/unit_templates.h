@@ -30,7 +30,7 @@ class AnimatorController;
 namespace Puzzle {
 class Unit;
 class UnitManager;
-}
+}  // namespace Puzzle
 
 namespace Scenes {
 

@@ -51,9 +51,8 @@ void ButtonPressScale::OnPointerUp(const engine::PointerEventData& /*event*/) {
     if (!_pressed) return;
     _pressed = false;
     _tween.Kill();
-    _tween = engine::Tweens::Scale(transform(), _restScale, releaseDuration)
-                 .SetEase(engine::Ease::OutSine)
-                 .SetUpdate(true);
+    _tween =
+        engine::Tweens::Scale(transform(), _restScale, releaseDuration).SetEase(engine::Ease::OutSine).SetUpdate(true);
 }
 
 void ButtonPressScale::OnDisable() {

@@ -39,8 +39,7 @@ std::vector<std::string> CurvedText::SplitCharacters(std::string_view text) {
 }
 
 std::vector<CurvedText::Glyph> CurvedText::Layout(const std::vector<std::string>& characters,
-                                                  const std::vector<float>& widths, float radius,
-                                                  float letterSpacing) {
+                                                  const std::vector<float>& widths, float radius, float letterSpacing) {
     std::vector<Glyph> out;
     const size_t n = std::min(characters.size(), widths.size());
     if (n == 0) return out;

@@ -31,8 +31,7 @@ void MaskedImage::Apply() {
     image->SetSprite(SpriteFor(shape, cornerRadius, size));
     if (clipChildren && !gameObject()->GetComponent<engine::ui::RectMask>())
         _mask = gameObject()->AddComponent<engine::ui::RectMask>();
-    else if (!clipChildren && _mask)
-        engine::DestroyImmediate(_mask.get());
+    else if (!clipChildren && _mask) engine::DestroyImmediate(_mask.get());
 }
 
 void MaskedImage::LateUpdate() {

@@ -37,8 +37,7 @@ void SwitchLook::Show(bool on, bool animate) {
     engine::Tweens::Kill(k);
     if (animate && slideDuration > 0)
         engine::ui::DOAnchorPos(k, to, slideDuration).SetEase(engine::Ease::OutQuad).SetUpdate(true);
-    else
-        k->SetAnchoredPosition(to);
+    else k->SetAnchoredPosition(to);
 }
 
 void SwitchLook::RemapReferences(const engine::CloneMap& map) {

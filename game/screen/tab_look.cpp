@@ -19,7 +19,8 @@ void TabLook::Apply(bool active) {
     auto* rect = engine::ui::RectTransform::Of(gameObject());
     if (_shown < 0) _restY = rect->anchoredPosition().y;
     _shown = active ? 1 : 0;
-    if (auto* image = gameObject()->GetComponent<engine::ui::Image>()) image->SetShape(active ? activeShape : idleShape);
+    if (auto* image = gameObject()->GetComponent<engine::ui::Image>())
+        image->SetShape(active ? activeShape : idleShape);
     const float scale = active ? 1.0f : idleScale;
     transform().SetLocalScale({scale, scale, 1});
     rect->SetAnchoredPosition({rect->anchoredPosition().x, active ? _restY : _restY - idleDrop});

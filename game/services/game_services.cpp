@@ -63,10 +63,8 @@ GameServices::GameServices() {
     };
     LogEventWithParams = [](std::string_view name, const Zeo::MOD::ParamTable& params) {
         if (!ZeoMOD::initialized()) return;
-        if (params.empty())
-            ZeoMOD::Analytics().LogEvent(name);
-        else
-            ZeoMOD::Analytics().LogEvent(name, params);
+        if (params.empty()) ZeoMOD::Analytics().LogEvent(name);
+        else ZeoMOD::Analytics().LogEvent(name, params);
     };
     LogMilestone = [](Milestones which, std::string_view text, int64_t value) {
         if (!ZeoMOD::initialized()) return;

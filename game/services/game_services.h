@@ -74,7 +74,7 @@ public:
     // The fetch that was reported done brought values (fresh, or kept from an earlier
     // fetch that is still fresh).
     std::function<bool()> IsFetchSuccess;
-    std::function<bool()> EnableGDPR;        // remote switch: ask for consent
+    std::function<bool()> EnableGDPR;         // remote switch: ask for consent
     std::function<std::string()> PolicyLink;  // the kit's privacy-policy address
     // The in-game debug tool may show (both kit debug switches are off).
     std::function<bool()> AllowInGameDebug;

@@ -18,8 +18,8 @@ class LevelProgress final : public engine::ComponentOf<LevelProgress> {
 public:
     engine::Ref<engine::ui::Image> leftTheme;
     engine::Ref<engine::ui::Image> rightTheme;
-    engine::Ref<engine::Transform> levels;               // parent of the markers
-    engine::Ref<LevelStatus> levelStatusTemplate;        // one marker, instantiated per level
+    engine::Ref<engine::Transform> levels;         // parent of the markers
+    engine::Ref<LevelStatus> levelStatusTemplate;  // one marker, instantiated per level
     std::vector<engine::Ref<LevelStatus>> _levelStatusList;
 
     // Makes the markers (again: earlier ones are removed).

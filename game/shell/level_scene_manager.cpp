@@ -52,9 +52,8 @@ int LevelSceneManager::FirstRateLevel(int currentLevel, const RateSettings& rate
     return level;
 }
 
-LevelSceneManager::FreeUnitRule LevelSceneManager::FreeUnitDue(int currentLevel, int lastFreeUnitLevel,
-                                                               int defeatTimes, bool rateShowing,
-                                                               int levelPassedForFreeUnit,
+LevelSceneManager::FreeUnitRule LevelSceneManager::FreeUnitDue(int currentLevel, int lastFreeUnitLevel, int defeatTimes,
+                                                               bool rateShowing, int levelPassedForFreeUnit,
                                                                int defeatedTimesForFreeUnit,
                                                                int levelEnableAutoFormat) {
     if (currentLevel == 0 || lastFreeUnitLevel == currentLevel) return FreeUnitRule::None;
@@ -62,7 +61,8 @@ LevelSceneManager::FreeUnitRule LevelSceneManager::FreeUnitDue(int currentLevel,
     const bool allowed = !rateShowing && number > levelEnableAutoFormat;
     // A period of 0 would divide by zero: such a rule never offers.
     if (allowed && levelPassedForFreeUnit != 0 && number % levelPassedForFreeUnit == 1) return FreeUnitRule::Level;
-    if (allowed && defeatTimes != 0 && defeatedTimesForFreeUnit != 0 && (defeatTimes + 1) % defeatedTimesForFreeUnit == 1)
+    if (allowed && defeatTimes != 0 && defeatedTimesForFreeUnit != 0 &&
+        (defeatTimes + 1) % defeatedTimesForFreeUnit == 1)
         return FreeUnitRule::Defeat;
     return FreeUnitRule::None;
 }
@@ -97,7 +97,8 @@ void LevelSceneManager::Start() {
 
 void LevelSceneManager::OnDestroy() {
     BaseController::OnDestroy();
-    if (_sceneLoadedListener && engine::Engine::HasCurrent()) engine::SceneManager::sceneLoaded().Remove(_sceneLoadedListener);
+    if (_sceneLoadedListener && engine::Engine::HasCurrent())
+        engine::SceneManager::sceneLoaded().Remove(_sceneLoadedListener);
     _sceneLoadedListener = 0;
 }
 
@@ -147,14 +148,11 @@ void LevelSceneManager::LoadNextLevel() {
     LoadScene(scene);
 
     if (UIGameController* hud = Hud()) {
-        if (isFinished)
-            hud->SetUIComingSoon();
-        else
-            hud->SetUIOnPlaying();
+        if (isFinished) hud->SetUIComingSoon();
+        else hud->SetUIOnPlaying();
         hud->SetLevelTitle(_currentLevel);
     }
-    if (_currentLevel == 0)
-        Puzzle::GameServices::Current().Milestone(Puzzle::GameServices::Milestones::TutorialBegin);
+    if (_currentLevel == 0) Puzzle::GameServices::Current().Milestone(Puzzle::GameServices::Milestones::TutorialBegin);
     if (!isFinished) OfferFreeUnit();
 
     const engine::Scene active = engine::SceneManager::GetActiveScene();
@@ -165,8 +163,8 @@ void LevelSceneManager::OfferFreeUnit() {
     const auto& config = Consts::GameConfig::Instance();
     const auto& save = Data().SaveGameData;
     const FreeUnitRule rule =
-        FreeUnitDue(_currentLevel, save.lastFreeUnitLevel, save.defeatTimes, _rateShowing, config.levelPassedForFreeUnit,
-                    config.defeatedTimesForFreeUnit, config.levelEnableAutoFormat);
+        FreeUnitDue(_currentLevel, save.lastFreeUnitLevel, save.defeatTimes, _rateShowing,
+                    config.levelPassedForFreeUnit, config.defeatedTimesForFreeUnit, config.levelEnableAutoFormat);
     if (rule != FreeUnitRule::None) StartCoroutine(DelayShowFreeUnit());
 }
 
@@ -190,8 +188,9 @@ void LevelSceneManager::WinLevel() {
 }
 
 void LevelSceneManager::CalculateReplay() {
-    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::LevelChosen,
-                                                    [this](auto& data) { data.UserData.SetCurrentLevel(_currentLevel); });
+    Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::LevelChosen, [this](auto& data) {
+        data.UserData.SetCurrentLevel(_currentLevel);
+    });
 }
 
 void LevelSceneManager::RestartLevel() {
@@ -203,10 +202,8 @@ void LevelSceneManager::LoadBossLevel() {
     if (_currentLevel >= GetNumLevel()) isFinished = true;
     LoadScene(LEVEL_BOSS);
     if (UIGameController* hud = Hud()) {
-        if (isFinished)
-            hud->SetUIComingSoon();
-        else
-            hud->SetUIOnPlaying();
+        if (isFinished) hud->SetUIComingSoon();
+        else hud->SetUIOnPlaying();
         hud->SetLevelBoss();
     }
 }

@@ -59,7 +59,8 @@ engine::Routine LoadingController::LoadRoutine() {
             loadingText->SetText(before > 1 ? "Waiting Data..." : PercentText(p));
         }
         co_await engine::WaitForSeconds(kCycleWait);
-        if (!_allTaskLoadDone && load->progress >= kHeldBackProgress && Puzzle::GameServices::Current().FetchDoneOrAbsent()) {
+        if (!_allTaskLoadDone && load->progress >= kHeldBackProgress &&
+            Puzzle::GameServices::Current().FetchDoneOrAbsent()) {
             _allTaskLoadDone = true;
             _callLoadNextScene = true;
             // Before the game scene comes up, so the first level plays with the fetched tuning.

@@ -20,8 +20,8 @@ class LoadingController final : public engine::ComponentOf<LoadingController, Ba
 public:
     static constexpr const char* NEXT_SCENE = "Game";
 
-    engine::Ref<engine::ui::Text> loadingText;   // optional
-    engine::Ref<engine::ui::Slider> sliderBar;   // 0 to 1
+    engine::Ref<engine::ui::Text> loadingText;  // optional
+    engine::Ref<engine::ui::Slider> sliderBar;  // 0 to 1
     engine::Ref<Controllers::PopupGDPR> PopupGDPR;
 
     void Start() override;

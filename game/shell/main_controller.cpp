@@ -137,7 +137,8 @@ bool MainController::CheckInternetReachable() {
 void MainController::CheckInternetConnect() {
     std::string address = connectionTestUrl;
     if (address.empty()) {
-        if (const auto settings = ZeoPlugins::CommonSettings::Load(); settings && !settings->DomainsCheckInternet.empty())
+        if (const auto settings = ZeoPlugins::CommonSettings::Load();
+            settings && !settings->DomainsCheckInternet.empty())
             address = settings->DomainsCheckInternet.front();
     }
     if (address.empty()) {

@@ -51,13 +51,13 @@ public:
     // when the kit's video service is not wired.
     ZeoMobileAds::ZeoMobileAdImplement* AdsController() const { return _adsController.get(); }
 
-    engine::Ref<Puzzle::GameController> Game;                  // battle controller of the level scene
-    engine::Ref<Controllers::UIGameController> UIGame;         // the HUD
-    engine::Ref<Controllers::PopupController> Popup;           // found among the children when created
+    engine::Ref<Puzzle::GameController> Game;           // battle controller of the level scene
+    engine::Ref<Controllers::UIGameController> UIGame;  // the HUD
+    engine::Ref<Controllers::PopupController> Popup;    // found among the children when created
     engine::Ref<Controllers::LevelSceneManager> LevelSceneManager;
-    engine::Ref<Puzzle::RewardController> RewardController;    // the lucky reward
-    engine::Ref<Controllers::OfflineProgress> OfflineProgress; // the offline earnings
-    engine::Ref<engine::GameObject> inGameDebugObj;            // development tool; hidden
+    engine::Ref<Puzzle::RewardController> RewardController;     // the lucky reward
+    engine::Ref<Controllers::OfflineProgress> OfflineProgress;  // the offline earnings
+    engine::Ref<engine::GameObject> inGameDebugObj;             // development tool; hidden
     // The page the connection test fetches; its first 80 characters hold
     // "schema.org/WebPage". An address is a setting, never built in: empty takes the
     // first check address of the kit's common settings, and with none there is no web

@@ -17,10 +17,10 @@ namespace Controllers {
 void PopupController::Awake() {
     PopupQueue.clear();
     // Every scene load closes whatever popup is open.
-    _sceneLoadedListener = engine::SceneManager::sceneLoaded().Add([ref = engine::Ref<PopupController>(this)](
-                                                                       engine::Scene, engine::LoadSceneMode) {
-        if (ref) ref->HideAll();
-    });
+    _sceneLoadedListener = engine::SceneManager::sceneLoaded().Add(
+        [ref = engine::Ref<PopupController>(this)](engine::Scene, engine::LoadSceneMode) {
+            if (ref) ref->HideAll();
+        });
 }
 
 void PopupController::Start() {
@@ -50,7 +50,8 @@ void PopupController::OnBackKey() {
 
 void PopupController::OnDestroy() {
     BaseController::OnDestroy();
-    if (_sceneLoadedListener && engine::Engine::HasCurrent()) engine::SceneManager::sceneLoaded().Remove(_sceneLoadedListener);
+    if (_sceneLoadedListener && engine::Engine::HasCurrent())
+        engine::SceneManager::sceneLoaded().Remove(_sceneLoadedListener);
     _sceneLoadedListener = 0;
 }
 

@@ -13,7 +13,8 @@ void SaveNotice::Update() {
 }
 
 void SaveNotice::Show(bool shown) {
-    if (shown && !shown_) engine::Debug::LogWarning("Progress is not being saved: " + engine::PlayerPrefs::Store().saveProblem());
+    if (shown && !shown_)
+        engine::Debug::LogWarning("Progress is not being saved: " + engine::PlayerPrefs::Store().saveProblem());
     shown_ = shown;
     if (engine::GameObject* notice = progressNotSaved.get()) notice->SetActive(shown);
 }

@@ -180,8 +180,8 @@ engine::ui::Text* Badge(const std::string& name, RectTransform* parent, const st
     shape.borderWidth = 3;
     shape.borderColor = {1, 1, 1, 0.35f};
     pill->SetShape(shape);
-    engine::ui::Text* label = Label(textName, pill->rectTransform(), text, fontSize, {height * 2, height}, {0, 0},
-                                    Palette::Light());
+    engine::ui::Text* label =
+        Label(textName, pill->rectTransform(), text, fontSize, {height * 2, height}, {0, 0}, Palette::Light());
     label->SetFontStyle(engine::ui::FontStyle::Bold);
     auto* fit = pill->gameObject()->AddComponent<Components::FitToText>();
     fit->text = label;

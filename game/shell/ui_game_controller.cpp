@@ -35,10 +35,11 @@ void UIGameController::Awake() {
         main->UIGame = this;
         if (!User().ReceiveFirstOpenGem()) {
             const int gift = Consts::GameConfig::Instance().gemGiftFirstOpen;
-            Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::FirstGift, [gift](auto& data) {
-                data.UserData.SetGem(gift);
-                data.UserData.SetReceiveFirstOpenGem(true);
-            });
+            Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::FirstGift,
+                                                            [gift](auto& data) {
+                                                                data.UserData.SetGem(gift);
+                                                                data.UserData.SetReceiveFirstOpenGem(true);
+                                                            });
             Puzzle::GameServices::Current().Earn(gift, "Init");
         }
     }

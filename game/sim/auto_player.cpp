@@ -138,8 +138,7 @@ const char* ToString(Policy policy) {
 AutoPlayer::AutoPlayer(Policy policy, std::function<void()> stepFrame, std::function<bool()> videoReady)
     : policy_(policy), stepFrame_(std::move(stepFrame)), videoReady_(std::move(videoReady)) {
     if (!stepFrame_) stepFrame_ = [] { engine::Engine::Current().RunFrames(1); };
-    if (!videoReady_)
-        videoReady_ = [] { return ZeoMobileAds::Advertisements::Instance().IsRewardVideoAvailable(); };
+    if (!videoReady_) videoReady_ = [] { return ZeoMobileAds::Advertisements::Instance().IsRewardVideoAvailable(); };
 }
 
 int AutoPlayer::PlayingLevel() { return Records().UserData.CurrentLevel() + 1; }
@@ -328,7 +327,8 @@ bool AutoPlayer::Drag(GameController& game, int from, std::optional<int> to) {
     const auto before = Units();
     // A quick finger: the grid picks its target from the last position, so two steps of
     // movement and one held frame are enough.
-    const std::string error = ScriptDrag(from, to, [this] { Frame(); }, DragPace{2, 1});
+    const std::string error = ScriptDrag(
+        from, to, [this] { Frame(); }, DragPace{2, 1});
     // The drop counts when it changed the cell aimed at: a drop that landed on another
     // cell changed the grid, but not as meant.
     auto content = [](const std::map<int, UnitEntity>& units, int cell) -> std::optional<UnitEntity> {
@@ -396,8 +396,8 @@ bool AutoPlayer::MakeRoom(GameController& game) {
     while (chain <= kHighestMergeLevel && HasUnit({chain, buying})) ++chain;
     // A unit the wallet can buy back at once is never a loss.
     const int64_t buyable = Records().UserData.Gem() / std::max<int64_t>(*Price(buying), 1);
-    const int allowance = static_cast<int>(std::max<int64_t>(
-        {kSacrificeWorth, ArmyWorth() / kSacrificeShare, chain >= 2 ? 1 << chain : 0, buyable / 2}));
+    const int allowance = static_cast<int>(
+        std::max<int64_t>({kSacrificeWorth, ArmyWorth() / kSacrificeShare, chain >= 2 ? 1 << chain : 0, buyable / 2}));
     std::optional<std::pair<int, UnitEntity>> victim;
     for (const auto& [cell, unit] : Units()) {
         if (Worth(unit) > allowance || (unit.race == buying && unit.level < chain) || Refused(game, cell, -1)) continue;

@@ -160,8 +160,7 @@ std::vector<std::string> CheckCurve(const PolicyRuns& frugal, const PolicyRuns& 
         const LevelSummary* before = Find(frugal.levels, end - 1 - limits.blockSize);
         const LevelSummary* after = Find(frugal.levels, start);
         if (banded && before && after && start - 1 >= first &&
-            after->firstAttemptWinRate <= before->firstAttemptWinRate &&
-            before->firstAttemptWinRate < 1)
+            after->firstAttemptWinRate <= before->firstAttemptWinRate && before->firstAttemptWinRate < 1)
             failures.push_back(fmt::format("level {}: no relief after the boss: first-attempt wins {}, {} at level {}",
                                            start, Percent(after->firstAttemptWinRate),
                                            Percent(before->firstAttemptWinRate), before->level));

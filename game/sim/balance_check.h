@@ -7,8 +7,8 @@
 //   - no wall: the first-attempt win rate never falls by more than `wallDrop` from one
 //     level to the next;
 //   - the battles of a level last `shortestBattle`..`longestBattle` s of game time on
-//     average (the tutorial's first levels may be shorter), and so do its boss battles (a quick win against a weak formation may be
-//     shorter, one slow defeat longer: report.csv shows both ends);
+//     average (the tutorial's first levels may be shorter), and so do its boss battles (a quick win against a weak
+//     formation may be shorter, one slow defeat longer: report.csv shows both ends);
 //   - the economy never stalls: in every run each level paid at least the price of one
 //     unit within its first LevelRecord::kEarlyAttempts battles.
 //

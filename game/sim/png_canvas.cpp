@@ -41,7 +41,8 @@ std::vector<int> CodePoints(std::string_view text) {
             continue;
         }
         int cp = length == 1 ? c : c & (0x7F >> length);
-        for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        for (int k = 1; k < length; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
         out.push_back(cp);
         i += static_cast<size_t>(length);
     }
@@ -78,7 +79,8 @@ PngCanvas::PngCanvas(int width, int height, Rgb background, const std::string& f
     if (!in) return;
     auto font = std::make_unique<Font>();
     font->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (font->data.empty() || !stbtt_InitFont(&font->info, font->data.data(), stbtt_GetFontOffsetForIndex(font->data.data(), 0)))
+    if (font->data.empty() ||
+        !stbtt_InitFont(&font->info, font->data.data(), stbtt_GetFontOffsetForIndex(font->data.data(), 0)))
         return;
     font_ = std::move(font);
 }
@@ -161,10 +163,11 @@ void PngCanvas::Text(double x, double y, std::string_view text, double size, Rgb
             const double originX = std::floor(pen) + gx0;
             for (int gy = 0; gy < h; ++gy)
                 for (int gx = 0; gx < w; ++gx) {
-                    const double coverage = glyph[static_cast<size_t>(gy) * static_cast<size_t>(w) + static_cast<size_t>(gx)] / 255.0;
+                    const double coverage =
+                        glyph[static_cast<size_t>(gy) * static_cast<size_t>(w) + static_cast<size_t>(gx)] / 255.0;
                     if (coverage <= 0) continue;
-                    const double along = originX + gx;   // along the baseline
-                    const double across = gy0 + gy;      // below the baseline
+                    const double along = originX + gx;  // along the baseline
+                    const double across = gy0 + gy;     // below the baseline
                     const double px = vertical ? x + across : x + along;
                     const double py = vertical ? y - along : y + across;
                     Blend(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)), colour, coverage);

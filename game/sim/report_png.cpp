@@ -207,8 +207,11 @@ bool WriteReportPng(const std::string& path, const SimSettings& settings, const 
     d.LinearAxis(1.0, 0.25, true, "first-attempt wins", [](double v) { return fmt::format("{:g}%", v * 100); });
     d.Bars([](const LevelSummary& s) { return s.attemptsToPass; }, top, kAttempts);
     auto rate = [&d](double v) { return d.Linear(v, 1.0); };
-    d.Series([](const LevelSummary& s) { return s.runsPlayed > 0 ? std::optional<double>(s.firstAttemptWinRate) : std::nullopt; },
-             rate, kWinRate, 2.5, levels.size() <= 40);
+    d.Series(
+        [](const LevelSummary& s) {
+            return s.runsPlayed > 0 ? std::optional<double>(s.firstAttemptWinRate) : std::nullopt;
+        },
+        rate, kWinRate, 2.5, levels.size() <= 40);
     for (size_t i = 0; i < levels.size(); ++i)
         if (levels[i].boss && levels[i].bossRunsFought > 0) {
             const double x = d.X(i), y = rate(levels[i].bossFirstAttemptWinRate);
@@ -221,9 +224,9 @@ bool WriteReportPng(const std::string& path, const SimSettings& settings, const 
 
     // Economy.
     Panel e(c, kTop + 2 * kPanelGap + kPanelHeight, levels);
-    const auto [elo, ehi] = LogRange(levels, {[](const LevelSummary& s) { return s.gemsEarned; },
-                                              [](const LevelSummary& s) { return s.gemsSpent; },
-                                              [](const LevelSummary& s) { return s.unitPrice; }});
+    const auto [elo, ehi] = LogRange(
+        levels, {[](const LevelSummary& s) { return s.gemsEarned; }, [](const LevelSummary& s) { return s.gemsSpent; },
+                 [](const LevelSummary& s) { return s.unitPrice; }});
     e.Title("Economy");
     e.Legend({{"gems earned", kEarned}, {"gems spent", kSpent}, {"unit price", kPrice}});
     e.BossBands();

@@ -85,14 +85,14 @@ std::optional<RunResult> ReadResult(const std::filesystem::path& path) {
 
 // Starts `kestrel sim-worker ...` for one run; the pid, or -1.
 pid_t SpawnWorker(const RunOptions& run, const std::string& resultPath) {
-    std::vector<std::string> args{"kestrel",     "sim-worker",
-                                  "--last-level", std::to_string(run.lastLevel),
-                                  "--policy",     Puzzle::Sim::ToString(run.policy),
-                                  "--seed",       std::to_string(run.seed),
-                                  "--run-index",  std::to_string(run.runIndex),
-                                  "--frame-cap",  std::to_string(run.frameCap),
+    std::vector<std::string> args{"kestrel",        "sim-worker",
+                                  "--last-level",   std::to_string(run.lastLevel),
+                                  "--policy",       Puzzle::Sim::ToString(run.policy),
+                                  "--seed",         std::to_string(run.seed),
+                                  "--run-index",    std::to_string(run.runIndex),
+                                  "--frame-cap",    std::to_string(run.frameCap),
                                   "--battle-speed", std::to_string(run.battleSpeed),
-                                  "--result",     resultPath};
+                                  "--result",       resultPath};
     if (run.logMemory) args.emplace_back("--log-memory");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -447,8 +447,9 @@ int SimCommand::Run() {
     for (const std::string& line : curveBreaches) std::cout << (curve ? "FAIL " : "CURVE ") << line << "\n";
     const size_t problems = failures.size() + (curve ? curveBreaches.size() : 0);
     std::cout << "kestrel sim --check: levels " << levels->first << ".." << levels->second << ", " << runCount
-              << " frugal, " << engagedRuns << " engaged and " << casualRuns << " casual runs: "
-              << (problems == 0 ? "passed" : std::to_string(problems) + " problems") << "; the designed curve: "
+              << " frugal, " << engagedRuns << " engaged and " << casualRuns
+              << " casual runs: " << (problems == 0 ? "passed" : std::to_string(problems) + " problems")
+              << "; the designed curve: "
               << (curveBreaches.empty() ? "holds" : std::to_string(curveBreaches.size()) + " breaches")
               << "; reports in " << out << "\n";
     return problems == 0 && failed == 0 && written ? 0 : 1;

@@ -152,11 +152,11 @@ std::string ReportCsv(const std::vector<LevelSummary>& levels) {
         "videos_watched,stuck_runs,boss,boss_runs_fought,boss_win_rate,boss_first_attempt_win_rate,boss_attempts,"
         "boss_battle_seconds,boss_gems_earned,boss_army_strength\n";
     for (const LevelSummary& s : levels) {
-        csv += fmt::format("{},{},{},{:.3f},{:.2f},{},{:.2f},{:.2f},{:.2f},{:.1f},{:.1f},{:.1f},{:.1f},{:.2f},{:.2f},{},",
-                           s.level, s.runsPlayed, s.runsPassed, s.firstAttemptWinRate, s.attemptsToPass,
-                           s.mostAttempts, s.battleSeconds, s.shortestBattle, s.longestBattle, s.gemsEarned,
-                           s.gemsSpent, s.unitPrice, s.armyStrength, s.highestUnitLevel, s.videosWatched,
-                           s.stuckRuns);
+        csv +=
+            fmt::format("{},{},{},{:.3f},{:.2f},{},{:.2f},{:.2f},{:.2f},{:.1f},{:.1f},{:.1f},{:.1f},{:.2f},{:.2f},{},",
+                        s.level, s.runsPlayed, s.runsPassed, s.firstAttemptWinRate, s.attemptsToPass, s.mostAttempts,
+                        s.battleSeconds, s.shortestBattle, s.longestBattle, s.gemsEarned, s.gemsSpent, s.unitPrice,
+                        s.armyStrength, s.highestUnitLevel, s.videosWatched, s.stuckRuns);
         csv += fmt::format("{},{},{:.3f},{:.3f},{:.2f},{:.2f},{:.1f},{:.1f}\n", s.boss ? 1 : 0, s.bossRunsFought,
                            s.bossWinRate, s.bossFirstAttemptWinRate, s.bossAttempts, s.bossBattleSeconds,
                            s.bossGemsEarned, s.bossArmyStrength);

@@ -15,30 +15,30 @@ namespace Puzzle::Sim {
 
 struct LevelSummary {
     int level = 0;
-    int runsPlayed = 0;      // runs that fought at this level
+    int runsPlayed = 0;  // runs that fought at this level
     int runsPassed = 0;
     double firstAttemptWinRate = 0;  // of the runs that played it
     double attemptsToPass = 0;       // mean over the runs that passed it
     int mostAttempts = 0;
-    double battleSeconds = 0;        // mean length of one battle
-    double shortestBattle = 0;       // over every battle of every run
+    double battleSeconds = 0;   // mean length of one battle
+    double shortestBattle = 0;  // over every battle of every run
     double longestBattle = 0;
-    double gemsEarned = 0;           // means per run
+    double gemsEarned = 0;  // means per run
     double gemsSpent = 0;
     double unitPrice = 0;
-    double armyStrength = 0;         // in level-0 units
+    double armyStrength = 0;  // in level-0 units
     double highestUnitLevel = 0;
     double videosWatched = 0;
-    int stuckRuns = 0;               // runs the frame cap stopped here
+    int stuckRuns = 0;  // runs the frame cap stopped here
 
     // Boss fights: the level offers one; figures over the runs that fought it.
     bool boss = false;
     int bossRunsFought = 0;
-    double bossWinRate = 0;            // won within the retries
+    double bossWinRate = 0;  // won within the retries
     double bossFirstAttemptWinRate = 0;
-    double bossAttempts = 0;           // mean per run that fought
-    double bossBattleSeconds = 0;      // mean length of one boss battle
-    double bossGemsEarned = 0;         // mean per run that fought
+    double bossAttempts = 0;       // mean per run that fought
+    double bossBattleSeconds = 0;  // mean length of one boss battle
+    double bossGemsEarned = 0;     // mean per run that fought
     double bossArmyStrength = 0;
 };
 

@@ -123,10 +123,8 @@ RunResult RunOne(const RunOptions& options) {
             const int battles = it == result.levels.end() ? 0 : it->second.attempts + it->second.bossAttempts;
             if (player.battleSeconds() > kEndlessBattleSeconds)
                 result.stuckReason = fmt::format("a battle ran {:.0f} s without an end", player.battleSeconds());
-            else if (battles > 1)
-                result.stuckReason = fmt::format("{} battles fought there", battles);
-            else
-                result.stuckReason = "no way forward; buttons shown: " + ShownButtons();
+            else if (battles > 1) result.stuckReason = fmt::format("{} battles fought there", battles);
+            else result.stuckReason = "no way forward; buttons shown: " + ShownButtons();
         }
         // Levels past the last one asked for were only entered, never played.
         result.levels.erase(result.levels.upper_bound(options.lastLevel), result.levels.end());

@@ -13,9 +13,9 @@
 namespace Puzzle::Sim {
 
 struct RunOptions {
-    int lastLevel = 1;      // play until this level (from 1) is passed
+    int lastLevel = 1;  // play until this level (from 1) is passed
     Policy policy = Policy::Frugal;
-    uint64_t seed = 1;      // the engine's seed for this run
+    uint64_t seed = 1;  // the engine's seed for this run
     int runIndex = 0;
     long long frameCap = 0;  // frames in all; 0: at most 20 minutes of play on any one level
     int battleSpeed = 1;     // time scale of battles, as the debug menu sets it (1, 3 or 5)

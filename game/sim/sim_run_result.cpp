@@ -27,8 +27,12 @@ nlohmann::json ToJson(const RunResult& run) {
                           {"bossGemsEarned", l.bossGemsEarned},
                           {"bossArmyStrength", l.bossArmyStrength}});
     }
-    return {{"runIndex", run.runIndex}, {"seed", run.seed},   {"frames", run.frames},
-            {"stuck", run.stuck},       {"stuckAtLevel", run.stuckAtLevel}, {"stuckReason", run.stuckReason},
+    return {{"runIndex", run.runIndex},
+            {"seed", run.seed},
+            {"frames", run.frames},
+            {"stuck", run.stuck},
+            {"stuckAtLevel", run.stuckAtLevel},
+            {"stuckReason", run.stuckReason},
             {"error", run.error},
             {"levels", levels}};
 }

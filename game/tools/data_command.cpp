@@ -74,8 +74,8 @@ int Pull(const std::string& name) {
     const std::string manifest = "content/sheets/" + name + "/" + TableAssetSource::MANIFEST;
     // The address comes from the authored asset only, never from the command line.
     if (StringMember(*source, "_serverURL").empty()) {
-        std::cerr << "data pull: " << name << " has no spreadsheet service address; set \"_serverURL\" in "
-                  << manifest << "\n";
+        std::cerr << "data pull: " << name << " has no spreadsheet service address; set \"_serverURL\" in " << manifest
+                  << "\n";
         return 1;
     }
     if (StringMember(*source, "_spreadsheetId").empty()) {

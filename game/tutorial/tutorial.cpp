@@ -10,8 +10,7 @@
 
 namespace Tutorial {
 
-Tutorial::Tutorial(const Tutorial& other)
-    : ComponentOf(other), tutorialId(other.tutorialId), hand(other.hand) {}
+Tutorial::Tutorial(const Tutorial& other) : ComponentOf(other), tutorialId(other.tutorialId), hand(other.hand) {}
 
 void Tutorial::Awake() { CollectTasks(); }
 
@@ -77,7 +76,8 @@ void Tutorial::StartTask(int index) {
         _currentTask = _numberTask - 1;
         task = tasks.empty() ? nullptr : tasks.back().get();
         if (!task) {
-            engine::Debug::LogWarning(fmt::format("Tutorial {0}: step {1} and the last step are gone", tutorialId, index));
+            engine::Debug::LogWarning(
+                fmt::format("Tutorial {0}: step {1} and the last step are gone", tutorialId, index));
             _running = false;
             _over = true;
             return;

@@ -123,7 +123,7 @@ TEST_F(CommandLineTest, GoodValuesRun) {
 TEST_F(CommandLineTest, TheLogLevelChoosesWhatPlayWritesAndEveryLineIsPlain) {
     auto play = [&](std::vector<std::string> extra) {
         std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--seed", "1",
-                                      "--seconds", "4"};
+                                      "--seconds",  "4"};
         args.insert(args.end(), extra.begin(), extra.end());
         fs::remove_all(dir / "data");
         const Finished run = RunKestrel(args);

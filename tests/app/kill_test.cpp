@@ -122,8 +122,8 @@ ChildRun RunAndKill(const fs::path& binary, const fs::path& dataDir, int seed, s
         for (;;) {
             int timeout = -1;
             if (!untilEof) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
                 if (left.count() < 0) return false;
                 timeout = static_cast<int>(left.count());
             }

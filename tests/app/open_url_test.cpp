@@ -57,7 +57,8 @@ TEST_F(StoreLinkTest, TheStorePageGoesToThePlatformAsOneExactAddress) {
 // name, anywhere in the shipped sources fails here with the file named.
 TEST(OpenUrlTest, NoShippedSourceRunsAShell) {
     const fs::path source = fs::path(KESTREL_SOURCE_CONTENT_DIR).parent_path();
-    const std::regex shellCall(R"((^|[^A-Za-z0-9_.>:]|std::|[^A-Za-z0-9_]::)(system|popen|execl|execlp|execle|execv|execvp|execvpe|wordexp)\s*\()");
+    const std::regex shellCall(
+        R"((^|[^A-Za-z0-9_.>:]|std::|[^A-Za-z0-9_]::)(system|popen|execl|execlp|execle|execv|execvp|execvpe|wordexp)\s*\()");
     const std::regex shellName(R"re("/bin/(ba)?sh"|"sh"\s*,\s*"-c")re");
     int scanned = 0;
     for (const char* top : {"engine", "game", "app"}) {

@@ -50,7 +50,8 @@ struct Picture {
     int Figure() const {
         int n = 0;
         for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-            if (std::abs(rgba[i] - rgba[0]) + std::abs(rgba[i + 1] - rgba[1]) + std::abs(rgba[i + 2] - rgba[2]) > 60) ++n;
+            if (std::abs(rgba[i] - rgba[0]) + std::abs(rgba[i + 1] - rgba[1]) + std::abs(rgba[i + 2] - rgba[2]) > 60)
+                ++n;
         return n;
     }
 };
@@ -92,7 +93,8 @@ TEST(PortraitsTest, EveryUnitLevelAndBossShipsADistinctPortraitOfItsModel) {
         distinct.insert(p.rgba);
     }
     for (const char* race : {"Melee", "Ranger"})
-        for (int level = 1; level <= 11; ++level) EXPECT_TRUE(units.count(race + std::string(" ") + std::to_string(level))) << race << level;
+        for (int level = 1; level <= 11; ++level)
+            EXPECT_TRUE(units.count(race + std::string(" ") + std::to_string(level))) << race << level;
     EXPECT_GE(avatars.size(), 27u);
     // No two the same picture: each is drawn from its own model.
     EXPECT_EQ(distinct.size(), avatars.size());
@@ -109,7 +111,8 @@ TEST(PortraitsTest, TheToolModeDrawsAPortraitFromTheModel) {
     fs::remove_all(content / "Avatars");
 
     const std::string contentArg = content.string();
-    std::vector<std::string> args = {binary.string(), "portraits", "--content", contentArg, "--size", "96", "--only", "Ranger 7"};
+    std::vector<std::string> args = {binary.string(), "portraits", "--content", contentArg,
+                                     "--size",        "96",        "--only",    "Ranger 7"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -144,7 +144,7 @@ pid_t SpawnGame(const RunSetup& setup, const fs::path& dataDir, const fs::path& 
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string bin = setup.binary.string(), dir = dataDir.string(), content = setup.content.string(),
                       file = script.string();
-    const char* args[] = {bin.c_str(), "--headless", "--seed", "11", "--data-dir", dir.c_str(),
+    const char* args[] = {bin.c_str(), "--headless",    "--seed",   "11",         "--data-dir", dir.c_str(),
                           "--content", content.c_str(), "--script", file.c_str(), nullptr};
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, bin.c_str(), &actions, nullptr, const_cast<char* const*>(args), environ);
@@ -189,7 +189,8 @@ void Reap(pid_t pid) {
 }
 
 // A run to its end; its output lines.
-std::vector<Json> RunToEnd(const RunSetup& setup, const fs::path& dataDir, const fs::path& script, double* seconds = nullptr) {
+std::vector<Json> RunToEnd(const RunSetup& setup, const fs::path& dataDir, const fs::path& script,
+                           double* seconds = nullptr) {
     ResetDataDir(dataDir, setup.store);
     const fs::path out = dataDir.parent_path() / (dataDir.filename().string() + ".out");
     const auto t0 = Clock::now();
@@ -430,8 +431,8 @@ BuiltScript BuildScript(const RunSetup& setup, const fs::path& scratch) {
 // Runs `script` on `dataDir` and kills the game `delay` after the output of its line
 // `afterLine` (1-based) came out, wherever the game is by then. Whether the game ended
 // on its own before that; none when it could not be started.
-std::optional<bool> RunAndKillAfterLine(const RunSetup& setup, const fs::path& dataDir, const fs::path& script, int afterLine,
-                         std::chrono::microseconds delay) {
+std::optional<bool> RunAndKillAfterLine(const RunSetup& setup, const fs::path& dataDir, const fs::path& script,
+                                        int afterLine, std::chrono::microseconds delay) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
     const pid_t pid = SpawnGame(setup, dataDir, script, out[1]);
@@ -594,7 +595,8 @@ namespace {
 
 // Runs `script` and kills the game the moment the line of the command on `killAtLine`
 // (1-based) comes out. Returns that run's output lines.
-std::vector<Json> RunAndKillAtLine(const RunSetup& setup, const fs::path& dataDir, const fs::path& script, int killAtLine) {
+std::vector<Json> RunAndKillAtLine(const RunSetup& setup, const fs::path& dataDir, const fs::path& script,
+                                   int killAtLine) {
     ResetDataDir(dataDir, setup.store);
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return {};
@@ -668,7 +670,11 @@ TEST(ProgressKillTest, EachKindOfActionIsWhollyStoredWhenTheGameIsKilledRightAft
     const auto gems = [](const Json& r) { return r["UserData"]["Gem"].get<int64_t>(); };
     const std::string victorySkip = "MainController/PopupCanvas/PopupController/safeTf/PopupVictory/MainObj/skipButton";
     std::vector<ActionCase> cases;
-    cases.push_back({"a purchase for gems", kUser, noFreeUnit, {}, {"tap buyBeastGemButton"},
+    cases.push_back({"a purchase for gems",
+                     kUser,
+                     noFreeUnit,
+                     {},
+                     {"tap buyBeastGemButton"},
                      [&](const Json& was, const Json& now) {
                          EXPECT_LT(gems(now), gems(was));
                          EXPECT_EQ(now["SaveGameData"]["beastOwned"], was["SaveGameData"]["beastOwned"].get<int>() + 1);
@@ -678,7 +684,8 @@ TEST(ProgressKillTest, EachKindOfActionIsWhollyStoredWhenTheGameIsKilledRightAft
                          EXPECT_EQ(units(now)["0"], Json::parse(R"({"level":2,"race":1})"));
                          EXPECT_FALSE(units(now).contains("7"));
                      }});
-    cases.push_back({"a merge into a level never owned", kUser,
+    cases.push_back({"a merge into a level never owned",
+                     kUser,
                      [&] {
                          Json game = Json::parse(noFreeUnit);
                          game["humanUnlocked"] = Json::parse("[0]");
@@ -698,21 +705,25 @@ TEST(ProgressKillTest, EachKindOfActionIsWhollyStoredWhenTheGameIsKilledRightAft
                          EXPECT_EQ(units(now)["4"], Json::parse(R"({"level":1,"race":1})"));
                          EXPECT_EQ(units(now)["0"], Json::parse(R"({"level":0,"race":0})"));
                      }});
-    cases.push_back({"a delete", kUser, noFreeUnit, {"tap btnDeleteMode"}, {"drag 6 delete"},
+    cases.push_back({"a delete",
+                     kUser,
+                     noFreeUnit,
+                     {"tap btnDeleteMode"},
+                     {"drag 6 delete"},
                      [&](const Json& was, const Json& now) {
                          EXPECT_EQ(units(now).size(), units(was).size() - 1);
                          EXPECT_FALSE(units(now).contains("6"));
                      }});
-    cases.push_back({"an automatic formation", kUser, noFreeUnit, {}, {"tap btnAutoFormat"},
-                     [&](const Json& was, const Json& now) {
-                         EXPECT_EQ(now["SaveGameData"]["formatFreeCount"], 49);
-                         EXPECT_EQ(units(now).size(), units(was).size());
-                     }});
-    cases.push_back({"the free unit", kUser, kGame, {"tap rangerUnit"}, {"tap claimButton"},
-                     [&](const Json&, const Json& now) {
-                         EXPECT_EQ(now["SaveGameData"]["lastFreeUnitLevel"], 5);
-                         EXPECT_EQ(units(now)["0"], Json::parse(R"({"level":0,"race":0})"));
-                     }});
+    cases.push_back(
+        {"an automatic formation", kUser, noFreeUnit, {}, {"tap btnAutoFormat"}, [&](const Json& was, const Json& now) {
+             EXPECT_EQ(now["SaveGameData"]["formatFreeCount"], 49);
+             EXPECT_EQ(units(now).size(), units(was).size());
+         }});
+    cases.push_back(
+        {"the free unit", kUser, kGame, {"tap rangerUnit"}, {"tap claimButton"}, [&](const Json&, const Json& now) {
+             EXPECT_EQ(now["SaveGameData"]["lastFreeUnitLevel"], 5);
+             EXPECT_EQ(units(now)["0"], Json::parse(R"({"level":0,"race":0})"));
+         }});
     const std::string strongArmy = [&] {
         Json game = Json::parse(noFreeUnit);
         game["Units"] = Json::object();
@@ -720,14 +731,24 @@ TEST(ProgressKillTest, EachKindOfActionIsWhollyStoredWhenTheGameIsKilledRightAft
             game["Units"][std::to_string(cell)] = Json{{"level", 6}, {"race", cell < 5 ? 0 : 1}};
         return game.dump();
     }();
-    cases.push_back({"a collected victory", kUser, strongArmy, {"tap fightButton", "wait 25"},
-                     {"tap \"" + victorySkip + "\"", "wait 3"}, [&](const Json& was, const Json& now) {
+    cases.push_back({"a collected victory",
+                     kUser,
+                     strongArmy,
+                     {"tap fightButton", "wait 25"},
+                     {"tap \"" + victorySkip + "\"", "wait 3"},
+                     [&](const Json& was, const Json& now) {
                          EXPECT_GT(gems(now), gems(was));
                          EXPECT_EQ(now["UserData"]["CurrentLevel"], 6);
                          EXPECT_EQ(now["SaveGameData"]["NumLevelCompleted"], 6);
                      }});
-    cases.push_back({"a setting", kUser, noFreeUnit, {"tap BtnSetting", "wait 1"}, {"tap ToggleSound"},
-                     [&](const Json& was, const Json& now) { EXPECT_NE(now["SettingData"]["Sound"], was["SettingData"]["Sound"]); }});
+    cases.push_back({"a setting",
+                     kUser,
+                     noFreeUnit,
+                     {"tap BtnSetting", "wait 1"},
+                     {"tap ToggleSound"},
+                     [&](const Json& was, const Json& now) {
+                         EXPECT_NE(now["SettingData"]["Sound"], was["SettingData"]["Sound"]);
+                     }});
     cases.push_back({"a first start: the starter units and the gift",
                      "{}",
                      "{}",

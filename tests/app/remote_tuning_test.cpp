@@ -41,8 +41,8 @@ GameRun Start(const std::string& env, const std::string& script) {
     const std::string command =
         "env -u KESTREL_ANALYTICS_URL -u KESTREL_REMOTE_CONFIG_TOKEN "
         "KESTREL_CONNECTIVITY_CHECK_URLS= " +
-        env + " '" + KestrelBinary().string() + "' --headless --log-level info --seed 1 --data-dir '" + (dir / "data").string() +
-        "' --script '" + (dir / "s.ks").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        env + " '" + KestrelBinary().string() + "' --headless --log-level info --seed 1 --data-dir '" +
+        (dir / "data").string() + "' --script '" + (dir / "s.ks").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     GameRun run;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return run;

@@ -204,7 +204,8 @@ TEST_F(RunEndsTest, ASignalEndsTheWaitForAScriptOnStandardInput) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, QuitSignalTest, testing::Combine(testing::ValuesIn(kRuns), testing::Values(SIGTERM, SIGINT)),
+INSTANTIATE_TEST_SUITE_P(Runs, QuitSignalTest,
+                         testing::Combine(testing::ValuesIn(kRuns), testing::Values(SIGTERM, SIGINT)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == SIGTERM ? "_SIGTERM" : "_SIGINT");

@@ -53,8 +53,8 @@ TEST_F(SecretsInLogsTest, TheTokenAndTheAddressSecretsFromTheSettingsAssetStayOu
         kestrel::test::HttpTestServer server;
         server.Answer("/config", status, R"({"video_free_unit": "False"})");
         server.Start();
-        WriteModSettings(ModSettingsJson({{"remoteConfigUrl", SecretAddress(server.Url(""), "/config")},
-                                          {"remoteConfigToken", kToken}}));
+        WriteModSettings(ModSettingsJson(
+            {{"remoteConfigUrl", SecretAddress(server.Url(""), "/config")}, {"remoteConfigToken", kToken}}));
         log.Clear();
         StartKit();
         ASSERT_FALSE(server.requests().empty()) << "the fetch went out";

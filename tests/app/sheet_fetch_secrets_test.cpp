@@ -29,7 +29,8 @@ struct Caller final : engine::ComponentOf<Caller> {};
 
 // The address the asset builds from a server address with credentials in it.
 std::string SecretAddress(const std::string& base) {
-    const std::string server = "http://sheetuser:PASSWORDSECRET@" + base.substr(std::string("http://").size()) + "/exec";
+    const std::string server =
+        "http://sheetuser:PASSWORDSECRET@" + base.substr(std::string("http://").size()) + "/exec";
     return Lib::Gridlo::GDLRequestAddress::Build(server, "sheet-1", {});
 }
 

@@ -46,13 +46,20 @@ TEST_F(WalletLimitsTest, SequencesOfGemOperationsNeverWrapPastEitherLimit) {
         int64_t after;
     };
     const Step steps[] = {
-        {'=', kMax - 100, true, kMax - 100}, {'+', 100, true, kMax},   // exactly at the top: no saturation needed
-        {'+', 1, true, kMax},                {'+', kMax, true, kMax},  // beyond it: held
-        {'-', kMax, true, 0},                {'-', 1, false, 0},
-        {'+', kMin, true, kMin},             {'+', -1, true, kMin},    // the bottom holds too
-        {'+', kMax, true, -1},               {'-', kMin, false, -1},   // no negative spend, not even the lowest
-        {'-', 0, false, -1},                 {'+', kMin, true, kMin},  // a debt pays for nothing
-        {'+', kMax, true, -1},               {'+', 1, true, 0},
+        {'=', kMax - 100, true, kMax - 100},
+        {'+', 100, true, kMax},  // exactly at the top: no saturation needed
+        {'+', 1, true, kMax},
+        {'+', kMax, true, kMax},  // beyond it: held
+        {'-', kMax, true, 0},
+        {'-', 1, false, 0},
+        {'+', kMin, true, kMin},
+        {'+', -1, true, kMin},  // the bottom holds too
+        {'+', kMax, true, -1},
+        {'-', kMin, false, -1},  // no negative spend, not even the lowest
+        {'-', 0, false, -1},
+        {'+', kMin, true, kMin},  // a debt pays for nothing
+        {'+', kMax, true, -1},
+        {'+', 1, true, 0},
     };
     MainController* main = Start();
     for (const Step& s : steps) {

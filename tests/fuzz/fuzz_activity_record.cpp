@@ -8,8 +8,8 @@
 #include "game/services/startup/user_active_data.h"
 #include "tests/fuzz/fuzz_check.h"
 
-using Zeo::MOD::UserActiveData;
 using kestrel::fuzz::Check;
+using Zeo::MOD::UserActiveData;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kestrel::fuzz::QuietLog();

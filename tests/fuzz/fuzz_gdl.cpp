@@ -46,7 +46,8 @@ struct FuzzRow {
 };
 
 void Register() {
-    GDLRegisterEnum<FuzzKind>({{"Small", FuzzKind::Small}, {"Large", FuzzKind::Large}, {"Negative", FuzzKind::Negative}});
+    GDLRegisterEnum<FuzzKind>(
+        {{"Small", FuzzKind::Small}, {"Large", FuzzKind::Large}, {"Negative", FuzzKind::Negative}});
     GDLRegisterRow<FuzzRow>("FuzzRow")
         .Column("id", &FuzzRow::id)
         .Column("flag", &FuzzRow::flag)
@@ -66,12 +67,22 @@ void Register() {
 }
 
 std::vector<const GDLType*> AllTypes() {
-    return {&GDLTypeOf<bool>(),        &GDLTypeOf<int16_t>(),  &GDLTypeOf<uint16_t>(),
-            &GDLTypeOf<int32_t>(),     &GDLTypeOf<uint32_t>(), &GDLTypeOf<int64_t>(),
-            &GDLTypeOf<uint64_t>(),    &GDLTypeOf<float>(),    &GDLTypeOf<double>(),
-            &GDLTypeOf<std::string>(), &GDLTypeOf<FuzzKind>(), &GDLTypeOf<std::vector<int32_t>>(),
-            &GDLTypeOf<std::vector<std::string>>(), &GDLTypeOf<std::vector<FuzzKind>>(),
-            &GDLTypeOf<std::vector<double>>(), &GDLTypeOf<std::vector<uint64_t>>()};
+    return {&GDLTypeOf<bool>(),
+            &GDLTypeOf<int16_t>(),
+            &GDLTypeOf<uint16_t>(),
+            &GDLTypeOf<int32_t>(),
+            &GDLTypeOf<uint32_t>(),
+            &GDLTypeOf<int64_t>(),
+            &GDLTypeOf<uint64_t>(),
+            &GDLTypeOf<float>(),
+            &GDLTypeOf<double>(),
+            &GDLTypeOf<std::string>(),
+            &GDLTypeOf<FuzzKind>(),
+            &GDLTypeOf<std::vector<int32_t>>(),
+            &GDLTypeOf<std::vector<std::string>>(),
+            &GDLTypeOf<std::vector<FuzzKind>>(),
+            &GDLTypeOf<std::vector<double>>(),
+            &GDLTypeOf<std::vector<uint64_t>>()};
 }
 
 void Converters(std::string_view cell) {

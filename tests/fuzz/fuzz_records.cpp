@@ -9,8 +9,8 @@
 #include "game/data/records/record_json.h"
 #include "tests/fuzz/fuzz_check.h"
 
-using Puzzle::Data::RecordJson;
 using kestrel::fuzz::Check;
+using Puzzle::Data::RecordJson;
 
 namespace {
 
@@ -33,8 +33,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    RoundTrip(text, [](std::string_view t) { return RecordJson::ReadUserData(t); }, "UserData round trip");
-    RoundTrip(text, [](std::string_view t) { return RecordJson::ReadSettingData(t); }, "SettingData round trip");
-    RoundTrip(text, [](std::string_view t) { return RecordJson::ReadSaveGameData(t); }, "SaveGameData round trip");
+    RoundTrip(
+        text, [](std::string_view t) { return RecordJson::ReadUserData(t); }, "UserData round trip");
+    RoundTrip(
+        text, [](std::string_view t) { return RecordJson::ReadSettingData(t); }, "SettingData round trip");
+    RoundTrip(
+        text, [](std::string_view t) { return RecordJson::ReadSaveGameData(t); }, "SaveGameData round trip");
     return 0;
 }

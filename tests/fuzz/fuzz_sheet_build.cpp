@@ -45,7 +45,7 @@ struct Sheet {
     const char* asset;
     const char* name;
 };
-constexpr Sheet kSheets[] = {{"LevelGDL", "Level"},     {"KestrelGDL", "Cost"},  {"KestrelGDL", "Earn"},
+constexpr Sheet kSheets[] = {{"LevelGDL", "Level"},     {"KestrelGDL", "Cost"},   {"KestrelGDL", "Earn"},
                              {"KestrelGDL", "Offline"}, {"KestrelGDL", "Reward"}, {"BossGDL", "Boss"},
                              {"BossGDL", "Earn"}};
 constexpr size_t kSheetCount = sizeof(kSheets) / sizeof(kSheets[0]);
@@ -163,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view csv(reinterpret_cast<const char*>(data) + 1, size - 1);
     CsvRoundTrip(csv);
 
-    const fs::path sheetFile = g_root / TableAssetSource::SHEETS_FOLDER / sheet.asset / (std::string(sheet.name) + ".csv");
+    const fs::path sheetFile =
+        g_root / TableAssetSource::SHEETS_FOLDER / sheet.asset / (std::string(sheet.name) + ".csv");
     const std::string shipped = ReadFile(sheetFile);
     WriteFile(sheetFile, csv);
     const auto built = TableAssetSource::Build(g_root, sheet.asset);

@@ -52,11 +52,11 @@ using Json = nlohmann::json;
 
 struct Journey {
     std::string seed = "1";
-    std::vector<std::string> env;          // NAME=VALUE
-    std::optional<double> configDelay;     // seconds
+    std::vector<std::string> env;       // NAME=VALUE
+    std::optional<double> configDelay;  // seconds
     std::string configBody;
     std::vector<double> compareDelays;
-    std::vector<std::string> parts;        // script texts, one per run of the game
+    std::vector<std::string> parts;  // script texts, one per run of the game
 };
 
 std::string Trim(const std::string& s) {
@@ -241,8 +241,8 @@ std::optional<std::vector<std::pair<int, long long>>> Play(const std::string& bi
     for (size_t i = 0; i < journey.parts.size(); ++i) {
         const fs::path script = dir / ("part" + std::to_string(i + 1) + ".ks");
         std::ofstream(script) << journey.parts[i];
-        std::vector<std::string> args{binary, "--headless", "--data-dir", data.string(), "--seed", journey.seed,
-                                      "--script", script.string()};
+        std::vector<std::string> args{binary,   "--headless", "--data-dir", data.string(),
+                                      "--seed", journey.seed, "--script",   script.string()};
         if (clockSeconds > 0) {
             char step[64];
             std::snprintf(step, sizeof step, "+%.3fs", clockSeconds);
@@ -251,7 +251,8 @@ std::optional<std::vector<std::pair<int, long long>>> Play(const std::string& bi
         if (i > 0) std::cout << "journey: restart (run " << i + 1 << ")\n";
         const RunResult run = RunGame(args, env);
         for (const Json& line : run.lines) {
-            if (line.value("cmd", "") == "clock" && line.contains("offset")) clockSeconds = line["offset"].get<double>();
+            if (line.value("cmd", "") == "clock" && line.contains("offset"))
+                clockSeconds = line["offset"].get<double>();
             frames.emplace_back(line.value("line", 0), line.value("frame", 0LL));
         }
         if (run.status != 0) {
@@ -292,8 +293,8 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < std::min(first->size(), frames->size()); ++i)
             if ((*first)[i] != (*frames)[i]) {
                 std::cerr << "journey: line " << (*frames)[i].first << " ended on frame " << (*frames)[i].second
-                          << " with a server delay of " << delay << " s, on frame " << (*first)[i].second
-                          << " with " << journey.compareDelays.front() << " s\n";
+                          << " with a server delay of " << delay << " s, on frame " << (*first)[i].second << " with "
+                          << journey.compareDelays.front() << " s\n";
                 return 1;
             }
         if (first->size() != frames->size()) {

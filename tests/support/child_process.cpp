@@ -65,10 +65,8 @@ ChildProcess::ChildProcess(const fs::path& program, Options options) {
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
-    if (options.keepStdinOpen)
-        in_ = in[1];
-    else
-        ::close(in[1]);
+    if (options.keepStdinOpen) in_ = in[1];
+    else ::close(in[1]);
     out_ = out[0];
     err_ = err[0];
     ::fcntl(err_, F_SETFL, O_NONBLOCK);

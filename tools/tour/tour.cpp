@@ -62,7 +62,7 @@ constexpr int kPortraitWidth = 540;
 constexpr int kPortraitHeight = 960;
 constexpr int kWideWidth = 1280;
 constexpr int kWideHeight = 720;
-constexpr int kTileHeight = 480;   // every tile is scaled to this height
+constexpr int kTileHeight = 480;  // every tile is scaled to this height
 constexpr int kLabelHeight = 40;
 constexpr int kGap = 12;
 constexpr int kSheetWidth = 6 * (kPortraitWidth / 2) + 7 * kGap;
@@ -87,15 +87,18 @@ Image Scaled(const engine::sdl::FrameImage& frame, int height) {
     out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
-            const int x0 = static_cast<int>(static_cast<float>(x) * s), x1 = std::max(x0 + 1, static_cast<int>(static_cast<float>(x + 1) * s));
-            const int y0 = static_cast<int>(static_cast<float>(y) * s), y1 = std::max(y0 + 1, static_cast<int>(static_cast<float>(y + 1) * s));
+            const int x0 = static_cast<int>(static_cast<float>(x) * s),
+                      x1 = std::max(x0 + 1, static_cast<int>(static_cast<float>(x + 1) * s));
+            const int y0 = static_cast<int>(static_cast<float>(y) * s),
+                      y1 = std::max(y0 + 1, static_cast<int>(static_cast<float>(y + 1) * s));
             int sum[3] = {0, 0, 0}, n = 0;
             for (int sy = y0; sy < y1; ++sy)
                 for (int sx = x0; sx < x1; ++sx) {
                     const engine::sdl::Rgba p = frame.At(sx, sy);
                     sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, ++n;
                 }
-            uint8_t* d = &out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 4];
+            uint8_t* d =
+                &out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 4];
             for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / n);
             d[3] = 255;
         }
@@ -130,7 +133,8 @@ public:
             Blit(p.tile->image, p.x, p.y);
             Label(p.tile->label, p.x, p.y + kTileHeight, p.tile->image.width);
         }
-        if (!stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) return "cannot write " + file;
+        if (!stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4))
+            return "cannot write " + file;
         return {};
     }
 
@@ -161,14 +165,23 @@ private:
                     const int px = x0 + static_cast<int>(g.x) + bitmap.offsetX + bx;
                     const int py = y0 + static_cast<int>(g.y) + bitmap.offsetY + by;
                     if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
-                    const float a = static_cast<float>(bitmap.rgba[(static_cast<size_t>(by) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(bx)) * 4 + 3]) / 255.0f;
+                    const float a =
+                        static_cast<float>(bitmap.rgba[(static_cast<size_t>(by) * static_cast<size_t>(bitmap.width) +
+                                                        static_cast<size_t>(bx)) *
+                                                           4 +
+                                                       3]) /
+                        255.0f;
                     uint8_t* d = Px(px, py);
                     const uint8_t ink[3] = {250, 194, 46};
-                    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(static_cast<float>(d[c]) * (1 - a) + static_cast<float>(ink[c]) * a);
+                    for (int c = 0; c < 3; ++c)
+                        d[c] =
+                            static_cast<uint8_t>(static_cast<float>(d[c]) * (1 - a) + static_cast<float>(ink[c]) * a);
                 }
         }
     }
-    uint8_t* Px(int x, int y) { return &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4]; }
+    uint8_t* Px(int x, int y) {
+        return &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    }
 
     engine::sdl::FontLibrary& fonts_;
     int width_ = 0, height_ = 0;
@@ -300,14 +313,16 @@ int Play(Tour& tour) {
 
     popups = Popups();
     tour.ShootPopup<Controllers::PopupSetting>("settings", popups->PopupSetting.get(), [](auto& p) { p.Show(); });
-    tour.ShootPopup<Controllers::PopupCollection>("collection", popups->PopupCollection.get(), [](auto& p) { p.Show(); });
+    tour.ShootPopup<Controllers::PopupCollection>("collection", popups->PopupCollection.get(),
+                                                  [](auto& p) { p.Show(); });
     tour.ShootPopup<Controllers::PopupOfflineEarning>("offline earnings", popups->PopupOfflineEarning.get(),
                                                       [](auto& p) { p.Show(1340); });
     tour.ShootPopup<Controllers::PopupLuckyReward>("lucky reward", popups->PopupLuckyReward.get(),
                                                    [](auto& p) { p.Show(341); });
     tour.ShootPopup<Controllers::PopupFreeUnit>("free unit", popups->PopupFreeUnit.get(), [](auto& p) { p.Show(); });
-    tour.ShootPopup<Controllers::PopupUnlockUnit>("new unit", popups->PopupUnlockUnit.get(),
-                                                  [](auto&) { Controllers::PopupUnlockUnit::ShowFor(3, Race::Ranger); });
+    tour.ShootPopup<Controllers::PopupUnlockUnit>("new unit", popups->PopupUnlockUnit.get(), [](auto&) {
+        Controllers::PopupUnlockUnit::ShowFor(3, Race::Ranger);
+    });
     tour.ShootPopup<Controllers::PopupFomationShow>("formation introduction", popups->PopupFomationShow.get(),
                                                     [](auto& p) { p.Show(); });
     tour.ShootPopup<Controllers::PopupDeleteShow>("delete introduction", popups->PopupDeleteShow.get(),
@@ -362,7 +377,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / ("kestrel-tour-" + std::to_string(::getpid()));
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("kestrel-tour-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dataDir);
     if (!keep.empty()) std::filesystem::create_directories(keep);
 

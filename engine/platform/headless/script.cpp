@@ -26,11 +26,11 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"wait", 1, 1},   {"frames", 1, 1},  {"tap", 1, 1},    {"touch", 2, 2},         {"move", 2, 2},
-    {"release", 0, 0}, {"drag", 2, 2},   {"dump", 1, 1},   {"pause", 0, 0},         {"resume", 0, 0},
-    {"quit", 0, 0},   {"expect-visible", 1, 1}, {"expect-text", 2, 2}, {"screenshot", 1, 1},
-    {"wait-until", 1, 2}, {"wait-gone", 1, 2}, {"expect-gone", 1, 1}, {"clock", 1, 1},
-    {"expect-record", 2, 2}, {"key", 1, 1}, {"slide", 2, 2},
+    {"wait", 1, 1},      {"frames", 1, 1},         {"tap", 1, 1},         {"touch", 2, 2},         {"move", 2, 2},
+    {"release", 0, 0},   {"drag", 2, 2},           {"dump", 1, 1},        {"pause", 0, 0},         {"resume", 0, 0},
+    {"quit", 0, 0},      {"expect-visible", 1, 1}, {"expect-text", 2, 2}, {"screenshot", 1, 1},    {"wait-until", 1, 2},
+    {"wait-gone", 1, 2}, {"expect-gone", 1, 1},    {"clock", 1, 1},       {"expect-record", 2, 2}, {"key", 1, 1},
+    {"slide", 2, 2},
 };
 
 Result<std::vector<std::string>> Tokenize(std::string_view line) {
@@ -137,7 +137,8 @@ std::string CheckArgs(const ScriptCommand& c) {
 
 Result<double> ParseClockStep(std::string_view text) {
     const std::string usage = "clock takes +DURATION, pieces of a number and d, h, m or s (+2h, +3d, +1h30m)";
-    if (text.empty() || text.front() != '+') return Error{usage + "; '" + std::string(text) + "' does not start with +"};
+    if (text.empty() || text.front() != '+')
+        return Error{usage + "; '" + std::string(text) + "' does not start with +"};
     // A hundred years; beyond it the records' dates leave their range.
     constexpr double kMaxSeconds = 100.0 * 365 * 86'400;
     double total = 0;
@@ -146,7 +147,8 @@ Result<double> ParseClockStep(std::string_view text) {
     while (i < text.size()) {
         const size_t start = i;
         while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) ++i;
-        if (i == start || i == text.size()) return Error{usage + "; '" + std::string(text) + "' lacks a number or a unit"};
+        if (i == start || i == text.size())
+            return Error{usage + "; '" + std::string(text) + "' lacks a number or a unit"};
         const std::string number(text.substr(start, i - start));
         double value = 0;
         auto [end, ec] = FloatFromChars(number.data(), number.data() + number.size(), value);

@@ -27,7 +27,7 @@
 namespace engine::headless {
 
 struct ScriptCommand {
-    int line = 0;             // 1-based line in the script
+    int line = 0;  // 1-based line in the script
     std::string verb;
     std::vector<std::string> args;
 };

@@ -89,7 +89,8 @@ Json DescribeScene() {
         Json roots = Json::array();
         for (GameObject* go : Scene{h}.GetRootGameObjects()) roots.push_back(DescribeObject(*go));
         if (h == SceneManager::kDontDestroyOnLoadHandle && roots.empty()) continue;
-        scenes.push_back({{"scene", Scene{h}.name()}, {"active", SceneManager::GetActiveScene().handle == h},
+        scenes.push_back({{"scene", Scene{h}.name()},
+                          {"active", SceneManager::GetActiveScene().handle == h},
                           {"objects", std::move(roots)}});
     }
     return scenes;
@@ -97,7 +98,8 @@ Json DescribeScene() {
 
 Json DescribePrefs() {
     Json j = Json::object();
-    for (const auto& [k, v] : PlayerPrefs::Store().values()) std::visit([&, &key = k](const auto& x) { j[key] = x; }, v);
+    for (const auto& [k, v] : PlayerPrefs::Store().values())
+        std::visit([&, &key = k](const auto& x) { j[key] = x; }, v);
     return j;
 }
 
@@ -135,7 +137,8 @@ std::string NotShown(const ScriptHooks& hooks, const std::string& name) {
         if (!world->hasCamera) return "no camera shows the world object '" + name + "'";
         if (!world->onScreen) return "the world object '" + name + "' is off the screen, at " + Point(world->center);
     }
-    if (ui) return "the UI element '" + name + "' is there but not visible (hidden, transparent, masked or off the screen)";
+    if (ui)
+        return "the UI element '" + name + "' is there but not visible (hidden, transparent, masked or off the screen)";
     if (!hooks.findUi) return "there is no UI to look in and no world object named '" + name + "'";
     return "no active UI element or world object is named '" + name + "'";
 }
@@ -199,13 +202,14 @@ std::string ScriptRunner::Tap(const std::string& name, Json& result, std::option
             const GameObject* hit = UiUnder(point);
             if (!IsSelfOrBelow(hit, *element))
                 return "a tap on '" + name + "' at " + Point(point) +
-                       (hit ? " lands on '" + ui::UiLocator::PathOf(*hit) + "' first" : " lands on no UI element (it takes no presses)");
+                       (hit ? " lands on '" + ui::UiLocator::PathOf(*hit) + "' first"
+                            : " lands on no UI element (it takes no presses)");
         }
     } else if (auto world = FindWorldTarget(name); world && world->onScreen) {
         if (!world->hasCollider) return "the world object '" + name + "' has no collider to tap";
         if (const GameObject* over = UiUnder(world->center))
-            return "a tap on the world object '" + name + "' at " + Point(world->center) + " lands on the UI element '" +
-                   ui::UiLocator::PathOf(*over) + "' first";
+            return "a tap on the world object '" + name + "' at " + Point(world->center) +
+                   " lands on the UI element '" + ui::UiLocator::PathOf(*over) + "' first";
         if (!world->tapReachesIt)
             return "a tap on the world object '" + name + "' at " + Point(world->center) +
                    (world->tapReaches.empty() ? " reaches no collider" : " reaches '" + world->tapReaches + "' first");
@@ -245,7 +249,8 @@ std::string ScriptRunner::Execute(const ScriptCommand& c, Json& result, bool& qu
     } else if (v == "expect-gone") {
         std::string where;
         if (Shows(a[0], &where))
-            return "'" + a[0] + "' shows" + (where == "ui" ? " (a visible UI element)" : " (a world object on the screen)");
+            return "'" + a[0] + "' shows" +
+                   (where == "ui" ? " (a visible UI element)" : " (a world object on the screen)");
     } else if (v == "expect-text") {
         if (!hooks_.findUi) return "there is no UI to look in";
         auto target = hooks_.findUi(a[0]);
@@ -278,10 +283,8 @@ std::string ScriptRunner::Execute(const ScriptCommand& c, Json& result, bool& qu
         result["offset"] = *moved;
     } else if (v == "touch" || v == "move") {
         const Vector2 p(std::stof(a[0]), std::stof(a[1]));
-        if (v == "touch")
-            eng.input().ReportPointer(true, p);
-        else
-            eng.input().ReportPointerPosition(p);
+        if (v == "touch") eng.input().ReportPointer(true, p);
+        else eng.input().ReportPointerPosition(p);
         Frames(1);
     } else if (v == "release") {
         eng.input().ReportPointer(false, eng.input().pointerPosition());

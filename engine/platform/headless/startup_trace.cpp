@@ -14,8 +14,8 @@ StartupTrace::StartupTrace() {
     const char* flag = std::getenv("KESTREL_STARTUP_TRACE");
     enabled_ = flag && *flag && std::string(flag) != "0";
     if (!enabled_) return;
-    listener_ = SceneManager::sceneLoaded().Add(
-        [this](Scene scene, LoadSceneMode) { activated_.push_back(scene.name()); });
+    listener_ =
+        SceneManager::sceneLoaded().Add([this](Scene scene, LoadSceneMode) { activated_.push_back(scene.name()); });
     // The last step of a frame: whatever became active in it has run its first frame.
     hook_ = Engine::Current().AddPhaseHook(FramePhase::Render, [this] {
         if (!framed_) {
@@ -44,8 +44,7 @@ void StartupTrace::Mark(const char* what) const {
 }
 
 void StartupTrace::Print(const std::string& what) const {
-    const double clock =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double clock = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     std::fprintf(stderr, "startup %s %.6f frame %lld game %.4f\n", what.c_str(), clock,
                  static_cast<long long>(Time::frameCount()), Time::timeAsDouble());
     std::fflush(stderr);

@@ -61,8 +61,8 @@ std::optional<WorldTarget> FindWorldTarget(std::string_view nameOrPath) {
     target.hasCamera = true;
     const Vector3 screen = camera->WorldToScreenPoint(world);
     target.center = Vector2(screen.x, screen.y);
-    target.onScreen = screen.z > 0 && screen.x >= 0 && screen.y >= 0 && screen.x < static_cast<float>(Screen::width()) &&
-                      screen.y < static_cast<float>(Screen::height());
+    target.onScreen = screen.z > 0 && screen.x >= 0 && screen.y >= 0 &&
+                      screen.x < static_cast<float>(Screen::width()) && screen.y < static_cast<float>(Screen::height());
     if (!target.onScreen) return target;
     // The same ray the UI event system casts for a press on the world.
     const CameraRay ray = camera->ScreenPointToRay(target.center);

@@ -20,9 +20,7 @@ Quaternion AboutX(float degrees) { return math::AngleAxis(degrees, Vector3(1, 0,
 
 }  // namespace
 
-bool Pose::isIdentity() const {
-    return translation == Vector3(0, 0, 0) && rotation == Quaternion(1, 0, 0, 0);
-}
+bool Pose::isIdentity() const { return translation == Vector3(0, 0, 0) && rotation == Quaternion(1, 0, 0, 0); }
 
 Matrix4 Pose::matrix() const { return glm::translate(Matrix4(1), translation) * glm::mat4_cast(rotation); }
 
@@ -39,12 +37,12 @@ PoseMotion AnimatorPose::MotionOf(std::string_view name) {
         PoseMotion motion;
     };
     static constexpr Word kWords[] = {
-        {"bob", PoseMotion::Bob},     {"idle", PoseMotion::Bob},    {"lean", PoseMotion::Lean},
-        {"mov", PoseMotion::Lean},   {"walk", PoseMotion::Lean},   {"run", PoseMotion::Lean},
+        {"bob", PoseMotion::Bob},     {"idle", PoseMotion::Bob},     {"lean", PoseMotion::Lean},
+        {"mov", PoseMotion::Lean},    {"walk", PoseMotion::Lean},    {"run", PoseMotion::Lean},
         {"swing", PoseMotion::Swing}, {"attack", PoseMotion::Swing}, {"hit", PoseMotion::Swing},
-        {"fall", PoseMotion::Fall},   {"die", PoseMotion::Fall},    {"dying", PoseMotion::Fall},
-        {"death", PoseMotion::Fall},  {"lift", PoseMotion::Lift},   {"pick", PoseMotion::Lift},
-        {"drag", PoseMotion::Lift},   {"win", PoseMotion::Hop},     {"cheer", PoseMotion::Hop},
+        {"fall", PoseMotion::Fall},   {"die", PoseMotion::Fall},     {"dying", PoseMotion::Fall},
+        {"death", PoseMotion::Fall},  {"lift", PoseMotion::Lift},    {"pick", PoseMotion::Lift},
+        {"drag", PoseMotion::Lift},   {"win", PoseMotion::Hop},      {"cheer", PoseMotion::Hop},
         {"jump", PoseMotion::Hop},    {"hop", PoseMotion::Hop},
     };
     for (const Word& w : kWords)

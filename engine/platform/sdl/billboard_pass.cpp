@@ -15,7 +15,7 @@
 
 namespace engine::sdl {
 BillboardPass::Instance BillboardPass::Quad(const Vector3& center, float shape, Vector2 size, Vector2 offset,
-                                             const Color& c) {
+                                            const Color& c) {
     return {{center.x, center.y, center.z}, shape, {size.x, size.y}, {offset.x, offset.y}, {c.r, c.g, c.b, c.a}};
 }
 
@@ -37,7 +37,8 @@ BillboardPass::BillboardPass(RenderStats& stats) : stats_(stats) {
     const GLsizei stride = sizeof(Instance);
     for (GLuint a = 0; a < 3; ++a) {
         glEnableVertexAttribArray(1 + a);
-        glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a * 4 * sizeof(float)));
+        glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(a * 4 * sizeof(float)));
         glVertexAttribDivisor(1 + a, 1);
     }
     glBindVertexArray(0);
@@ -105,7 +106,8 @@ void BillboardPass::DrawHealthBars(const SceneView& view) {
         const float fill = inner.x * bar->fillRatio();
         // Both quads of a bar share its depth; the stable sort keeps the fill above.
         sorted_.emplace_back(depth, Quad(at, 0, size, {0, 0}, bar->backgroundColor));
-        if (fill > 0) sorted_.emplace_back(depth, Quad(at, 0, {fill, inner.y}, {(fill - inner.x) * 0.5f, 0}, bar->fillColor));
+        if (fill > 0)
+            sorted_.emplace_back(depth, Quad(at, 0, {fill, inner.y}, {(fill - inner.x) * 0.5f, 0}, bar->fillColor));
     }
     std::stable_sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     instances_.clear();

@@ -86,7 +86,8 @@ FontLibrary::FontLibrary(FontSettings settings) {
     if (!bold.empty()) {
         bold_.path = bold;
         bold_.bytes = ReadFile(bold);
-        if (bold_.bytes.empty()) Debug::LogWarning("Text: cannot read the bold font " + bold + "; bold text is made from " + regular);
+        if (bold_.bytes.empty())
+            Debug::LogWarning("Text: cannot read the bold font " + bold + "; bold text is made from " + regular);
     }
     if (bold_.bytes.empty()) {
         bold_.path = regular_.path;
@@ -99,7 +100,8 @@ FontLibrary::FontLibrary(FontSettings settings) {
     if (!display.empty()) {
         display_.path = display;
         display_.bytes = ReadFile(display);
-        if (display_.bytes.empty()) Debug::LogWarning("Text: cannot read the display font " + display + "; titles use the bold face");
+        if (display_.bytes.empty())
+            Debug::LogWarning("Text: cannot read the display font " + display + "; titles use the bold face");
     }
     if (display_.bytes.empty()) {
         display_.path = bold_.path;
@@ -153,7 +155,8 @@ bool FontLibrary::Open(FaceHandle& h) {
     if (!h.font) {
         // A face that failed stays in the map as empty, so it is reported once.
         h.failed = true;
-        Debug::LogError("Text: cannot open " + file.path + " at " + std::to_string(h.key.pixelSize) + " px: " + TTF_GetError());
+        Debug::LogError("Text: cannot open " + file.path + " at " + std::to_string(h.key.pixelSize) +
+                        " px: " + TTF_GetError());
         return false;
     }
     if (synthesize) TTF_SetFontStyle(h.font, TTF_STYLE_BOLD);
@@ -181,7 +184,8 @@ int FontLibrary::Advance(FaceKey face, char32_t c) {
     if (!h || h->failed) return 0;
     if (auto it = h->advances.find(c); it != h->advances.end()) return it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (!Open(*h) || TTF_GlyphMetrics32(h->font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    if (!Open(*h) || TTF_GlyphMetrics32(h->font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0)
+        advance = 0;
     h->advances.emplace(c, advance);
     return advance;
 }
@@ -191,7 +195,8 @@ int FontLibrary::Kerning(FaceKey face, char32_t previous, char32_t c) {
     if (!h || h->failed || previous == 0) return 0;
     const uint64_t pair = (static_cast<uint64_t>(previous) << 32) | c;
     if (auto it = h->kerning.find(pair); it != h->kerning.end()) return it->second;
-    const int kerning = Open(*h) ? TTF_GetFontKerningSizeGlyphs32(h->font, static_cast<Uint32>(previous), static_cast<Uint32>(c)) : 0;
+    const int kerning =
+        Open(*h) ? TTF_GetFontKerningSizeGlyphs32(h->font, static_cast<Uint32>(previous), static_cast<Uint32>(c)) : 0;
     h->kerning.emplace(pair, kerning);
     return kerning;
 }
@@ -237,7 +242,8 @@ GlyphBitmap FontLibrary::Rasterize(FaceKey face, char32_t c) {
         out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x) {
-                uint8_t* p = out.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 4;
+                uint8_t* p = out.rgba.data() +
+                             (static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 4;
                 p[0] = p[1] = p[2] = 255;
                 p[3] = alphaAt(left + x, top + y);
             }

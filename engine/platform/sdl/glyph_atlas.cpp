@@ -65,15 +65,15 @@ void GlyphAtlas::Reset() {
     ++resets_;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (resets_ == 1 && kSwizzled) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    if (resets_ == 1 && kSwizzled)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     if (resets_ == 1 && !kSwizzled)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Cleared (not just allocated) so padding between glyphs samples as transparent; in
     // bands, so the zeros never take a texture's worth of memory at once.
     constexpr int kBand = 64;
     const std::vector<uint8_t> clear(static_cast<size_t>(size_) * kBand, 0);
-    for (int y = 0; y < size_; y += kBand)
-        Upload(0, y, size_, std::min(kBand, size_ - y), clear.data());
+    for (int y = 0; y < size_; y += kBand) Upload(0, y, size_, std::min(kBand, size_ - y), clear.data());
     const std::vector<uint8_t> white(kWhiteSize * kWhiteSize, 255);
     Upload(0, 0, kWhiteSize, kWhiteSize, white.data());
     const float centre = (kWhiteSize * 0.5f) / static_cast<float>(size_);

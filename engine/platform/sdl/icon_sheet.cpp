@@ -28,7 +28,10 @@ void IconSheet::Load() {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
             alpha_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] =
-                image->rgba[(static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4 + 3];
+                image->rgba[(static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) +
+                             static_cast<size_t>(x)) *
+                                4 +
+                            3];
     for (const auto& [name, cell] : (*index)["icons"].items()) {
         Cell c;
         c.x = cell.value("x", -1);
@@ -62,7 +65,8 @@ const GlyphBitmap* IconSheet::Mask(std::string_view name, int pixels) {
     scratch_.offsetX = scratch_.offsetY = 0;
     scratch_.rgba.assign(static_cast<size_t>(side) * static_cast<size_t>(side) * 4, 255);
     // Each output pixel averages the sheet pixels it covers (a box filter).
-    const float sx = static_cast<float>(c.w) / static_cast<float>(side), sy = static_cast<float>(c.h) / static_cast<float>(side);
+    const float sx = static_cast<float>(c.w) / static_cast<float>(side),
+                sy = static_cast<float>(c.h) / static_cast<float>(side);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const float x0 = static_cast<float>(x) * sx, x1 = x0 + sx, y0 = static_cast<float>(y) * sy, y1 = y0 + sy;
@@ -72,7 +76,8 @@ const GlyphBitmap* IconSheet::Mask(std::string_view name, int pixels) {
                 for (int px = static_cast<int>(x0); px < static_cast<int>(std::ceil(x1)) && px < c.w; ++px) {
                     const float wx = std::min(x1, static_cast<float>(px + 1)) - std::max(x0, static_cast<float>(px));
                     const float w = wx * wy;
-                    sum += w * alpha_[static_cast<size_t>(c.y + py) * static_cast<size_t>(width_) + static_cast<size_t>(c.x + px)];
+                    sum += w * alpha_[static_cast<size_t>(c.y + py) * static_cast<size_t>(width_) +
+                                      static_cast<size_t>(c.x + px)];
                     area += w;
                 }
             }

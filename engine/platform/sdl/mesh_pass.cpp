@@ -50,7 +50,8 @@ Mesh OneCellPlane() {
         m.normals.push_back(grid.normals[best]);
         m.uvs.push_back(grid.uvs[best]);
     };
-    for (const Vector3& toward : {Vector3(-1, 0, -1.01f), Vector3(-1, 0, 1.01f), Vector3(1, 0, 1.01f), Vector3(1, 0, -1.01f)})
+    for (const Vector3& toward :
+         {Vector3(-1, 0, -1.01f), Vector3(-1, 0, 1.01f), Vector3(1, 0, 1.01f), Vector3(1, 0, -1.01f)})
         corner(toward);
     // Corners bottom-left, top-left, top-right, bottom-right wound as the grid's cells are.
     m.indices = {0, 1, 2, 0, 2, 3};
@@ -112,8 +113,8 @@ void MeshPass::Upload(PrimitiveType type, MeshDetail detail) {
     for (size_t i = 0; i < mesh.vertexCount(); ++i) {
         const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
         const Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2(0, 0);
-        interleaved.insert(interleaved.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y,
-                                               n.z, uv.x, uv.y});
+        interleaved.insert(interleaved.end(),
+                           {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
     }
     GpuMesh& g = meshes_[static_cast<size_t>(static_cast<int>(detail) * kMeshCount + static_cast<int>(type))];
     g.indexCount = static_cast<int>(mesh.indices.size());
@@ -121,13 +122,15 @@ void MeshPass::Upload(PrimitiveType type, MeshDetail detail) {
         Vector3 lo = mesh.positions[0], hi = mesh.positions[0];
         for (const Vector3& p : mesh.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
         g.boundsCenter = (lo + hi) * 0.5f;
-        for (const Vector3& p : mesh.positions) g.boundsRadius = std::max(g.boundsRadius, glm::length(p - g.boundsCenter));
+        for (const Vector3& p : mesh.positions)
+            g.boundsRadius = std::max(g.boundsRadius, glm::length(p - g.boundsCenter));
     }
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -137,8 +140,8 @@ void MeshPass::Upload(PrimitiveType type, MeshDetail detail) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     glGenBuffers(1, &g.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     // Instance attributes read the shared instance buffer; their offsets are set per batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (GLuint a = 0; a < 5; ++a) {
@@ -298,7 +301,8 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool 
             glVertexAttribPointer(kInstanceLocation + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
         glBindTexture(GL_TEXTURE_2D, first.texture);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - begin));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(end - begin);
         stats_.meshTriangles += static_cast<int>(end - begin) * g.indexCount / 3;

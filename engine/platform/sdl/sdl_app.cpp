@@ -39,7 +39,8 @@ public:
             Debug::LogWarning("Application.OpenURL: refusing an address that is not http(s) or market: " + u);
             return;
         }
-        if (SDL_OpenURL(u.c_str()) != 0) Debug::LogWarning(std::string("Application.OpenURL failed: ") + SDL_GetError());
+        if (SDL_OpenURL(u.c_str()) != 0)
+            Debug::LogWarning(std::string("Application.OpenURL failed: ") + SDL_GetError());
     }
 };
 
@@ -94,7 +95,8 @@ public:
         // Without a sound device SDL audio stays started (see SdlMixerBackend): every other
         // part of SDL is shut, and audio goes with the process, without waiting for its
         // hot-plug thread.
-        if (SdlMixerBackend::AudioHeldAfterFailure()) SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+        if (SdlMixerBackend::AudioHeldAfterFailure())
+            SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
         else SDL_Quit();
     }
 
@@ -110,7 +112,8 @@ public:
     Vector2 ToScreen(float x, float y) const {
         const float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
         const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
-        return {x * sx - static_cast<float>(play_.x), static_cast<float>(drawableH_) - y * sy - static_cast<float>(play_.y)};
+        return {x * sx - static_cast<float>(play_.x),
+                static_cast<float>(drawableH_) - y * sy - static_cast<float>(play_.y)};
     }
 
     void PumpEvents() {
@@ -122,21 +125,22 @@ public:
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                        eng.input().ReportPointer(e.type == SDL_MOUSEBUTTONDOWN,
-                                                  ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                        eng.input().ReportPointer(
+                            e.type == SDL_MOUSEBUTTONDOWN,
+                            ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which != SDL_TOUCH_MOUSEID)
-                        eng.input().ReportPointerPosition(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                        eng.input().ReportPointerPosition(
+                            ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP:
                 case SDL_FINGERMOTION: {
-                    const Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_));
-                    if (e.type == SDL_FINGERMOTION)
-                        eng.input().ReportPointerPosition(p);
-                    else
-                        eng.input().ReportPointer(e.type == SDL_FINGERDOWN, p);
+                    const Vector2 p = ToScreen(e.tfinger.x * static_cast<float>(windowW_),
+                                               e.tfinger.y * static_cast<float>(windowH_));
+                    if (e.type == SDL_FINGERMOTION) eng.input().ReportPointerPosition(p);
+                    else eng.input().ReportPointer(e.type == SDL_FINGERDOWN, p);
                     break;
                 }
                 case SDL_KEYDOWN: OnKeyDown(e.key); break;
@@ -160,7 +164,8 @@ public:
         const SDL_Keycode code = key.keysym.sym;
         if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
             Engine::Current().input().ReportKeyDown(KeyCode::Escape);
-        } else if (code == SDLK_F11 || ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
+        } else if (code == SDLK_F11 ||
+                   ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
             ToggleFullscreen();
         }
     }
@@ -283,9 +288,7 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
         window.Swap();
         trace.Presented();
     };
-    hooks.pressKey = [&](const std::string& key) {
-        return window.PushKey(key);
-    };
+    hooks.pressKey = [&](const std::string& key) { return window.PushKey(key); };
     hooks.screenshot = [&](const std::string& file) {
         window.RenderAndPresent();
         return WriteScreenshot(file, window.drawableW_, window.drawableH_);
@@ -333,7 +336,8 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
         if (eng.quitRequested || QuitSignalled()) break;
         const bool lastFrame = limit >= 0 && i + 1 == limit;
         if (lastFrame && options.screenshot) {
-            if (std::string err = WriteScreenshot(*options.screenshot, window.drawableW_, window.drawableH_); !err.empty()) {
+            if (std::string err = WriteScreenshot(*options.screenshot, window.drawableW_, window.drawableH_);
+                !err.empty()) {
                 std::cerr << "kestrel: " << err << "\n";
                 eng.SendApplicationQuit();
                 return 1;

@@ -89,7 +89,8 @@ bool SdlMixerBackend::Convert(const AudioClip& clip, std::vector<uint8_t>& out) 
             // SDL has no 24-bit format: each sample goes into the top bytes of 32 bits.
             from = AUDIO_S32LSB;
             widened.reserve(data.size() / 3 * 4);
-            for (size_t i = 0; i + 2 < data.size(); i += 3) widened.insert(widened.end(), {0, data[i], data[i + 1], data[i + 2]});
+            for (size_t i = 0; i + 2 < data.size(); i += 3)
+                widened.insert(widened.end(), {0, data[i], data[i + 1], data[i + 2]});
             source = widened;
             break;
     }

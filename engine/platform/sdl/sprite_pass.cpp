@@ -52,8 +52,8 @@ void SpritePass::AddVertex(const Vector3& p, Vector2 uv, const Color& c) {
     vertices_.push_back({{p.x, p.y, p.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}});
 }
 
-void SpritePass::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, Vector2 uvA, Vector2 uvC,
-                         const Color& color) {
+void SpritePass::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, Vector2 uvA,
+                         Vector2 uvC, const Color& color) {
     // a top-left, b top-right, c bottom-right, d bottom-left.
     AddVertex(a, uvA, color);
     AddVertex(b, {uvC.x, uvA.y}, color);

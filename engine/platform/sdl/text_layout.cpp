@@ -50,7 +50,8 @@ std::vector<char32_t> TextLayout::Decode(std::string_view s) {
     return out;
 }
 
-TextBlock TextLayout::Lay(FontLibrary& fonts, std::string_view utf8, FaceKey face, float lineSpacing, const TextBox& box) {
+TextBlock TextLayout::Lay(FontLibrary& fonts, std::string_view utf8, FaceKey face, float lineSpacing,
+                          const TextBox& box) {
     TextBlock block;
     const std::vector<char32_t> text = Decode(utf8);
     const FaceMetrics metrics = fonts.Metrics(face);

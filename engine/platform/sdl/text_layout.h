@@ -21,10 +21,10 @@ struct PlacedGlyph {
 };
 
 struct TextBox {
-    float width = 0;    // 0 or less: no wrapping, alignment about x = 0
+    float width = 0;  // 0 or less: no wrapping, alignment about x = 0
     float height = 0;
-    float alignX = 0;   // 0 left, 0.5 centre, 1 right
-    float alignY = 0;   // 0 top, 0.5 middle, 1 bottom
+    float alignX = 0;  // 0 left, 0.5 centre, 1 right
+    float alignY = 0;  // 0 top, 0.5 middle, 1 bottom
 };
 
 struct TextBlock {
@@ -35,7 +35,8 @@ struct TextBlock {
 
 class TextLayout {
 public:
-    static TextBlock Lay(FontLibrary& fonts, std::string_view utf8, FaceKey face, float lineSpacing, const TextBox& box);
+    static TextBlock Lay(FontLibrary& fonts, std::string_view utf8, FaceKey face, float lineSpacing,
+                         const TextBox& box);
     // The size of the text laid out without a box.
     static Vector2 Measure(FontLibrary& fonts, std::string_view utf8, FaceKey face, float lineSpacing);
 

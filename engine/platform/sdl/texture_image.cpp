@@ -49,8 +49,8 @@ TextureImage TextureImage::Plain(const Color& color) {
 
 Result<TextureImage> TextureImage::FromPng(std::string_view bytes) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                          &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) return Error{std::string("is not a readable PNG (") + stbi_failure_reason() + ")"};
     TextureImage image;
     image.width = w;

@@ -87,7 +87,8 @@ UiPass::UiPass(TextureCache& textures, GlyphAtlas& atlas, FontLibrary& fonts, Re
     constexpr GLuint kAttributes = sizeof(Instance) / (4 * sizeof(float));
     for (GLuint a = 0; a < kAttributes; ++a) {
         glEnableVertexAttribArray(1 + a);
-        glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<const void*>(a * 4 * sizeof(float)));
+        glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(a * 4 * sizeof(float)));
         glVertexAttribDivisor(1 + a, 1);
     }
     glBindVertexArray(0);
@@ -128,7 +129,8 @@ const UiPass::Sprite& UiPass::SpriteOf(const std::string& name) {
             else valid = false;
         }
         if (!valid) {
-            Debug::LogWarning("UI: sprite '" + name + "' is not rounded:R, border:W or both joined by '+'; drawn plain");
+            Debug::LogWarning("UI: sprite '" + name +
+                              "' is not rounded:R, border:W or both joined by '+'; drawn plain");
             s = Sprite{};
         }
     } else {
@@ -167,7 +169,8 @@ namespace {
 Color RimOf(const Color& c) { return {0.03f + 0.18f * c.r, 0.03f + 0.16f * c.g, 0.07f + 0.2f * c.b, c.a}; }
 }  // namespace
 
-void UiPass::PushGlyph(const AtlasGlyph& g, Vector2 origin, Vector2 size, const Color& color, const UiRenderItem& item) {
+void UiPass::PushGlyph(const AtlasGlyph& g, Vector2 origin, Vector2 size, const Color& color,
+                       const UiRenderItem& item) {
     Instance in{};
     in.originEdgeX[0] = origin.x, in.originEdgeX[1] = origin.y, in.originEdgeX[2] = size.x, in.originEdgeX[3] = 0;
     in.edgeY[0] = 0, in.edgeY[1] = size.y;
@@ -203,7 +206,8 @@ void UiPass::AddIcon(const UiRenderItem& item, const std::string& icon) {
     const Vector2 origin{item.rect.x + (item.rect.width - side) * 0.5f, item.rect.y + (item.rect.height - side) * 0.5f};
     if (rimGlyph.width > 0) {
         const float grow = static_cast<float>(rim) * scale;
-        PushGlyph(rimGlyph, origin - Vector2{grow, grow}, Vector2{side + 2 * grow, side + 2 * grow}, RimOf(item.color), item);
+        PushGlyph(rimGlyph, origin - Vector2{grow, grow}, Vector2{side + 2 * grow, side + 2 * grow}, RimOf(item.color),
+                  item);
     }
     PushGlyph(fill, origin, {side, side}, item.color, item);
 }
@@ -288,7 +292,8 @@ void UiPass::AddImage(const UiRenderItem& item) {
         }
     }
     Instance in{};
-    in.originEdgeX[0] = origin.x, in.originEdgeX[1] = origin.y, in.originEdgeX[2] = edgeX.x, in.originEdgeX[3] = edgeX.y;
+    in.originEdgeX[0] = origin.x, in.originEdgeX[1] = origin.y, in.originEdgeX[2] = edgeX.x,
+    in.originEdgeX[3] = edgeX.y;
     in.edgeY[0] = edgeY.x, in.edgeY[1] = edgeY.y;
     in.uv[0] = uv.x, in.uv[1] = uv.y, in.uv[2] = uv.z, in.uv[3] = uv.w;
     in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
@@ -296,7 +301,8 @@ void UiPass::AddImage(const UiRenderItem& item) {
     const Color& bc = shape.borderColor;
     in.borderColor[0] = bc.r, in.borderColor[1] = bc.g, in.borderColor[2] = bc.b, in.borderColor[3] = bc.a;
     const Color& sc = shape.shadowColor;
-    in.shadowColor[0] = sc.r, in.shadowColor[1] = sc.g, in.shadowColor[2] = sc.b, in.shadowColor[3] = margin > 0 ? sc.a : 0;
+    in.shadowColor[0] = sc.r, in.shadowColor[1] = sc.g, in.shadowColor[2] = sc.b,
+    in.shadowColor[3] = margin > 0 ? sc.a : 0;
     in.shadow[0] = shadowOffset.x, in.shadow[1] = shadowOffset.y, in.shadow[2] = softness, in.shadow[3] = margin;
     in.fill[0] = fill.x, in.fill[1] = fill.y, in.fill[2] = fill.z, in.fill[3] = fill.w;
     if (item.clipped) {
@@ -346,9 +352,11 @@ void UiPass::AddText(const UiRenderItem& item) {
             // Glyphs are rasterised at their drawn size: whole pixels keep them sharp.
             if (upright) origin = {std::round(origin.x), std::round(origin.y)};
             const Vector2 gx = ux * static_cast<float>(g.width), gy = uy * static_cast<float>(g.height);
-            in.originEdgeX[0] = origin.x, in.originEdgeX[1] = origin.y, in.originEdgeX[2] = gx.x, in.originEdgeX[3] = gx.y;
+            in.originEdgeX[0] = origin.x, in.originEdgeX[1] = origin.y, in.originEdgeX[2] = gx.x,
+            in.originEdgeX[3] = gx.y;
             in.edgeY[0] = gy.x, in.edgeY[1] = gy.y;
-            in.uv[0] = g.uvTopLeft.x, in.uv[1] = g.uvBottomRight.y, in.uv[2] = g.uvBottomRight.x, in.uv[3] = g.uvTopLeft.y;
+            in.uv[0] = g.uvTopLeft.x, in.uv[1] = g.uvBottomRight.y, in.uv[2] = g.uvBottomRight.x,
+            in.uv[3] = g.uvTopLeft.y;
             Push(atlas_.texture(), in);
         }
     };

@@ -22,7 +22,7 @@ WindowRenderer::WindowRenderer(WindowRendererOptions options)
         [this](std::string_view text, int size, ui::FontStyle style, float spacing, ui::TextFace face) {
             const bool bold = style == ui::FontStyle::Bold || style == ui::FontStyle::BoldAndItalic;
             return TextLayout::Measure(fonts_, text, {bold, size, face == ui::TextFace::Display}, spacing);
-    });
+        });
 }
 
 WindowRenderer::~WindowRenderer() {

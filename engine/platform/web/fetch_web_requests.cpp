@@ -116,7 +116,9 @@ std::shared_ptr<WebRequestOperation> WebRequests::Start(WebRequest request, WebR
             WebRequests& self = *t->owner;
             auto it = std::find(self.incoming_.begin(), self.incoming_.end(), t->op);
             if (it != self.incoming_.end()) self.incoming_.erase(it);
-            self.finished_.push_back({t->op, t->op->aborted() ? WebResponse{} : fetch_detail::ResponseOf(fetch, t->op->request().maxBodyBytes)});
+            self.finished_.push_back({t->op, t->op->aborted()
+                                                 ? WebResponse{}
+                                                 : fetch_detail::ResponseOf(fetch, t->op->request().maxBodyBytes)});
         }
         emscripten_fetch_close(fetch);
     };

@@ -49,8 +49,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void kestrel_persistent_loaded(int ok, const char* error) {
     auto& s = engine::web::persistent_detail::S();
-    if (!ok) engine::Debug::LogError(std::string("Saves: the browser's storage cannot be read (") + error +
-                                     "); this session starts from nothing and may not be kept");
+    if (!ok)
+        engine::Debug::LogError(std::string("Saves: the browser's storage cannot be read (") + error +
+                                "); this session starts from nothing and may not be kept");
     s.lastSeen = engine::web::persistent_detail::Fingerprint(s.path);
     if (s.ready) {
         auto ready = std::move(s.ready);
@@ -62,7 +63,8 @@ EMSCRIPTEN_KEEPALIVE void kestrel_persistent_saved(int ok, const char* error) {
     auto& s = engine::web::persistent_detail::S();
     s.saving = false;
     ++s.finished;
-    if (!ok) engine::Debug::LogError(std::string("Saves: the browser did not keep the latest progress (") + error + ")");
+    if (!ok)
+        engine::Debug::LogError(std::string("Saves: the browser did not keep the latest progress (") + error + ")");
     if (s.again) {
         s.again = false;
         engine::web::persistent_detail::StartSave();

@@ -81,10 +81,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     InputState& input = Engine::Current().input();
     const Vector2 at = ToScreen(e->targetX, e->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
-        input.ReportPointerPosition(at);
-    else
-        input.ReportPointer(type == EMSCRIPTEN_EVENT_MOUSEDOWN, at);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) input.ReportPointerPosition(at);
+    else input.ReportPointer(type == EMSCRIPTEN_EVENT_MOUSEDOWN, at);
     return EM_TRUE;
 }
 

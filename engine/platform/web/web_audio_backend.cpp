@@ -25,11 +25,13 @@ std::vector<int16_t> ToPcm16(const AudioClip& clip) {
             case AudioSampleFormat::Pcm16: v = static_cast<int16_t>(data[i * 2] | (data[i * 2 + 1] << 8)); break;
             case AudioSampleFormat::Pcm24:
                 v = static_cast<int32_t>(static_cast<uint32_t>(data[i * 3 + 1]) << 16 |
-                                         static_cast<uint32_t>(data[i * 3 + 2]) << 24) >> 16;
+                                         static_cast<uint32_t>(data[i * 3 + 2]) << 24) >>
+                    16;
                 break;
             case AudioSampleFormat::Pcm32:
                 v = static_cast<int32_t>(static_cast<uint32_t>(data[i * 4 + 2]) << 16 |
-                                         static_cast<uint32_t>(data[i * 4 + 3]) << 24) >> 16;
+                                         static_cast<uint32_t>(data[i * 4 + 3]) << 24) >>
+                    16;
                 break;
             case AudioSampleFormat::Float32: {
                 float f = 0;
@@ -114,10 +116,8 @@ void WebAudioBackend::SetPaused(VoiceId voice, bool paused) {
     auto it = voices_.find(voice);
     if (it == voices_.end() || it->second.paused == paused) return;
     it->second.paused = paused;
-    if (paused)
-        alSourcePause(it->second.source);
-    else if (!masterPaused_)
-        alSourcePlay(it->second.source);
+    if (paused) alSourcePause(it->second.source);
+    else if (!masterPaused_) alSourcePlay(it->second.source);
 }
 
 void WebAudioBackend::SetVolume(VoiceId voice, float volume) {
@@ -133,10 +133,8 @@ void WebAudioBackend::SetMasterPaused(bool paused) {
     masterPaused_ = paused;
     for (auto& [id, v] : voices_) {
         if (v.paused) continue;
-        if (paused)
-            alSourcePause(v.source);
-        else
-            alSourcePlay(v.source);
+        if (paused) alSourcePause(v.source);
+        else alSourcePlay(v.source);
     }
 }
 

@@ -150,7 +150,8 @@ int FontLibrary::Kerning(FaceKey face, char32_t previous, char32_t c) {
     if (!h || h->failed || previous == 0) return 0;
     const uint64_t pair = (static_cast<uint64_t>(previous) << 32) | c;
     if (auto it = h->kerning.find(pair); it != h->kerning.end()) return it->second;
-    const int units = Open(*h) ? stbtt_GetCodepointKernAdvance(&h->info, static_cast<int>(previous), static_cast<int>(c)) : 0;
+    const int units =
+        Open(*h) ? stbtt_GetCodepointKernAdvance(&h->info, static_cast<int>(previous), static_cast<int>(c)) : 0;
     const int pixels = static_cast<int>(std::lround(static_cast<float>(units) * h->scale));
     h->kerning.emplace(pair, pixels);
     return pixels;

@@ -30,7 +30,7 @@ TaskStatus MoveUtilInAttackRange::OnUpdate() {
     const Data::UnitStat pace = Unit->stat.value_or(Data::UnitStat{});
     const float range = pace.attackRange;
     const int found = engine::Physics::OverlapBoxNonAlloc(self.position(), Vector3(0.5f, 1, range), _overlapResults,
-                                                         self.rotation(), _unitMask);
+                                                          self.rotation(), _unitMask);
     if (found > 0) {
         const char* opposing = Entity::TeamTag(Unit->team == Team::Player ? Team::Enemy : Team::Player);
         for (int i = 0; i < found; ++i) {
@@ -61,8 +61,9 @@ const engine::Collider* MoveUtilInAttackRange::FirstInFront(const Puzzle::Unit& 
                                                             std::span<engine::Collider* const> inBox) const {
     const engine::Transform& from = unit.transform();
     const engine::Ray ray(from.position(), from.forward());
-    const int hits = inBox.empty() ? engine::Physics::RaycastNonAlloc(ray, _rayHits, range, _unitMask)
-                                   : engine::Physics::RaycastWithinOverlapNonAlloc(ray, _rayHits, range, inBox, _unitMask);
+    const int hits = inBox.empty()
+                         ? engine::Physics::RaycastNonAlloc(ray, _rayHits, range, _unitMask)
+                         : engine::Physics::RaycastWithinOverlapNonAlloc(ray, _rayHits, range, inBox, _unitMask);
     for (int i = 0; i < hits; ++i) {
         const engine::Collider* hit = _rayHits[static_cast<size_t>(i)].collider();
         if (hit && hit->gameObject() != unit.gameObject()) return hit;

@@ -18,8 +18,8 @@ namespace Consts {
 namespace {
 
 using Key = CUSTOM_REMOTE_CONFIG_KEY;
-using Member = std::variant<int GameConfig::*, bool GameConfig::*, std::string GameConfig::*,
-                            std::vector<int> GameConfig::*>;
+using Member =
+    std::variant<int GameConfig::*, bool GameConfig::*, std::string GameConfig::*, std::vector<int> GameConfig::*>;
 
 struct Field {
     const char* name;
@@ -234,8 +234,7 @@ GameConfig GameConfig::LoadAsset(std::string_view path) {
 
 nlohmann::json GameConfig::ToJson() const {
     nlohmann::json json = nlohmann::json::object();
-    for (const Field& field : kFields)
-        std::visit([&](auto ptr) { json[field.name] = this->*ptr; }, field.member);
+    for (const Field& field : kFields) std::visit([&](auto ptr) { json[field.name] = this->*ptr; }, field.member);
     return json;
 }
 
@@ -260,8 +259,10 @@ void GameConfig::SetDefaultConfigs(IRemoteConfig& remoteInstance) const {
         std::visit(
             [&](auto ptr) {
                 using T = std::remove_cvref_t<decltype(this->*ptr)>;
-                if constexpr (std::is_same_v<T, int>) remoteInstance.SetDefault(field.key, static_cast<int32_t>(this->*ptr));
-                else if constexpr (std::is_same_v<T, bool>) remoteInstance.SetDefault(field.key, static_cast<bool>(this->*ptr));
+                if constexpr (std::is_same_v<T, int>)
+                    remoteInstance.SetDefault(field.key, static_cast<int32_t>(this->*ptr));
+                else if constexpr (std::is_same_v<T, bool>)
+                    remoteInstance.SetDefault(field.key, static_cast<bool>(this->*ptr));
                 else remoteInstance.SetDefault(field.key, "");
             },
             field.member);

@@ -50,16 +50,16 @@ public:
     int gemGiftFirstOpen = 5;
     int gemWinLevel = 25;
     int gemOfflineMultiplyByWatchAd = 2;
-    int minOfflineTime = 30;            // minutes away before offline earnings are offered
-    int levelForTutorial = 2;           // level index below which video buttons and the lucky reward stay off
-    int levelsPerSection = 10;          // levels per map section
+    int minOfflineTime = 30;    // minutes away before offline earnings are offered
+    int levelForTutorial = 2;   // level index below which video buttons and the lucky reward stay off
+    int levelsPerSection = 10;  // levels per map section
     bool enableOffer = true;
     bool enableOfferByAds = true;
-    int levelsForShowOffer = 10;        // first level index with offers
+    int levelsForShowOffer = 10;  // first level index with offers
     int minOfferUnitLevel = 4;
     int defeatedTimesForShowOffer = 3;
-    std::vector<int> offerAdConfig;     // videos per offer position; empty: each offer keeps its own
-    int delayBetweenRewardWave = 1;     // seconds between two lucky-reward flights
+    std::vector<int> offerAdConfig;  // videos per offer position; empty: each offer keeps its own
+    int delayBetweenRewardWave = 1;  // seconds between two lucky-reward flights
     int levelPassedForFreeUnit = 5;
     int defeatedTimesForFreeUnit = 5;
     bool enableBoss = false;

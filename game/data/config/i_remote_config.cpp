@@ -31,7 +31,9 @@ bool IRemoteConfig::SetDefault(std::string_view key, int32_t value) {
 bool IRemoteConfig::SetDefault(std::string_view key, int64_t value) {
     return SetRuntimeCustomConfig(key, std::to_string(value));
 }
-bool IRemoteConfig::SetDefault(std::string_view key, bool value) { return SetRuntimeCustomConfig(key, BoolText(value)); }
+bool IRemoteConfig::SetDefault(std::string_view key, bool value) {
+    return SetRuntimeCustomConfig(key, BoolText(value));
+}
 
 int IRemoteConfig::SetDefaults(const ConfigDefaults& defaults) {
     int accepted = 0;

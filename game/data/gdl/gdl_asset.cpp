@@ -46,7 +46,8 @@ std::optional<GDLSheetDesc> ReadSheetDesc(const json& value, const std::string& 
         return std::nullopt;
     }
     GDLSheetDesc desc;
-    if (!ReadText(value, "_sheetName", desc._sheetName, where) || !ReadText(value, "_targetClass", desc._targetClass, where))
+    if (!ReadText(value, "_sheetName", desc._sheetName, where) ||
+        !ReadText(value, "_targetClass", desc._targetClass, where))
         return std::nullopt;
     if (const auto it = value.find("_majorDimension"); it != value.end() && !ReadDimension(*it, desc._majorDimension)) {
         Debug::LogError("[GDLAsset] Load : '_majorDimension' of sheet '" + desc._sheetName + "' in " + where +
@@ -207,17 +208,20 @@ bool GDLAsset::PullData(bool cache, bool deserialize, PullCallback onCompleted) 
     const std::string url = GDLRequestAddress::Build(_serverURL, _spreadsheetId, _sheets);
     auto done = [life = std::weak_ptr<Life>(life_), cache, deserialize, onCompleted = std::move(onCompleted)](
                     bool success, std::string text) {
-        if (const auto alive = life.lock()) alive->self->OnFetchCompleted(cache, deserialize, onCompleted, success, std::move(text));
+        if (const auto alive = life.lock())
+            alive->self->OnFetchCompleted(cache, deserialize, onCompleted, success, std::move(text));
     };
     // A parent that was given but has gone is not a reason to block the main thread.
     if (_parent.id() != engine::kNoObject) return GDLFetchRequestAsync::FetchSheet(_parent.get(), url, std::move(done));
     return GDLFetchRequestSync::FetchSheet(url, done);
 }
 
-void GDLAsset::OnFetchCompleted(bool cache, bool deserialize, const PullCallback& onCompleted, bool success, std::string text) {
+void GDLAsset::OnFetchCompleted(bool cache, bool deserialize, const PullCallback& onCompleted, bool success,
+                                std::string text) {
     Debug::Log(std::string("Fetch Data Success: ") + (success ? "True" : "False") + " " + text);
     static constexpr std::string_view kRange = "!A1:Z1000";
-    for (size_t at = text.find(kRange); at != std::string::npos; at = text.find(kRange, at)) text.erase(at, kRange.size());
+    for (size_t at = text.find(kRange); at != std::string::npos; at = text.find(kRange, at))
+        text.erase(at, kRange.size());
     if (success) {
         if (cache) _cachedJsonData = text;
         if (deserialize) DeserializeData(text);

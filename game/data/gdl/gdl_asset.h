@@ -90,7 +90,8 @@ private:
     const GDLSheet* FindSheet(std::string_view sheetName, std::string_view operation) const;
     template <class T>
     static const T* RowAs(const GDLRow& row, std::string_view sheetName, std::string_view operation);
-    void OnFetchCompleted(bool cache, bool deserialize, const PullCallback& onCompleted, bool success, std::string text);
+    void OnFetchCompleted(bool cache, bool deserialize, const PullCallback& onCompleted, bool success,
+                          std::string text);
 
     std::optional<GDLSheetMap> _cachedData;
     engine::Ref<engine::Component> _parent;

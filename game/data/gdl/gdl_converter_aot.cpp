@@ -14,9 +14,12 @@ GDLValue GDLConverterAOT::Convert(std::string_view value, const GDLType& type) {
             return member ? GDLValue{GDLEnumValue{*member}} : GDLValue{};
         }
         case GDLTypeKind::Bool: return GDLValue{detail::ParseBool(value).value_or(false)};
-        case GDLTypeKind::Int16: case GDLTypeKind::UInt16: case GDLTypeKind::Int32:
-        case GDLTypeKind::UInt32: case GDLTypeKind::Int64: case GDLTypeKind::UInt64:
-            return detail::ParseInteger(value, type.kind).value_or(detail::DefaultValue(type));
+        case GDLTypeKind::Int16:
+        case GDLTypeKind::UInt16:
+        case GDLTypeKind::Int32:
+        case GDLTypeKind::UInt32:
+        case GDLTypeKind::Int64:
+        case GDLTypeKind::UInt64: return detail::ParseInteger(value, type.kind).value_or(detail::DefaultValue(type));
         case GDLTypeKind::Single:
         case GDLTypeKind::Double: return GDLValue{detail::ParseFloating(value, type.kind).value_or(0.0)};
         case GDLTypeKind::List: {

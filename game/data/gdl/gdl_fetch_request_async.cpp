@@ -21,7 +21,8 @@ struct AbortUnlessDone {
     }
 };
 
-engine::Routine WaitForResponse(std::shared_ptr<engine::WebRequestOperation> op, GDLFetchRequestAsync::Callback onCompleted) {
+engine::Routine WaitForResponse(std::shared_ptr<engine::WebRequestOperation> op,
+                                GDLFetchRequestAsync::Callback onCompleted) {
     AbortUnlessDone guard{op};
     // A named awaiter capturing only a raw pointer (the frame keeps `op` alive): g++ 12
     // destroys non-trivial temporaries of a co_await expression twice.
@@ -45,7 +46,8 @@ bool GDLFetchRequestAsync::FetchSheet(engine::Component* caller, const std::stri
         return false;
     }
     engine::Debug::Log("[GDLFetchRequestAsync] FetchSheet : '" + GDLRequestAddress::ForLog(url) + "' ...");
-    auto op = engine::WebRequests::Send(engine::WebRequest::Get(url, kTimeoutMs).SetMaxBodyBytes(kSheetLimits.maxBytes));
+    auto op =
+        engine::WebRequests::Send(engine::WebRequest::Get(url, kTimeoutMs).SetMaxBodyBytes(kSheetLimits.maxBytes));
     return static_cast<bool>(caller->StartCoroutine(WaitForResponse(op, std::move(onCompleted))));
 }
 

@@ -9,7 +9,8 @@ GDLRowRegistry& GDLRowRegistry::Instance() {
     return registry;
 }
 
-GDLRowType& GDLRowRegistry::Add(std::string className, std::type_index type, std::function<std::shared_ptr<void>()> create) {
+GDLRowType& GDLRowRegistry::Add(std::string className, std::type_index type,
+                                std::function<std::shared_ptr<void>()> create) {
     for (auto& entry : types_) {
         if (entry->name_ != className) continue;
         if (entry->type_ != type)

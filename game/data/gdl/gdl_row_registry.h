@@ -44,8 +44,9 @@ private:
 
 template <class T>
 GDLRowBuilder<T> GDLRegisterRow(std::string className) {
-    return GDLRowBuilder<T>(GDLRowRegistry::Instance().Add(std::move(className), std::type_index(typeid(T)),
-                                                           [] { return std::static_pointer_cast<void>(std::make_shared<T>()); }));
+    return GDLRowBuilder<T>(GDLRowRegistry::Instance().Add(std::move(className), std::type_index(typeid(T)), [] {
+        return std::static_pointer_cast<void>(std::make_shared<T>());
+    }));
 }
 
 // What GDL_ROW keeps: proof that the registration ran.
@@ -58,6 +59,6 @@ struct GDLRowRegistration {
 
 #define GDL_ROW_CONCAT_INNER(a, b) a##b
 #define GDL_ROW_CONCAT(a, b) GDL_ROW_CONCAT_INNER(a, b)
-#define GDL_ROW(Type, ClassName)                                                             \
+#define GDL_ROW(Type, ClassName)                                                                        \
     [[maybe_unused]] static const ::Lib::Gridlo::GDLRowRegistration GDL_ROW_CONCAT(gdlRow_, __LINE__) = \
         ::Lib::Gridlo::GDLRegisterRow<Type>(ClassName)

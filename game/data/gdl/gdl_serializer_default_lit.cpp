@@ -50,8 +50,9 @@ std::optional<GDLSheetMap> GDLSerializerDefaultLit::Deserialize(const std::vecto
 
     GDLSheetMap result;
     for (const auto& [sheetName, rows] : root.items()) {
-        const auto desc = std::find_if(sheetDesc.begin(), sheetDesc.end(),
-                                       [&name = sheetName](const SheetSerializeDesc& d) { return d.SheetName == name; });
+        const auto desc =
+            std::find_if(sheetDesc.begin(), sheetDesc.end(),
+                         [&name = sheetName](const SheetSerializeDesc& d) { return d.SheetName == name; });
         if (desc == sheetDesc.end() || !desc->TargetType) continue;
         GDLSheet& sheet = result[sheetName];
         if (!rows.is_array()) {
@@ -74,8 +75,9 @@ std::optional<GDLSheetMap> GDLSerializerDefaultLit::Deserialize(const std::vecto
                 if (cell == cells.end()) continue;
                 const std::optional<std::string> text = CellText(*cell);
                 if (!text) {
-                    engine::Debug::LogWarning(std::string(kTag) + "Cell '" + column.name + "' of row " + std::to_string(i) +
-                                              " in sheet '" + sheetName + "' is neither text nor a number");
+                    engine::Debug::LogWarning(std::string(kTag) + "Cell '" + column.name + "' of row " +
+                                              std::to_string(i) + " in sheet '" + sheetName +
+                                              "' is neither text nor a number");
                     continue;
                 }
                 const GDLValue value = converter_->Convert(*text, *column.type);

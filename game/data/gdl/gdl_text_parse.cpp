@@ -44,7 +44,8 @@ std::string_view TrimSpace(std::string_view text) {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -57,8 +58,12 @@ std::optional<bool> ParseBool(std::string_view text) {
 
 bool IsIntegerKind(GDLTypeKind kind) {
     switch (kind) {
-        case GDLTypeKind::Int16: case GDLTypeKind::UInt16: case GDLTypeKind::Int32:
-        case GDLTypeKind::UInt32: case GDLTypeKind::Int64: case GDLTypeKind::UInt64: return true;
+        case GDLTypeKind::Int16:
+        case GDLTypeKind::UInt16:
+        case GDLTypeKind::Int32:
+        case GDLTypeKind::UInt32:
+        case GDLTypeKind::Int64:
+        case GDLTypeKind::UInt64: return true;
         default: return false;
     }
 }
@@ -100,9 +105,14 @@ std::optional<int64_t> ParseEnum(std::string_view text, const GDLType& type, boo
 GDLValue DefaultValue(const GDLType& type) {
     switch (type.kind) {
         case GDLTypeKind::Bool: return GDLValue{false};
-        case GDLTypeKind::Int16: case GDLTypeKind::Int32: case GDLTypeKind::Int64: return GDLValue{int64_t{0}};
-        case GDLTypeKind::UInt16: case GDLTypeKind::UInt32: case GDLTypeKind::UInt64: return GDLValue{uint64_t{0}};
-        case GDLTypeKind::Single: case GDLTypeKind::Double: return GDLValue{0.0};
+        case GDLTypeKind::Int16:
+        case GDLTypeKind::Int32:
+        case GDLTypeKind::Int64: return GDLValue{int64_t{0}};
+        case GDLTypeKind::UInt16:
+        case GDLTypeKind::UInt32:
+        case GDLTypeKind::UInt64: return GDLValue{uint64_t{0}};
+        case GDLTypeKind::Single:
+        case GDLTypeKind::Double: return GDLValue{0.0};
         case GDLTypeKind::Enum: return GDLValue{GDLEnumValue{0}};
         default: return GDLValue{};  // text, lists, unsupported: none
     }

@@ -18,7 +18,21 @@
 
 namespace Lib::Gridlo {
 
-enum class GDLTypeKind { Unsupported, Bool, Int16, UInt16, Int32, UInt32, Int64, UInt64, Single, Double, String, Enum, List };
+enum class GDLTypeKind {
+    Unsupported,
+    Bool,
+    Int16,
+    UInt16,
+    Int32,
+    UInt32,
+    Int64,
+    UInt64,
+    Single,
+    Double,
+    String,
+    Enum,
+    List
+};
 
 struct GDLEnumMember {
     std::string name;
@@ -68,7 +82,7 @@ const GDLType& GDLTypeOf() {
 
 // Gives an enumeration its member names (for both converters and for row keys).
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void GDLRegisterEnum(std::initializer_list<std::pair<const char*, E>> members) {
     auto& type = const_cast<GDLType&>(GDLTypeOf<E>());
     type.kind = GDLTypeKind::Enum;

@@ -25,10 +25,10 @@
 namespace Puzzle::Data {
 
 enum class ProgressAction {
-    Start,            // the records loaded or made at start-up
-    FirstOpen,        // the starter units of a first start
-    FirstGift,        // the first-start gem gift
-    Purchase,         // a unit bought for gems or a video
+    Start,      // the records loaded or made at start-up
+    FirstOpen,  // the starter units of a first start
+    FirstGift,  // the first-start gem gift
+    Purchase,   // a unit bought for gems or a video
     Merge,
     Move,
     Swap,
@@ -42,9 +42,9 @@ enum class ProgressAction {
     Unlock,
     SettingChanged,
     TutorialStep,
-    Introduction,     // an introduction popup's grant or dismissal
+    Introduction,  // an introduction popup's grant or dismissal
     Consent,
-    Leave,            // the application goes to the background or quits
+    Leave,  // the application goes to the background or quits
     Debug,
 };
 

@@ -24,10 +24,8 @@ std::string StoredText(const char* key) {
     if (it == values.end()) return {};
     return std::visit(
         [](const auto& v) -> std::string {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                return v;
-            else
-                return std::to_string(v);
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return v;
+            else return std::to_string(v);
         },
         it->second);
 }

@@ -63,8 +63,9 @@ public:
         int level = 0;
         if (!Int(name, level)) return false;
         if (level < 0) return Drop(name, "a level cannot be negative, found " + std::to_string(level));
-        if (level > kHighestCount) return Drop(name, "a level is at most " + std::to_string(kHighestCount) +
-                                                         ", found " + std::to_string(level));
+        if (level > kHighestCount)
+            return Drop(name,
+                        "a level is at most " + std::to_string(kHighestCount) + ", found " + std::to_string(level));
         out = level;
         return true;
     }
@@ -122,8 +123,7 @@ public:
             else if (v < lowest || v > highest)
                 Warn(std::string("dropped an element of \"") + name + "\": " + std::to_string(v) + " is outside " +
                      std::to_string(lowest) + " to " + std::to_string(highest));
-            else
-                out.push_back(static_cast<int>(v));
+            else out.push_back(static_cast<int>(v));
         }
         return true;
     }
@@ -163,7 +163,8 @@ public:
                 drop("a boss cannot stand on the player's grid");
                 continue;
             }
-            if (race != static_cast<int64_t>(Entity::Race::Ranger) && race != static_cast<int64_t>(Entity::Race::Melee)) {
+            if (race != static_cast<int64_t>(Entity::Race::Ranger) &&
+                race != static_cast<int64_t>(Entity::Race::Melee)) {
                 drop("race " + std::to_string(race) + " is not a race");
                 continue;
             }

@@ -13,7 +13,8 @@
 namespace Puzzle::Data {
 
 BossGdl::BossGdl()
-    : BossGdl(TableAssetLoader::Load(DATA_RESOURCES::BOSS_GDL_ASSET, Consts::GameConfig::Instance().customBossConfig)) {}
+    : BossGdl(TableAssetLoader::Load(DATA_RESOURCES::BOSS_GDL_ASSET, Consts::GameConfig::Instance().customBossConfig)) {
+}
 
 BossGdl::BossGdl(std::optional<Lib::Gridlo::GDLAsset> asset) : _dataAsset(std::move(asset)) {
     if (!_dataAsset) return;
@@ -35,8 +36,8 @@ std::vector<BossData> BossGdl::GetBossData(int level) const {
     const auto row = BossDataByLevel(level);
     if (!row) return bosses;
     if (row->C > MAX_BOSSES)
-        engine::Debug::LogError(
-            fmt::format("[Tables] Boss level {0} names {1} bosses; a row holds {2} at most", level, row->C, MAX_BOSSES));
+        engine::Debug::LogError(fmt::format("[Tables] Boss level {0} names {1} bosses; a row holds {2} at most", level,
+                                            row->C, MAX_BOSSES));
     for (int id = 0; id < std::min(row->C, MAX_BOSSES); ++id)
         if (auto boss = row->GetBossData(id)) bosses.push_back(*boss);
     return bosses;

@@ -6,7 +6,8 @@ namespace Puzzle::Data {
 
 std::string CostDOB::ToString() const {
     return "<b>--- Gem Config Level ---</b>\n" + fmt::format("<b>Level:</b> {0}\n", Lv) +
-           fmt::format("<b>Base Cost:</b> {0}\n", Cost) + fmt::format("<b>Cost Increase Per Unit:</b> {0}\n", IncPerUnit);
+           fmt::format("<b>Base Cost:</b> {0}\n", Cost) +
+           fmt::format("<b>Cost Increase Per Unit:</b> {0}\n", IncPerUnit);
 }
 
 }  // namespace Puzzle::Data

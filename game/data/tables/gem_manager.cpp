@@ -15,7 +15,8 @@
 namespace Puzzle::Data {
 
 GemManager::GemManager()
-    : GemManager(TableAssetLoader::Load(DATA_RESOURCES::GEM_GDL_ASSET, Consts::GameConfig::Instance().customGemConfig)) {}
+    : GemManager(
+          TableAssetLoader::Load(DATA_RESOURCES::GEM_GDL_ASSET, Consts::GameConfig::Instance().customGemConfig)) {}
 
 GemManager::GemManager(std::optional<Lib::Gridlo::GDLAsset> asset) : _dataAsset(std::move(asset)) { TakeSheets(); }
 
@@ -37,12 +38,9 @@ std::optional<RewardDOB> GemManager::RewardDataByLevel(int level) const { return
 int64_t GemManager::PriceOf(const CostDOB& row, Entity::Race race, int beastOwned, int humanOwned) {
     // 32-bit factors cannot overflow a 64-bit product; the sum is still guarded.
     switch (race) {
-        case Entity::Race::Melee:
-            return SaturatingAdd(row.Cost, static_cast<int64_t>(beastOwned) * row.IncPerUnit);
-        case Entity::Race::Ranger:
-            return SaturatingAdd(row.Cost, static_cast<int64_t>(humanOwned) * row.IncPerUnit);
-        default:
-            return row.Cost;
+        case Entity::Race::Melee: return SaturatingAdd(row.Cost, static_cast<int64_t>(beastOwned) * row.IncPerUnit);
+        case Entity::Race::Ranger: return SaturatingAdd(row.Cost, static_cast<int64_t>(humanOwned) * row.IncPerUnit);
+        default: return row.Cost;
     }
 }
 
@@ -121,8 +119,8 @@ std::optional<int64_t> GemManager::GetOfflineGem() const {
     }
     const auto rate = ParseGemPerMinute(row->GemPerMinute);
     if (!rate)
-        engine::Debug::LogError(fmt::format("[Tables] GemPerMinute of level {0} is not a whole number: '{1}'", level,
-                                            row->GemPerMinute));
+        engine::Debug::LogError(
+            fmt::format("[Tables] GemPerMinute of level {0} is not a whole number: '{1}'", level, row->GemPerMinute));
     return rate;
 }
 

@@ -28,8 +28,7 @@ std::optional<UnitEntity> LevelDOB::ParseSlot(std::string_view slot) {
     int level = 0;
     const auto [end, ec] = std::from_chars(levelText.data(), levelText.data() + levelText.size(), level);
     if (levelText.empty() || ec != std::errc() || end != levelText.data() + levelText.size()) return std::nullopt;
-    if (level < 0 || level >= CONST::MAX_UNIT_LEVEL)
-        return std::nullopt;
+    if (level < 0 || level >= CONST::MAX_UNIT_LEVEL) return std::nullopt;
     if (slot.front() == 'M') return UnitEntity{level, Entity::Race::Melee};
     if (slot.front() == 'R') return UnitEntity{level, Entity::Race::Ranger};
     return std::nullopt;

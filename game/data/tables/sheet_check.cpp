@@ -71,8 +71,8 @@ public:
     void Ordered(std::string_view low, std::string_view high) {
         const auto column = Column(high);
         if (!column || !Column(low) || Value(low) <= Value(high)) return;
-        Fault(*column, fmt::format("'{}' is below {} {}; a range ends at or above its start", Text(*column), low,
-                                   Value(low)));
+        Fault(*column,
+              fmt::format("'{}' is below {} {}; a range ends at or above its start", Text(*column), low, Value(low)));
     }
 
 private:
@@ -135,7 +135,8 @@ std::string ReadText(const fs::path& file) {
 
 std::string SheetCheck::ColumnLetters(size_t index) {
     std::string letters;
-    for (size_t n = index + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    for (size_t n = index + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
     return letters;
 }
 
@@ -182,9 +183,9 @@ Faults SheetCheck::CheckTable(const Table& t) {
             if (known.name == t.headers[c]) column = &known;
         columns.push_back(column);
         if (!column) {
-            const std::string where = t.fromSheet ? fmt::format("sheet {}/{}, row 1, column {}", t.asset, t.sheet,
-                                                                ColumnLetters(c))
-                                                  : fmt::format("{}.json sheet {}", t.asset, t.sheet);
+            const std::string where =
+                t.fromSheet ? fmt::format("sheet {}/{}, row 1, column {}", t.asset, t.sheet, ColumnLetters(c))
+                            : fmt::format("{}.json sheet {}", t.asset, t.sheet);
             faults.push_back(fmt::format("{}: no column \"{}\" in a {} row", where, t.headers[c], t.rowType));
         }
     }

@@ -31,9 +31,9 @@ public:
 
     // Rows of one sheet with their headers. `rows[i]` is spreadsheet row `numbers[i]`.
     struct Table {
-        std::string asset;  // "KestrelGDL"
-        std::string sheet;  // "Cost"
-        std::string rowType;  // the descriptor's target class, "CostDOB"
+        std::string asset;      // "KestrelGDL"
+        std::string sheet;      // "Cost"
+        std::string rowType;    // the descriptor's target class, "CostDOB"
         bool fromSheet = true;  // false: rows of a built asset
         std::vector<std::string> headers;
         std::vector<std::vector<std::string>> rows;

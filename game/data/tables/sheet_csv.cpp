@@ -49,8 +49,7 @@ engine::Result<std::vector<SheetCsv::Line>> SheetCsv::Parse(std::string_view tex
                 line.clear();
                 ++lineNumber;
                 break;
-            default:
-                cell += c;
+            default: cell += c;
         }
     }
     if (quoted) return engine::Error{"a quote opened on line " + std::to_string(quoteLine) + " is never closed"};

@@ -35,9 +35,10 @@ public:
     static bool IsValidName(std::string_view name);
 
     static engine::Result<nlohmann::ordered_json> ReadManifest(const std::filesystem::path& contentRoot,
-                                                                std::string_view name);
+                                                               std::string_view name);
     // The asset built from its source folder.
-    static engine::Result<nlohmann::ordered_json> Build(const std::filesystem::path& contentRoot, std::string_view name);
+    static engine::Result<nlohmann::ordered_json> Build(const std::filesystem::path& contentRoot,
+                                                        std::string_view name);
     // The text of a built asset: one line per row, so that a changed cell shows as a
     // changed line.
     static std::string Format(const nlohmann::ordered_json& asset);

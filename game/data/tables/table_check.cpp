@@ -86,8 +86,8 @@ void CheckAsset(const GDLAsset& asset, const std::string& assetName, const std::
         for (size_t i = 0; i < it->size(); ++i) {
             const auto& row = (*it)[i];
             if (!row.is_object()) {
-                faults.push_back(fmt::format("{}.json sheet {}, entry {}: not an object", assetName, desc.SheetName(),
-                                             i + 1));
+                faults.push_back(
+                    fmt::format("{}.json sheet {}, entry {}: not an object", assetName, desc.SheetName(), i + 1));
                 continue;
             }
             std::vector<std::string> cells(table.headers.size());
@@ -121,14 +121,15 @@ void CheckLevels(const std::vector<Row>& rows, const std::string& where, int lev
         if (count > 1) repeated.push_back(lv);
     if (!missing.empty()) faults.push_back(fmt::format("{}: no row for level {}", where, Ranges(missing)));
     if (!repeated.empty())
-        faults.push_back(fmt::format("{}: more than one row for level {} (only the first is read)", where,
-                                     Ranges(repeated)));
+        faults.push_back(
+            fmt::format("{}: more than one row for level {} (only the first is read)", where, Ranges(repeated)));
 }
 
 void CheckBosses(const BossGdl& bosses, int levels, Faults& faults) {
     for (const BossDOB& row : bosses.BossDB())
         if (row.Lv < 1 || row.Lv > levels)
-            faults.push_back(fmt::format("BossGDL \"Boss\" level {}: there is no such level (1 to {})", row.Lv, levels));
+            faults.push_back(
+                fmt::format("BossGDL \"Boss\" level {}: there is no such level (1 to {})", row.Lv, levels));
     std::vector<int> bossLevels = bosses.BossLevels();
     std::sort(bossLevels.begin(), bossLevels.end());
     std::vector<int> missing;
@@ -160,14 +161,16 @@ TableCheck::Report TableCheck::Run() {
     std::vector<std::string> current;
     for (const std::string& name : TableAssetSource::AssetNames(root)) {
         if (std::find(sources.stale.begin(), sources.stale.end(), name) != sources.stale.end())
-            faults.push_back(fmt::format("{}.json is out of date with content/sheets/{}/; run kestrel data build", name,
-                                         name));
+            faults.push_back(
+                fmt::format("{}.json is out of date with content/sheets/{}/; run kestrel data build", name, name));
         else current.push_back(name);
     }
     for (const std::string& error : sources.errors) faults.push_back(error);
 
     auto gemAsset = LoadChecked(DATA_RESOURCES::GEM_GDL_ASSET,
-                                {{"Cost", typeid(CostDOB)}, {"Earn", typeid(EarnDOB)}, {"Offline", typeid(OfflineDOB)},
+                                {{"Cost", typeid(CostDOB)},
+                                 {"Earn", typeid(EarnDOB)},
+                                 {"Offline", typeid(OfflineDOB)},
                                  {"Reward", typeid(RewardDOB)}},
                                 current, faults);
     auto levelAsset = LoadChecked(DATA_RESOURCES::LEVEL_GDL_ASSET, {{"Level", typeid(LevelDOB)}}, current, faults);

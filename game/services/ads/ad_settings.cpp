@@ -59,7 +59,8 @@ AdvertiserSettings AdvertiserSettingsFromJson(const Json& j) {
     a.useSDK = BoolField(j, "useSDK");
     a.preprocessorDirective = StringField(j, "preprocessorDirective");
     a.sdkLink = StringField(j, "sdkLink");
-    ForEachObject(j, "platformSettings", [&](const Json& p) { a.platformSettings.push_back(PlatformSettingsFromJson(p)); });
+    ForEachObject(j, "platformSettings",
+                  [&](const Json& p) { a.platformSettings.push_back(PlatformSettingsFromJson(p)); });
     return a;
 }
 
@@ -82,7 +83,8 @@ MediationSettings MediationSettingsFromJson(const Json& j) {
 AdSettings AdSettings::FromJson(const Json& j) {
     AdSettings s;
     if (!j.is_object()) return s;
-    ForEachObject(j, "mediationSettings", [&](const Json& m) { s.mediationSettings.push_back(MediationSettingsFromJson(m)); });
+    ForEachObject(j, "mediationSettings",
+                  [&](const Json& m) { s.mediationSettings.push_back(MediationSettingsFromJson(m)); });
     ForEachObject(j, "advertiserSettings",
                   [&](const Json& a) { s.advertiserSettings.push_back(AdvertiserSettingsFromJson(a)); });
     s.debugMode = BoolField(j, "debugMode");

@@ -96,8 +96,7 @@ void Advertisements::ContinueInitialize() {
 
     if (engine::PlayerPrefs::HasKey(SESSION_KEY))
         engine::PlayerPrefs::SetInt(SESSION_KEY, engine::PlayerPrefs::GetInt(SESSION_KEY) + 1);
-    else
-        engine::PlayerPrefs::SetInt(SESSION_KEY, 0);
+    else engine::PlayerPrefs::SetInt(SESSION_KEY, 0);
 
     RegisterAdvertisers(*settings);
 
@@ -111,10 +110,8 @@ void Advertisements::ContinueInitialize() {
         if (ICustomAds* ads = a.advertiserScript()) ads->InitializeAds(consent, ccpa, a.platformSettings);
 
     BuildRewardedList();
-    if (!_adOrderJson.empty())
-        ApplyAdOrder(_adOrderJson);
-    else if (const std::string remote = AdsKit::AdOrderJson(); !remote.empty())
-        ApplyAdOrder(remote);
+    if (!_adOrderJson.empty()) ApplyAdOrder(_adOrderJson);
+    else if (const std::string remote = AdsKit::AdOrderJson(); !remote.empty()) ApplyAdOrder(remote);
 }
 
 void Advertisements::ApplySettings(const AdSettings& settings) {
@@ -152,15 +149,12 @@ void Advertisements::RegisterAdvertisers(const AdSettings& settings) {
             adapter = gameObject()->AddComponent<CustomAdsNetwork0>();
         else if (id == static_cast<int>(SupportedAdvertisers::Network6))
             adapter = gameObject()->AddComponent<CustomAdsNetwork6>();
-        else
-            adapter = gameObject()->AddComponent<CustomAdsPlaceholder>(id);
+        else adapter = gameObject()->AddComponent<CustomAdsPlaceholder>(id);
         Advertiser a;
         a.advertiserScriptComponent = adapter;
         a.advertiser = id;
-        if (const MediationSettings* m = settings.FindMediation(id))
-            a.mediationSettings = *m;
-        else
-            a.mediationSettings.advertiser = id;
+        if (const MediationSettings* m = settings.FindMediation(id)) a.mediationSettings = *m;
+        else a.mediationSettings.advertiser = id;
         a.platformSettings = entry->platformSettings;
         allAdvertisers.push_back(std::move(a));
     }
@@ -174,13 +168,17 @@ void Advertisements::BuildRewardedList() {
         if (percent ? r.weightAndroid != 0 : r.orderAndroid != 0) rewardedAdvertisers.push_back(a);
     }
     if (percent)
-        std::stable_sort(rewardedAdvertisers.begin(), rewardedAdvertisers.end(), [](const Advertiser& x, const Advertiser& y) {
-            return x.mediationSettings.rewardedSettings.weightAndroid > y.mediationSettings.rewardedSettings.weightAndroid;
-        });
+        std::stable_sort(rewardedAdvertisers.begin(), rewardedAdvertisers.end(),
+                         [](const Advertiser& x, const Advertiser& y) {
+                             return x.mediationSettings.rewardedSettings.weightAndroid >
+                                    y.mediationSettings.rewardedSettings.weightAndroid;
+                         });
     else
-        std::stable_sort(rewardedAdvertisers.begin(), rewardedAdvertisers.end(), [](const Advertiser& x, const Advertiser& y) {
-            return x.mediationSettings.rewardedSettings.orderAndroid < y.mediationSettings.rewardedSettings.orderAndroid;
-        });
+        std::stable_sort(rewardedAdvertisers.begin(), rewardedAdvertisers.end(),
+                         [](const Advertiser& x, const Advertiser& y) {
+                             return x.mediationSettings.rewardedSettings.orderAndroid <
+                                    y.mediationSettings.rewardedSettings.orderAndroid;
+                         });
     DebugLog("Banner mediation type: " + MediationName(bannerMediation));
     DebugLog("Interstitial mediation type: " + MediationName(interstitialMediation));
     DebugLog("Rewarded mediation type: " + MediationName(rewardedMediation));
@@ -219,7 +217,8 @@ std::optional<Advertiser> Advertisements::ChooseRewarded() {
         bounds.push_back(total);
     }
     int r = 0;
-    if (total > 0) r = drawPercent ? drawPercent(total) : static_cast<int>(State().rng.Below(static_cast<uint64_t>(total)));
+    if (total > 0)
+        r = drawPercent ? drawPercent(total) : static_cast<int>(State().rng.Below(static_cast<uint64_t>(total)));
     for (size_t i = 0; i < candidates.size(); ++i)
         if (bounds[i] > r) return *candidates[i];
     return std::nullopt;
@@ -294,10 +293,8 @@ engine::Routine Advertisements::DelayedShow(engine::Ref<engine::Component> adapt
     auto* ads = dynamic_cast<ICustomAds*>(adapter.get());
     if (!ads) co_return;
     if (!ads->IsRewardVideoAvailable() && onWatchRewardAdStop) onWatchRewardAdStop();
-    if (two)
-        ads->ShowRewardVideo(std::move(two));
-    else
-        ads->ShowRewardVideo(std::move(one));
+    if (two) ads->ShowRewardVideo(std::move(two));
+    else ads->ShowRewardVideo(std::move(one));
     OnAdShow.Invoke(SupportedAdTypes::Rewarded);
 }
 

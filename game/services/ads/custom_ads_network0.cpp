@@ -72,7 +72,8 @@ void CustomAdsNetwork0::LoadRewardedVideo() {
     if (!sdk_) return;
     sdk_->DestroyLoadedAd();
     Advertisements::Instance().HandleRewardedRequest(Event("request"));
-    sdk_->LoadRewarded(currentRewardID_, {{"npa", _npa}, {"is_designed_for_families", _isDesignedForFamilies}, {"rdp", _rdp}});
+    sdk_->LoadRewarded(currentRewardID_,
+                       {{"npa", _npa}, {"is_designed_for_families", _isDesignedForFamilies}, {"rdp", _rdp}});
 }
 
 void CustomAdsNetwork0::OnLoaded(const std::string& adSource) {

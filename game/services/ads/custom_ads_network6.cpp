@@ -54,10 +54,8 @@ void CustomAdsNetwork6::OnLoaded(const std::string& adSource) {
 void CustomAdsNetwork6::OnFailedToLoad(const SdkError& error) {
     const auto step = StepAfterFailure(20, error);
     KeepFailure(error);
-    if (step.next == RewardedWaterfall::Next::NextUnit)
-        LoadRewardedVideo();
-    else if (step.next == RewardedWaterfall::Next::Retry)
-        LoadAfter(step.delay);
+    if (step.next == RewardedWaterfall::Next::NextUnit) LoadRewardedVideo();
+    else if (step.next == RewardedWaterfall::Next::Retry) LoadAfter(step.delay);
 }
 
 void CustomAdsNetwork6::ShowRewardVideo(CompleteMethod completeMethod) { Show(std::move(completeMethod), nullptr); }

@@ -21,6 +21,8 @@ std::string CustomAdsUnit::RewardVideoId(int advertiser) {
     return it == m.end() ? std::string() : it->second;
 }
 
-void CustomAdsUnit::SetRewardVideoId(int advertiser, std::string_view id) { State().rewarded[advertiser] = std::string(id); }
+void CustomAdsUnit::SetRewardVideoId(int advertiser, std::string_view id) {
+    State().rewarded[advertiser] = std::string(id);
+}
 
 }  // namespace ZeoMobileAds

@@ -21,7 +21,7 @@ struct SdkError {
 };
 
 struct SdkRequestConfiguration {
-    std::string maxAdContentRating;  // "G" for child-directed apps, "" when not set
+    std::string maxAdContentRating;         // "G" for child-directed apps, "" when not set
     int tagForChildDirectedTreatment = -1;  // -1 not set, 1 true
     int tagForUnderAgeOfConsent = -1;
     std::vector<std::string> testDeviceIds;

@@ -24,6 +24,8 @@ constexpr int kRegistrableAdvertisers = 10;
 
 // "Network0" ... "Network11"; "Unknown" outside the range.
 std::string AdvertiserName(int advertiser);
-inline std::string AdvertiserName(SupportedAdvertisers advertiser) { return AdvertiserName(static_cast<int>(advertiser)); }
+inline std::string AdvertiserName(SupportedAdvertisers advertiser) {
+    return AdvertiserName(static_cast<int>(advertiser));
+}
 
 }  // namespace ZeoMobileAds

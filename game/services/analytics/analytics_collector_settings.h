@@ -15,13 +15,13 @@ struct AnalyticsCollectorSettings {
     static constexpr const char* RESOURCE_PATH = "AnalyticsSettingsData";
     static constexpr const char* ENV_URL = "KESTREL_ANALYTICS_URL";
 
-    std::string collectorUrl;           // http:// or https://; anything else is ignored
-    size_t batchSize = 50;              // lines per POST at most
-    double flushIntervalSeconds = 5;    // longest wait before a smaller batch goes
-    double retrySeconds = 5;            // first wait after a failed POST, doubled each time
+    std::string collectorUrl;         // http:// or https://; anything else is ignored
+    size_t batchSize = 50;            // lines per POST at most
+    double flushIntervalSeconds = 5;  // longest wait before a smaller batch goes
+    double retrySeconds = 5;          // first wait after a failed POST, doubled each time
     double maxRetrySeconds = 300;
     int requestTimeoutMs = 10000;
-    uint64_t maxFileBytes = 8u << 20;   // a local file above this starts anew
+    uint64_t maxFileBytes = 8u << 20;  // a local file above this starts anew
 
     // The asset (defaults where it or a key is missing), then the environment.
     static AnalyticsCollectorSettings Load();

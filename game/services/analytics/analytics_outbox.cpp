@@ -22,8 +22,7 @@ constexpr size_t kMaxBatchBytes = 256 * 1024;
 std::string UtcNow() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
@@ -96,9 +95,11 @@ void AnalyticsOutbox::RotateIfLarge(Stream stream) {
     const auto rotation = state.file->Rotate(keepFrom, settings_.maxFileBytes / 2);
     state.pending = rotation.keptLines;
     if (rotation.droppedLines > 0)
-        engine::Debug::LogWarning(fmt::format("[Analytics] collector backlog over the limit: {} oldest {} lines not sent",
-                                              rotation.droppedLines, Name(stream)));
-    if (inFlight_ && inFlightStream_ == stream) inFlightEnd_ = inFlightEnd_ > rotation.shift ? inFlightEnd_ - rotation.shift : 0;
+        engine::Debug::LogWarning(
+            fmt::format("[Analytics] collector backlog over the limit: {} oldest {} lines not sent",
+                        rotation.droppedLines, Name(stream)));
+    if (inFlight_ && inFlightStream_ == stream)
+        inFlightEnd_ = inFlightEnd_ > rotation.shift ? inFlightEnd_ - rotation.shift : 0;
 }
 
 void AnalyticsOutbox::SetSettings(AnalyticsCollectorSettings settings) {
@@ -112,7 +113,8 @@ void AnalyticsOutbox::FlushSoon() { flushSoon_ = true; }
 
 bool AnalyticsOutbox::ShouldSend(const StreamState& state, double now) const {
     if (state.pending == 0) return false;
-    return flushSoon_ || state.pending >= settings_.batchSize || now - state.pendingSince >= settings_.flushIntervalSeconds;
+    return flushSoon_ || state.pending >= settings_.batchSize ||
+           now - state.pendingSince >= settings_.flushIntervalSeconds;
 }
 
 void AnalyticsOutbox::Tick() {
@@ -140,10 +142,11 @@ void AnalyticsOutbox::SendBatch(Stream stream) {
         state.pending = consumed >= state.pending || batch.end >= state.file->size() ? 0 : state.pending - consumed;
         return;
     }
-    std::string body = nlohmann::json{{"app", engine::Application::identifier()},
-                                      {"version", engine::Application::version()},
-                                      {"stream", Name(stream)}}
-                           .dump();
+    std::string body = nlohmann::json{
+        {"app", engine::Application::identifier()},
+        {"version", engine::Application::version()},
+        {"stream",
+         Name(stream)}}.dump();
     body.pop_back();  // lines are JSON already; splice them in rather than parse them again
     body += ",\"events\":[";
     for (size_t i = 0; i < batch.lines.size(); ++i) {
@@ -170,11 +173,10 @@ void AnalyticsOutbox::OnBatchDone(Stream stream, uint64_t end, size_t lines, lon
     const double now = engine::Time::realtimeSinceStartupAsDouble();
     if (accepted || !Retriable(status, connectionError)) {
         if (!accepted)
-            engine::Debug::LogWarning(fmt::format(
-                "[Analytics] collector refused {} {} lines (HTTP {}); they stay in the local file only", lines,
-                Name(stream), status));
-        else if (failing_)
-            engine::Debug::Log("[Analytics] collector reachable again");
+            engine::Debug::LogWarning(
+                fmt::format("[Analytics] collector refused {} {} lines (HTTP {}); they stay in the local file only",
+                            lines, Name(stream), status));
+        else if (failing_) engine::Debug::Log("[Analytics] collector reachable again");
         state.file->SetCursor(end);
         state.pending = lines >= state.pending ? 0 : state.pending - lines;
         state.pendingSince = now;
@@ -184,9 +186,9 @@ void AnalyticsOutbox::OnBatchDone(Stream stream, uint64_t end, size_t lines, lon
         return;
     }
     if (!failing_)
-        engine::Debug::LogWarning(fmt::format("[Analytics] collector unreachable ({}); {} events kept for a later try",
-                                              connectionError ? std::string("no connection") : fmt::format("HTTP {}", status),
-                                              state.pending));
+        engine::Debug::LogWarning(fmt::format(
+            "[Analytics] collector unreachable ({}); {} events kept for a later try",
+            connectionError ? std::string("no connection") : fmt::format("HTTP {}", status), state.pending));
     failing_ = true;
     nextAttemptAt_ = now + retryDelay_;
     retryDelay_ = std::min(settings_.maxRetrySeconds, std::max(retryDelay_ * 2, 0.001));

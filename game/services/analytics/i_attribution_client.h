@@ -10,8 +10,8 @@
 namespace Zeo::MOD {
 
 struct AdRevenueReport {
-    std::string source;     // the service's identifier of the SDK that paid
-    double amount = 0;      // in `currency`, not micros
+    std::string source;  // the service's identifier of the SDK that paid
+    double amount = 0;   // in `currency`, not micros
     std::string currency;
     std::string adNetwork;  // the ad source that filled the ad
     std::string adUnit;
@@ -22,7 +22,8 @@ class IAttributionClient {
 public:
     virtual ~IAttributionClient() = default;
     // `eventName` travels beside the token so that the local record can be read back.
-    virtual void TrackEvent(std::string_view token, std::string_view eventName, const ParamTable& partnerParameters) = 0;
+    virtual void TrackEvent(std::string_view token, std::string_view eventName,
+                            const ParamTable& partnerParameters) = 0;
     virtual void TrackAdRevenue(const AdRevenueReport& report) = 0;
 };
 

@@ -109,10 +109,8 @@ JsonLinesFile::Batch JsonLinesFile::Read(uint64_t from, size_t maxLines, size_t 
         std::string line = text.substr(start, newline - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) {
-            if (nlohmann::json::accept(line))
-                batch.lines.push_back(std::move(line));
-            else
-                ++batch.skipped;
+            if (nlohmann::json::accept(line)) batch.lines.push_back(std::move(line));
+            else ++batch.skipped;
         }
         start = newline + 1;
         batch.end = from + start;

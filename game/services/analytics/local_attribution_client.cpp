@@ -16,8 +16,8 @@ void LocalAttributionClient::TrackEvent(std::string_view token, std::string_view
 }
 
 void LocalAttributionClient::TrackAdRevenue(const AdRevenueReport& report) {
-    const nlohmann::ordered_json record = {{"kind", "ad_revenue"},        {"source", report.source},
-                                           {"amount", report.amount},     {"currency", report.currency},
+    const nlohmann::ordered_json record = {{"kind", "ad_revenue"},           {"source", report.source},
+                                           {"amount", report.amount},        {"currency", report.currency},
                                            {"ad_network", report.adNetwork}, {"ad_unit", report.adUnit},
                                            {"placement", report.placement}};
     AnalyticsOutbox::Instance().Append(AnalyticsOutbox::Stream::Attribution, record);

@@ -79,10 +79,8 @@ bool ZeoAnalytics::InternetReachable() const {
 }
 
 void ZeoAnalytics::DebugLine(std::string_view eventName, std::string_view description) const {
-    if (description.empty())
-        engine::Debug::LogDebug(fmt::format("{}{}", kTag, eventName));
-    else
-        engine::Debug::LogDebug(fmt::format("{}{} : {}", kTag, eventName, description));
+    if (description.empty()) engine::Debug::LogDebug(fmt::format("{}{}", kTag, eventName));
+    else engine::Debug::LogDebug(fmt::format("{}{} : {}", kTag, eventName, description));
 }
 
 void ZeoAnalytics::Send(std::string_view eventName, const AnalyticsParameters& cloudParams, const ParamTable* partner,
@@ -314,7 +312,8 @@ void ZeoAnalytics::LogAdImpression(int32_t network, std::string_view adType, std
     const AnalyticsParameters params = {P::Text("ad_platform", known.displayName),
                                         P::Text("ad_source", std::string(mediation)),
                                         P::Text("ad_unit_name", std::string(adUnit)),
-                                        P::Text("ad_format", std::string(adType)), P::Real("value", value),
+                                        P::Text("ad_format", std::string(adType)),
+                                        P::Real("value", value),
                                         P::Text("currency", std::string(currencyCode))};
     const std::string description =
         fmt::format("ad_platform: {}; ad_source: {}; ad_unit_name: {}; ad_format: {}; value: {}; currency: {}",
@@ -329,8 +328,7 @@ void ZeoAnalytics::LogAdImpression(int32_t network, std::string_view adType, std
         }
         if (!EnableDebug) continue;
         DebugLine(name, description);
-        if (!sent)
-            engine::Debug::LogWarning(fmt::format("{}Cloud analytics: {} not logged", kTag, name));
+        if (!sent) engine::Debug::LogWarning(fmt::format("{}Cloud analytics: {} not logged", kTag, name));
     }
 }
 
@@ -362,7 +360,8 @@ void ZeoAnalytics::LevelEndEvent(EventLevelPlay& eventLevelPlay) {
     using E = LevelPlayEvent;
     Send(ToString(E::level_end),
          {P::Text(ToString(E::level_name), level.levelName), P::Text(ToString(E::level_mode), level.levelMode),
-          P::Long(ToString(E::result), level.result), P::Text(ToString(E::is_first_time), LevelFlag(level.isFirstTimeEnd)),
+          P::Long(ToString(E::result), level.result),
+          P::Text(ToString(E::is_first_time), LevelFlag(level.isFirstTimeEnd)),
           P::Long(ToString(E::is_win), level.isWin ? 1 : 0), P::Long(ToString(E::play_time), level.playTime),
           P::Long(ToString(E::inter_show), level.interShow), P::Long(ToString(E::video_reward), level.videoReward),
           P::Long(ToString(E::banner_show), level.bannerShow), P::Long(ToString(E::native_show), level.nativeShow),

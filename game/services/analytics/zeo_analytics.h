@@ -101,8 +101,8 @@ public:
     void ADSEvent(AdEventKey adEventKey, ZeoMobileAds::AdEventData& adEventData);
     // Cloud only. `network` is the ad network id (see AdRevenueNetwork); `value` is in
     // `currencyCode`.
-    void LogAdImpression(int32_t network, std::string_view adType, std::string_view mediation,
-                         std::string_view adUnit, double value, double microValue, std::string_view currencyCode);
+    void LogAdImpression(int32_t network, std::string_view adType, std::string_view mediation, std::string_view adUnit,
+                         double value, double microValue, std::string_view currencyCode);
 
     // --- Levels (called by EventLevelPlay) -----------------------------------------------
     void LevelStartEvent(EventLevelPlay& eventLevelPlay);

@@ -29,7 +29,8 @@ IAttributionClient& ZeoTokenAttribution::client() {
 
 bool ZeoTokenAttribution::LogEvent(std::string_view eventName) { return LogEvent(eventName, ParamTable{}); }
 
-bool ZeoTokenAttribution::LogEvent(std::string_view eventName, std::string_view paramName, std::string_view paramValue) {
+bool ZeoTokenAttribution::LogEvent(std::string_view eventName, std::string_view paramName,
+                                   std::string_view paramValue) {
     return LogEvent(eventName, ParamTable{{std::string(paramName), std::string(paramValue)}});
 }
 
@@ -50,15 +51,14 @@ bool ZeoTokenAttribution::LogRevenue(int32_t network, std::string_view monetizat
     if (!enableTokenAttribution) return false;
     AdRevenueNetwork known = AdRevenueNetwork::For(network);
     if (known.id < 0) known = AdRevenueNetwork::For(0);
-    const AdRevenueReport report{known.attributionSource,         value,
-                                 std::string(currencyCode),       std::string(monetizationNetwork),
+    const AdRevenueReport report{known.attributionSource,       value,
+                                 std::string(currencyCode),     std::string(monetizationNetwork),
                                  std::string(AdUnitIdentifier), std::string(adType)};
     try {
         client().TrackAdRevenue(report);
     } catch (const std::exception&) {
     }
-    if (enableDebug)
-        engine::Debug::LogDebug(std::string("[Analytics] LogRevenue : ") + known.attributionSource);
+    if (enableDebug) engine::Debug::LogDebug(std::string("[Analytics] LogRevenue : ") + known.attributionSource);
     return true;
 }
 

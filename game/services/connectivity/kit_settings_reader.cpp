@@ -34,8 +34,7 @@ void KitSettingsReader::Read(std::string_view member, int& field) const {
     if (v->is_number_integer() && v->get<int64_t>() >= std::numeric_limits<int>::min() &&
         v->get<int64_t>() <= std::numeric_limits<int>::max())
         field = static_cast<int>(v->get<int64_t>());
-    else
-        WrongKind(member, "a 32-bit integer");
+    else WrongKind(member, "a 32-bit integer");
 }
 
 void KitSettingsReader::Read(std::string_view member, std::string& field) const {

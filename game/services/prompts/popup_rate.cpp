@@ -12,12 +12,11 @@ using Milestones = Puzzle::GameServices::Milestones;
 void PopupRate::Start() {
     PopupBase::Start();
     const engine::Ref<PopupRate> self(this);
-    if (BtnRate) BtnRate->onClick.Add([self] {
+    if (BtnRate)
+        BtnRate->onClick.Add([self] {
             if (PopupRate* popup = self.get()) popup->Rate();
         });
-    CloseCallback.Add([] {
-        Puzzle::GameServices::Current().Milestone(Milestones::RateNotNow);
-    });
+    CloseCallback.Add([] { Puzzle::GameServices::Current().Milestone(Milestones::RateNotNow); });
 }
 
 void PopupRate::Show() {
@@ -29,10 +28,8 @@ void PopupRate::Show() {
 
 void PopupRate::Rate() {
     Puzzle::Data::DataManager::Instance().SettingData.SetHasRate(true);
-    if (const auto& open = Puzzle::GameServices::Current().OpenStorePage)
-        open();
-    else
-        engine::Debug::LogWarning("PopupRate: no store page to open");
+    if (const auto& open = Puzzle::GameServices::Current().OpenStorePage) open();
+    else engine::Debug::LogWarning("PopupRate: no store page to open");
     const int stars = Box5Star ? Box5Star->GetNumStar() : 0;
     Puzzle::GameServices::Current().Milestone(Milestones::RateSubmit, {}, stars);
     Hide();

@@ -8,16 +8,15 @@ namespace Controllers {
 void PopupUpdateNewVersion::Start() {
     PopupBase::Start();
     const engine::Ref<PopupUpdateNewVersion> self(this);
-    if (BtnUpdate) BtnUpdate->onClick.Add([self] {
+    if (BtnUpdate)
+        BtnUpdate->onClick.Add([self] {
             if (PopupUpdateNewVersion* popup = self.get()) popup->OpenStore();
         });
 }
 
 void PopupUpdateNewVersion::OpenStore() {
-    if (const auto& open = Puzzle::GameServices::Current().OpenStorePage)
-        open();
-    else
-        engine::Debug::LogWarning("PopupUpdateNewVersion: no store page to open");
+    if (const auto& open = Puzzle::GameServices::Current().OpenStorePage) open();
+    else engine::Debug::LogWarning("PopupUpdateNewVersion: no store page to open");
 }
 
 void PopupUpdateNewVersion::RemapReferences(const engine::CloneMap& map) {

@@ -6,7 +6,8 @@ namespace Controllers {
 
 void StarRate::Awake() {
     _button = gameObject()->GetComponent<engine::ui::Button>();
-    if (transform().childCount() > 0) _starLight = transform().GetChild(0)->gameObject()->GetComponent<engine::ui::Image>();
+    if (transform().childCount() > 0)
+        _starLight = transform().GetChild(0)->gameObject()->GetComponent<engine::ui::Image>();
 }
 
 void StarRate::Start() { SetDisable(); }

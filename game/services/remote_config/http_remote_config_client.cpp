@@ -46,7 +46,8 @@ HttpRemoteConfigClient::~HttpRemoteConfigClient() {
 void HttpRemoteConfigClient::SetDefaultsAsync(ConfigDefaultsTable defaults, Done done) {
     defaults_.clear();
     for (auto& [key, value] : defaults) {
-        const bool known = std::any_of(defaults_.begin(), defaults_.end(), [&k = key](const auto& d) { return d.first == k; });
+        const bool known =
+            std::any_of(defaults_.begin(), defaults_.end(), [&k = key](const auto& d) { return d.first == k; });
         if (!known) defaults_.emplace_back(key, std::move(value.text));
     }
     std::weak_ptr<bool> alive = alive_;
@@ -78,7 +79,8 @@ void HttpRemoteConfigClient::FetchAsync(std::chrono::milliseconds cacheExpiratio
         info_.LastFetchFailureReason = FetchFailureReason::Error;
         return Finish(std::move(done), TaskStatus::Faulted);
     }
-    if (info_.LastFetchFailureReason == FetchFailureReason::Throttled && now.UtcTicks() < info_.ThrottledEndTime.UtcTicks()) {
+    if (info_.LastFetchFailureReason == FetchFailureReason::Throttled &&
+        now.UtcTicks() < info_.ThrottledEndTime.UtcTicks()) {
         info_.LastFetchStatus = LastFetchStatus::Failure;
         return Finish(std::move(done), TaskStatus::Faulted);
     }
@@ -90,18 +92,18 @@ void HttpRemoteConfigClient::FetchAsync(std::chrono::milliseconds cacheExpiratio
         return Finish(std::move(done), TaskStatus::Completed);
     }
     info_.LastFetchStatus = LastFetchStatus::Pending;
-    auto request = engine::WebRequest::Get(address_, static_cast<int>(std::min<uint64_t>(
-                                                         settings_.FetchTimeoutInMilliseconds, 24u * 3600 * 1000)));
+    auto request = engine::WebRequest::Get(
+        address_, static_cast<int>(std::min<uint64_t>(settings_.FetchTimeoutInMilliseconds, 24u * 3600 * 1000)));
     request.SetRequestHeader("Accept", "application/json");
     request.SetMaxBodyBytes(kAnswerLimits.maxBytes);
     if (!token_.empty()) request.SetRequestHeader("Authorization", "Bearer " + token_);
     std::weak_ptr<bool> alive = alive_;
-    inflight_ = engine::WebRequests::Send(std::move(request), [this, alive, done = std::move(done)](
-                                                                  const engine::WebResponse& response) {
-        if (alive.expired()) return;
-        inflight_.reset();
-        OnResponse(response, done);
-    });
+    inflight_ = engine::WebRequests::Send(std::move(request),
+                                          [this, alive, done = std::move(done)](const engine::WebResponse& response) {
+                                              if (alive.expired()) return;
+                                              inflight_.reset();
+                                              OnResponse(response, done);
+                                          });
 }
 
 void HttpRemoteConfigClient::OnResponse(const engine::WebResponse& response, const FetchDone& done) {
@@ -114,10 +116,9 @@ void HttpRemoteConfigClient::OnResponse(const engine::WebResponse& response, con
         return;
     }
     if (!response.ok()) {
-        Fail(FetchFailureReason::Error, response.timedOut ? "timed out after " +
-                                                                std::to_string(settings_.FetchTimeoutInMilliseconds) +
-                                                                " ms"
-                                                          : response.error);
+        Fail(FetchFailureReason::Error,
+             response.timedOut ? "timed out after " + std::to_string(settings_.FetchTimeoutInMilliseconds) + " ms"
+                               : response.error);
         if (done) done(TaskStatus::Faulted);
         return;
     }

@@ -35,20 +35,17 @@ ZeoRemoteConfig& ZeoRemoteConfig::Instance() { return ZeoKitObject::Component<Ze
 // --- Logging -------------------------------------------------------------------------------
 
 void ZeoRemoteConfig::Log(std::string_view message) const {
-    if (EnableDebug)
-        engine::Debug::Log("[Zeo RemoteConfig] " + std::string(message));
+    if (EnableDebug) engine::Debug::Log("[Zeo RemoteConfig] " + std::string(message));
 }
 
 void ZeoRemoteConfig::LogPair(std::string_view key, std::string_view value) const {
-    if (EnableDebug)
-        engine::Debug::LogDebug("[Remote Config] " + std::string(key) + " : " + std::string(value));
+    if (EnableDebug) engine::Debug::LogDebug("[Remote Config] " + std::string(key) + " : " + std::string(value));
 }
 
 void ZeoRemoteConfig::BadValue(std::string_view key, std::string_view kind, std::string_view text) const {
     if (!_badValueKeys.emplace(key).second) return;
-    engine::Debug::LogWarning("[Zeo RemoteConfig] " + std::string(key) +
-                              " is not " + std::string(kind) + " (\"" + Shorten(text) + "\"); read as " +
-                              (kind == "a boolean" ? "false" : "0"));
+    engine::Debug::LogWarning("[Zeo RemoteConfig] " + std::string(key) + " is not " + std::string(kind) + " (\"" +
+                              Shorten(text) + "\"); read as " + (kind == "a boolean" ? "false" : "0"));
 }
 
 // --- Registration and getters --------------------------------------------------------------
@@ -62,8 +59,7 @@ bool ZeoRemoteConfig::SetRuntimeCustomConfig(std::string_view key, std::string_v
     const bool known = std::any_of(runtimeCustomRemoteConfigs->begin(), runtimeCustomRemoteConfigs->end(),
                                    [&](const CustomRemoteConfig& e) { return e.key == key; });
     if (known) {
-        if (EnableDebug)
-            engine::Debug::LogError("ERROR: Set Runtime Remote Config Duplicate Key " + std::string(key));
+        if (EnableDebug) engine::Debug::LogError("ERROR: Set Runtime Remote Config Duplicate Key " + std::string(key));
         return false;
     }
     runtimeCustomRemoteConfigs->push_back({std::string(key), std::string(value)});
@@ -226,8 +222,7 @@ void ZeoRemoteConfig::OnFetchEnded(TaskStatus status) {
         case LastFetchStatus::Failure:
             if (info.LastFetchFailureReason == FetchFailureReason::Throttled)
                 Log("Fetch throttled until " + info.ThrottledEndTime.ToString());
-            else
-                Log("Fetch failed for unknown reason");
+            else Log("Fetch failed for unknown reason");
             // The values kept from an earlier run still count.
             ReadValues(true);
             SetFetchDone();
@@ -265,7 +260,8 @@ void ZeoRemoteConfig::SetFetchDone() {
 
 void ZeoRemoteConfig::OnConfigUpdate(const ConfigUpdateEventArgs& update) {
     if (update.Error) {
-        engine::Debug::LogError("[Zeo RemoteConfig] " + fmt::format("Error occurred while listening: {0}", *update.Error));
+        engine::Debug::LogError("[Zeo RemoteConfig] " +
+                                fmt::format("Error occurred while listening: {0}", *update.Error));
         return;
     }
     std::string keys;
@@ -287,8 +283,7 @@ void ZeoRemoteConfig::ReadGroup(std::string_view name, F&& read) {
     try {
         read();
     } catch (const std::exception& e) {
-        engine::Debug::LogError("[Zeo RemoteConfig] " + std::string(name) +
-                                " values could not be read: " + e.what());
+        engine::Debug::LogError("[Zeo RemoteConfig] " + std::string(name) + " values could not be read: " + e.what());
     }
 }
 
@@ -397,14 +392,17 @@ void ZeoRemoteConfig::ReadAdGroup() {
             void (*set)(bool);
         };
         const Switch switches[] = {
-            {RemoteConfigData::REMOVE_UNIT_SHOW, &RemoteConfigData::RemoveUnitShow, &RemoteConfigData::SetRemoveUnitShow},
+            {RemoteConfigData::REMOVE_UNIT_SHOW, &RemoteConfigData::RemoveUnitShow,
+             &RemoteConfigData::SetRemoveUnitShow},
             {RemoteConfigData::FORMATION_SHOW, &RemoteConfigData::FormationShow, &RemoteConfigData::SetFormationShow},
             {RemoteConfigData::AUTO_UP_BASE, &RemoteConfigData::AutoUpBase, &RemoteConfigData::SetAutoUpBase},
-            {RemoteConfigData::VIDEO_FORMATION, &RemoteConfigData::VideoFormation, &RemoteConfigData::SetVideoFormation},
+            {RemoteConfigData::VIDEO_FORMATION, &RemoteConfigData::VideoFormation,
+             &RemoteConfigData::SetVideoFormation},
             {RemoteConfigData::VIDEO_FREE_GIFT_CLAIM, &RemoteConfigData::VideoFreeGiftClaim,
              &RemoteConfigData::SetVideoFreeGiftClaim},
             {RemoteConfigData::VIDEO_FREE_UNIT, &RemoteConfigData::VideoFreeUnit, &RemoteConfigData::SetVideoFreeUnit},
-            {RemoteConfigData::VIDEO_LOSE_CLAIM, &RemoteConfigData::VideoLoseClaim, &RemoteConfigData::SetVideoLoseClaim},
+            {RemoteConfigData::VIDEO_LOSE_CLAIM, &RemoteConfigData::VideoLoseClaim,
+             &RemoteConfigData::SetVideoLoseClaim},
             {RemoteConfigData::VIDEO_OFFLINE_CLAIM, &RemoteConfigData::VideoOfflineClaim,
              &RemoteConfigData::SetVideoOfflineClaim},
             {RemoteConfigData::VIDEO_WIN_CLAIM, &RemoteConfigData::VideoWinClaim, &RemoteConfigData::SetVideoWinClaim},

@@ -49,7 +49,7 @@ public:
 
     // --- Custom entries ---------------------------------------------------------------
     std::optional<std::vector<CustomRemoteConfig>> runtimeCustomRemoteConfigs;  // none until the first registration
-    std::vector<CustomRemoteConfig> customRemoteConfigs;                         // merged by Initialize
+    std::vector<CustomRemoteConfig> customRemoteConfigs;                        // merged by Initialize
     // From the mod settings, set by ZeoMOD when it creates the component.
     std::vector<CustomRemoteConfig> modCustomRemoteConfigs;
     bool modNotificationPermissionsAndroid = false;

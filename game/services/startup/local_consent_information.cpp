@@ -22,7 +22,8 @@ void LocalConsentInformation::Update(const ConsentRequestParameters& request, Co
 }
 
 void LocalConsentInformation::LoadAndShowConsentFormIfRequired(Completed completed) {
-    Answer(std::move(completed), status_ == ConsentStatus::Required ? std::optional<std::string>(kNoForm) : std::nullopt);
+    Answer(std::move(completed),
+           status_ == ConsentStatus::Required ? std::optional<std::string>(kNoForm) : std::nullopt);
 }
 
 void LocalConsentInformation::LoadForm(Completed completed) {

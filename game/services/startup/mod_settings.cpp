@@ -42,7 +42,8 @@ ModSettings ModSettings::FromJson(const nlohmann::json& json) {
             const std::string key = KitSettingsReader::TextOf(e, "key");
             const auto value = e.is_object() && e.contains("value") ? ValueText(e["value"]) : std::nullopt;
             if (key.empty() || !value) {
-                engine::Debug::LogWarning(std::string(ASSET_PATH) + ": a CustomRemoteConfigs entry without a key "
+                engine::Debug::LogWarning(std::string(ASSET_PATH) +
+                                          ": a CustomRemoteConfigs entry without a key "
                                           "or a text value was skipped");
                 continue;
             }

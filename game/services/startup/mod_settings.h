@@ -30,9 +30,9 @@ struct ModSettings {
     bool enableAnalytics = false;
     bool enablePushMessaging = false;
     bool enableTokenAttribution = false;
-    std::string tokenAttributionCSV;  // not read at run time
-    int versionForceUpdate = 0;       // not read at run time
-    int firstLevelShowRate = 0;       // not read at run time
+    std::string tokenAttributionCSV;     // not read at run time
+    int versionForceUpdate = 0;          // not read at run time
+    int firstLevelShowRate = 0;          // not read at run time
     int numberLevelBetweenShowRate = 0;  // not read at run time
     bool enableTutorial = false;         // not read
     bool notificationPermissionsAndroid = false;

@@ -41,13 +41,11 @@ engine::Event<bool>& ZeoMOD::OnCloudInitializedEvent() { return State().onCloudI
 engine::Event<>& ZeoMOD::OnRemoteFetchDoneEvent() { return State().onRemoteFetchDone; }
 
 void ZeoMOD::Log(std::string_view message) const {
-    if (enableDebug)
-        engine::Debug::Log("[Zeo MOD] " + std::string(message));
+    if (enableDebug) engine::Debug::Log("[Zeo MOD] " + std::string(message));
 }
 
 void ZeoMOD::LogError(std::string_view message) const {
-    if (enableDebug)
-        engine::Debug::LogError("[Zeo MOD] " + std::string(message));
+    if (enableDebug) engine::Debug::LogError("[Zeo MOD] " + std::string(message));
 }
 
 void ZeoMOD::Initialize() {
@@ -77,8 +75,7 @@ void ZeoMOD::ImportData() {
     if (engine::PlayerPrefs::HasKey(PLAYER_PREF_USER_ACTIVE)) {
         if (auto data = UserActiveData::FromJson(engine::PlayerPrefs::GetString(PLAYER_PREF_USER_ACTIVE)))
             userActiveData = *data;
-        else
-            engine::Debug::LogWarning("[Zeo MOD] The activity record is unreadable; a new one starts");
+        else engine::Debug::LogWarning("[Zeo MOD] The activity record is unreadable; a new one starts");
     }
     if (auto settings = ModSettings::Load()) modSettings = std::move(*settings);
     else
@@ -108,8 +105,8 @@ void ZeoMOD::CreateComponents() {
     a.EnableAnalytics = modSettings.enableAnalytics;
     a.EnableDebug = enableDebug;
     a.TimeStart = TimeStart;
-    a.SetUserActivity({userActiveData.UserActiveSession, userActiveData.UserActiveDay, IsUserFirstOpen,
-                       IsUserActiveDayChange});
+    a.SetUserActivity(
+        {userActiveData.UserActiveSession, userActiveData.UserActiveDay, IsUserFirstOpen, IsUserActiveDayChange});
     a.InternetStatus = [] { return ZeoPlugins::ZeoCommon::Instance().IsInternetAvailability(); };
     analytics = &a;
 
@@ -119,7 +116,9 @@ void ZeoMOD::CreateComponents() {
     r.modCustomRemoteConfigs = modSettings.CustomRemoteConfigs;
     r.modNotificationPermissionsAndroid = modSettings.notificationPermissionsAndroid;
     if (auto client = KitServices::RemoteConfigClient()) r.SetClient(std::move(client));
-    else r.SetClient(std::make_shared<HttpRemoteConfigClient>(modSettings.remoteConfigUrl, modSettings.remoteConfigToken));
+    else
+        r.SetClient(
+            std::make_shared<HttpRemoteConfigClient>(modSettings.remoteConfigUrl, modSettings.remoteConfigToken));
     remoteConfig = &r;
 
     ZeoTokenAttribution& t = ZeoTokenAttribution::Instance();

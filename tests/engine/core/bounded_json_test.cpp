@@ -107,9 +107,9 @@ TEST(BoundedJsonTest, PrintableBytesEscapesWhatATerminalWouldActOn) {
         {"\x1B[2J\r\n\t", "\\x1B[2J\\x0D\\x0A\\x09"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\xA6", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\xA6"},
         {"\xFF\xFE", "\\xFF\\xFE"},
-        {"\xC3", "\\xC3"},                       // cut short
-        {"\xC0\xAF", "\\xC0\\xAF"},              // overlong
-        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},     // surrogate
+        {"\xC3", "\\xC3"},                             // cut short
+        {"\xC0\xAF", "\\xC0\\xAF"},                    // overlong
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // surrogate
         {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
         {"back\\slash", "back\\\\slash"},
         {"\x7F", "\\x7F"},

@@ -32,15 +32,58 @@ Parsed ParsePortable(const std::string& text) {
     return {r.ec, static_cast<size_t>(r.ptr - text.data()), static_cast<double>(v)};
 }
 
-bool Same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b)); }
+bool Same(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
 
 TEST(FloatText, ReadsAsTheStandardLibraryDoes) {
     const char* cases[] = {
-        "0", "-0", "1", "-1.5", "3.25e2", "1E-3", ".5", "5.", ".", "-", "+1", " 1", "1e", "1e+", "1e+x", "2.5e-3x",
-        "abc", "", "inf", "-Infinity", "INFINITY", "infin", "nan", "-NaN", "nan(123)", "nan(", "nan(a_b)",
-        "1e308", "1.8e308", "1e400", "-1e400", "4.9e-324", "2e-324", "1e-400", "3.4028235e38", "3.5e38", "1e-46",
-        "0x10", "0.000000000000000000000000000000001", "123456789012345678901234567890", "1,5", "1.2.3", "00012",
-        "9007199254740993", "2.2250738585072011e-308", "1e-45",
+        "0",
+        "-0",
+        "1",
+        "-1.5",
+        "3.25e2",
+        "1E-3",
+        ".5",
+        "5.",
+        ".",
+        "-",
+        "+1",
+        " 1",
+        "1e",
+        "1e+",
+        "1e+x",
+        "2.5e-3x",
+        "abc",
+        "",
+        "inf",
+        "-Infinity",
+        "INFINITY",
+        "infin",
+        "nan",
+        "-NaN",
+        "nan(123)",
+        "nan(",
+        "nan(a_b)",
+        "1e308",
+        "1.8e308",
+        "1e400",
+        "-1e400",
+        "4.9e-324",
+        "2e-324",
+        "1e-400",
+        "3.4028235e38",
+        "3.5e38",
+        "1e-46",
+        "0x10",
+        "0.000000000000000000000000000000001",
+        "123456789012345678901234567890",
+        "1,5",
+        "1.2.3",
+        "00012",
+        "9007199254740993",
+        "2.2250738585072011e-308",
+        "1e-45",
     };
     for (const char* c : cases) {
         const std::string text = c;
@@ -70,13 +113,38 @@ std::string WritePortable(F v) {
 }
 
 TEST(FloatText, WritesTheShortestTextAsTheStandardLibraryDoes) {
-    const double doubles[] = {0.0, -0.0, 1.0, -1.5, 0.1, 1.0 / 3, 100.0, 1e20, 1e21, 1e22, 123456789.0, 0.0001,
-                              0.00001, 1e-7, 5e-324, 1.7976931348623157e308, 2.2250738585072014e-308, 9007199254740993.0,
-                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                              1234.5678, 1e15, 1e16, 1e17, 12.0, 120.0, 1200.0, 0.3, 2.5e-5};
+    const double doubles[] = {0.0,
+                              -0.0,
+                              1.0,
+                              -1.5,
+                              0.1,
+                              1.0 / 3,
+                              100.0,
+                              1e20,
+                              1e21,
+                              1e22,
+                              123456789.0,
+                              0.0001,
+                              0.00001,
+                              1e-7,
+                              5e-324,
+                              1.7976931348623157e308,
+                              2.2250738585072014e-308,
+                              9007199254740993.0,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              1234.5678,
+                              1e15,
+                              1e16,
+                              1e17,
+                              12.0,
+                              120.0,
+                              1200.0,
+                              0.3,
+                              2.5e-5};
     for (double d : doubles) EXPECT_EQ(WriteStd(d), WritePortable(d)) << d;
-    const float floats[] = {0.0f, -0.0f, 0.1f, 1.0f / 3, 16777216.0f, 3.4028235e38f, 1e-45f, 1.17549435e-38f, 25.5f,
-                            1e10f, 100.0f, 0.3f, 7e-5f};
+    const float floats[] = {0.0f,  -0.0f, 0.1f,   1.0f / 3, 16777216.0f, 3.4028235e38f, 1e-45f, 1.17549435e-38f,
+                            25.5f, 1e10f, 100.0f, 0.3f,     7e-5f};
     for (float f : floats) EXPECT_EQ(WriteStd(f), WritePortable(f)) << f;
     EXPECT_EQ(WritePortable(std::numeric_limits<double>::quiet_NaN()), "nan");
 }

@@ -42,8 +42,8 @@ std::vector<Pose> Poses() {
     const float tiny = std::numeric_limits<float>::denorm_min();
     std::vector<Pose> poses = {
         {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}},
-        {{-0.0f, 0, -0.0f}, {1, 0, 0, 0}, {1, 1, 1}},             // signed zeros in the position
-        {{0, 0, 0}, {-1, -0.0f, 0, -0.0f}, {-0.0f, 1, -1}},        // and in rotation and scale
+        {{-0.0f, 0, -0.0f}, {1, 0, 0, 0}, {1, 1, 1}},        // signed zeros in the position
+        {{0, 0, 0}, {-1, -0.0f, 0, -0.0f}, {-0.0f, 1, -1}},  // and in rotation and scale
         {{3.5f, -2, 1e-30f}, math::Euler(0, 180, 0), {1.2f, 1.2f, 1.2f}},
         {{1e20f, -1e-20f, tiny}, math::Euler(37, -91, 250), {1e-3f, 5e4f, -2}},
         {{-7, 0.25f, 9}, glm::normalize(Quaternion(0.3f, -0.5f, 0.7f, 0.1f)), {0, 0, 0}},
@@ -122,7 +122,8 @@ TEST(MatrixLanesTest, PositionsOfMovedTransformsMatchTheirMatrices) {
             for (Transform* t : {&leaf, &middle, &root}) {
                 const Vector3 p = t->position(), again = t->position();
                 ASSERT_TRUE(SameBits(p, again)) << "pose " << i;
-                ASSERT_TRUE(SameBits(p, Vector3(t->localToWorldMatrix()[3]))) << "pose " << i << " " << t->gameObject()->name();
+                ASSERT_TRUE(SameBits(p, Vector3(t->localToWorldMatrix()[3])))
+                    << "pose " << i << " " << t->gameObject()->name();
             }
         }
         (void)leaf.position();

@@ -19,7 +19,8 @@ struct SceneTest : ::testing::Test {
     Engine eng;
     int awakes = 0;
     SceneTest() {
-        SceneManager::Register("Menu", [this] { GameObject::Create("MenuRoot")->AddComponent<Marker>()->awakes = &awakes; });
+        SceneManager::Register("Menu",
+                               [this] { GameObject::Create("MenuRoot")->AddComponent<Marker>()->awakes = &awakes; });
         SceneManager::Register("Level", [] { GameObject::Create("LevelRoot"); });
     }
 };

@@ -44,7 +44,10 @@ public:
     struct Response {
         Response(int status = 200, std::string body = {}, std::string contentType = "text/plain",
                  std::string location = {})
-            : status(status), body(std::move(body)), contentType(std::move(contentType)), location(std::move(location)) {}
+            : status(status),
+              body(std::move(body)),
+              contentType(std::move(contentType)),
+              location(std::move(location)) {}
         int status;
         std::string body;
         std::string contentType;
@@ -161,7 +164,8 @@ private:
         while (lineEnd != std::string::npos && lineEnd < head.size()) {
             const size_t start = lineEnd + 2;
             lineEnd = head.find("\r\n", start);
-            const std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
+            const std::string line =
+                head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
             const size_t colon = line.find(':');
             if (colon == std::string::npos) continue;
             std::string name = line.substr(0, colon);
@@ -170,7 +174,8 @@ private:
             while (v < line.size() && line[v] == ' ') ++v;
             request.headers[name] = line.substr(v);
         }
-        const size_t length = request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
+        const size_t length =
+            request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
         request.body = data.substr(headerEnd + 4);
         while (request.body.size() < length) {
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);

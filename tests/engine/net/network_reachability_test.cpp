@@ -13,8 +13,9 @@ struct OverrideReset {
 
 TEST(Reachability, OverrideWinsUntilCleared) {
     OverrideReset reset;
-    for (NetworkReachability value : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
-                                      NetworkReachability::ReachableViaLocalAreaNetwork}) {
+    for (NetworkReachability value :
+         {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
+          NetworkReachability::ReachableViaLocalAreaNetwork}) {
         Reachability::SetOverride(value);
         EXPECT_EQ(Reachability::internetReachability(), value);
     }

@@ -45,8 +45,12 @@ protected:
             return r;
         });
         server.Get("/exact", [](const LocalServer::Request&) { return R{200, std::string(1000, 'z')}; });
-        server.Get("/to-plain", [](const LocalServer::Request&) { return R{302, "", "text/plain", "http://127.0.0.2/"}; });
-        server.Post("/collect", [](const LocalServer::Request&) { return R{200, "{\"ok\":true}", "application/json"}; });
+        server.Get("/to-plain", [](const LocalServer::Request&) {
+            return R{302, "", "text/plain", "http://127.0.0.2/"};
+        });
+        server.Post("/collect", [](const LocalServer::Request&) {
+            return R{200, "{\"ok\":true}", "application/json"};
+        });
         server.Start();
     }
 
@@ -184,7 +188,8 @@ TEST_F(WebRequestsTest, ABodyOverItsLimitEndsTheTransferAsANetworkError) {
             EXPECT_TRUE(r.isNetworkError()) << c.path;
             EXPECT_FALSE(r.timedOut) << "cut off at the limit, not at the time-out";
             EXPECT_TRUE(r.text.empty());
-            EXPECT_NE(r.error.find("longer than the limit of " + std::to_string(c.limit)), std::string::npos) << r.error;
+            EXPECT_NE(r.error.find("longer than the limit of " + std::to_string(c.limit)), std::string::npos)
+                << r.error;
         }
         // The client hung up soon after the limit: the server got nowhere near its cap.
         EXPECT_LT(server.endlessBytesSent() - before, LocalServer::kEndlessCap / 4) << c.path;

@@ -33,10 +33,11 @@ struct RandomShapes {
 
 // Separating-axis test done the slow way: project all eight corners of both boxes.
 bool SlowBoxBox(const OrientedBox& a, const OrientedBox& b) {
-    auto corners = [](const OrientedBox& box, Vector3 (&out)[8]) {
+    auto corners = [](const OrientedBox& box, Vector3(&out)[8]) {
         for (int i = 0; i < 8; ++i)
             out[i] = box.center + box.axis[0] * (i & 1 ? box.half.x : -box.half.x) +
-                     box.axis[1] * (i & 2 ? box.half.y : -box.half.y) + box.axis[2] * (i & 4 ? box.half.z : -box.half.z);
+                     box.axis[1] * (i & 2 ? box.half.y : -box.half.y) +
+                     box.axis[2] * (i & 4 ? box.half.z : -box.half.z);
     };
     Vector3 ca[8], cb[8];
     corners(a, ca);
@@ -172,8 +173,10 @@ TEST(Geometry, OnlyCleanUprightBoxesTakeTheShortTest) {
         Vector3 center;
         Vector3 half;
     };
-    const Case odd[] = {{{nan, 0, 0}, {0.5f, 0.5f, 0.5f}}, {{0, 0, 0}, {nan, 0.5f, 0.5f}},
-                        {{inf, 0, 0}, {0.5f, 0.5f, 0.5f}}, {{0, 0, 0}, {0.5f, inf, 0.5f}}};
+    const Case odd[] = {{{nan, 0, 0}, {0.5f, 0.5f, 0.5f}},
+                        {{0, 0, 0}, {nan, 0.5f, 0.5f}},
+                        {{inf, 0, 0}, {0.5f, 0.5f, 0.5f}},
+                        {{0, 0, 0}, {0.5f, inf, 0.5f}}};
     for (const Case& c : odd) {
         OrientedBox b = upright;
         b.center = c.center;

@@ -27,28 +27,78 @@ class BoxQueries : public PhysicsTest, public ::testing::WithParamInterface<BoxQ
 
 // The query box sits at the origin in every case.
 const BoxQueryCase kBoxCases[] = {
-    {"BoxTurnedIntoReach", [](PhysicsTest& t) { t.Box("target", {0, 0, 1.5f}, {4, 0.2f, 0.2f}, {0, 90, 0}); },
-     {0.5f, 0.5f, 0.5f}, {0, 0, 0}, true},
-    {"BoxUnturnedOutOfReach", [](PhysicsTest& t) { t.Box("target", {0, 0, 1.5f}, {4, 0.2f, 0.2f}); },
-     {0.5f, 0.5f, 0.5f}, {0, 0, 0}, false},
+    {"BoxTurnedIntoReach",
+     [](PhysicsTest& t) {
+         t.Box("target", {0, 0, 1.5f}, {4, 0.2f, 0.2f}, {0, 90, 0});
+     },
+     {0.5f, 0.5f, 0.5f},
+     {0, 0, 0},
+     true},
+    {"BoxUnturnedOutOfReach",
+     [](PhysicsTest& t) {
+         t.Box("target", {0, 0, 1.5f}, {4, 0.2f, 0.2f});
+     },
+     {0.5f, 0.5f, 0.5f},
+     {0, 0, 0},
+     false},
     // Two cubes on edge, ridges crossing at right angles: between heights sqrt(2) and
     // about 1.9 no face axis separates them, only the cross of the two ridges.
-    {"BoxesSeparatedOnlyByAnEdgeAxis", [](PhysicsTest& t) { t.Box("target", {0, 1.6f, 0}, {1, 1, 1}, {0, 0, 45}); },
-     {0.5f, 0.5f, 0.5f}, {45, 0, 0}, false},
-    {"BoxRidgesCrossing", [](PhysicsTest& t) { t.Box("target", {0, 1.3f, 0}, {1, 1, 1}, {0, 0, 45}); },
-     {0.5f, 0.5f, 0.5f}, {45, 0, 0}, true},
-    {"SphereReachedByTheTurnedQuery", [](PhysicsTest& t) { t.Sphere("target", {0, 0, 2.3f}, 0.5f); },
-     {2, 0.5f, 0.1f}, {0, 90, 0}, true},
-    {"SphereMissedByTheUnturnedQuery", [](PhysicsTest& t) { t.Sphere("target", {0, 0, 2.3f}, 0.5f); },
-     {2, 0.5f, 0.1f}, {0, 0, 0}, false},
-    {"SphereNearACorner", [](PhysicsTest& t) { t.Sphere("target", {1.3f, 1.3f, 1.3f}, 0.5f); },
-     {1, 1, 1}, {0, 0, 0}, false},
-    {"CapsuleTurnedThroughTheBox", [](PhysicsTest& t) { t.Capsule("target", {1.0f, 0, 0}, 0.25f, 4, 1, {0, 0, 90}); },
-     {0.5f, 0.5f, 0.5f}, {0, 0, 0}, true},
-    {"CapsuleStandingBeside", [](PhysicsTest& t) { t.Capsule("target", {1.0f, 0, 0}, 0.25f, 4, 1); },
-     {0.5f, 0.5f, 0.5f}, {0, 0, 0}, false},
-    {"CapsuleEndTouchesTheTurnedQuery", [](PhysicsTest& t) { t.Capsule("target", {0, 0, 2.9f}, 0.25f, 2, 2); },
-     {2, 0.5f, 0.5f}, {0, 90, 0}, true},
+    {"BoxesSeparatedOnlyByAnEdgeAxis",
+     [](PhysicsTest& t) {
+         t.Box("target", {0, 1.6f, 0}, {1, 1, 1}, {0, 0, 45});
+     },
+     {0.5f, 0.5f, 0.5f},
+     {45, 0, 0},
+     false},
+    {"BoxRidgesCrossing",
+     [](PhysicsTest& t) {
+         t.Box("target", {0, 1.3f, 0}, {1, 1, 1}, {0, 0, 45});
+     },
+     {0.5f, 0.5f, 0.5f},
+     {45, 0, 0},
+     true},
+    {"SphereReachedByTheTurnedQuery",
+     [](PhysicsTest& t) {
+         t.Sphere("target", {0, 0, 2.3f}, 0.5f);
+     },
+     {2, 0.5f, 0.1f},
+     {0, 90, 0},
+     true},
+    {"SphereMissedByTheUnturnedQuery",
+     [](PhysicsTest& t) {
+         t.Sphere("target", {0, 0, 2.3f}, 0.5f);
+     },
+     {2, 0.5f, 0.1f},
+     {0, 0, 0},
+     false},
+    {"SphereNearACorner",
+     [](PhysicsTest& t) {
+         t.Sphere("target", {1.3f, 1.3f, 1.3f}, 0.5f);
+     },
+     {1, 1, 1},
+     {0, 0, 0},
+     false},
+    {"CapsuleTurnedThroughTheBox",
+     [](PhysicsTest& t) {
+         t.Capsule("target", {1.0f, 0, 0}, 0.25f, 4, 1, {0, 0, 90});
+     },
+     {0.5f, 0.5f, 0.5f},
+     {0, 0, 0},
+     true},
+    {"CapsuleStandingBeside",
+     [](PhysicsTest& t) {
+         t.Capsule("target", {1.0f, 0, 0}, 0.25f, 4, 1);
+     },
+     {0.5f, 0.5f, 0.5f},
+     {0, 0, 0},
+     false},
+    {"CapsuleEndTouchesTheTurnedQuery",
+     [](PhysicsTest& t) {
+         t.Capsule("target", {0, 0, 2.9f}, 0.25f, 2, 2);
+     },
+     {2, 0.5f, 0.5f},
+     {0, 90, 0},
+     true},
 };
 
 TEST_P(BoxQueries, FindsWhatTheOrientedBoxTouches) {

@@ -41,7 +41,9 @@ public:
         c->SetDirection(direction);
         return c;
     }
-    static std::string NameOf(const engine::RaycastHit& hit) { return hit.collider() ? hit.collider()->name() : "none"; }
+    static std::string NameOf(const engine::RaycastHit& hit) {
+        return hit.collider() ? hit.collider()->name() : "none";
+    }
 
 protected:
     engine::Engine eng;

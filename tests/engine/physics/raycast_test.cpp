@@ -39,40 +39,125 @@ const float kSqrt2 = std::sqrt(2.0f);
 
 const RayCase kRayCases[] = {
     // A long box turned to lie along Z: the ray at z = 1.5 only meets it turned.
-    {"BoxTurnedAboutY", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {4, 1, 1}, {0, 90, 0}); },
-     {10, 0, 1.5f}, {-1, 0, 0}, true, 9.5f, {1, 0, 0}},
-    {"BoxUnturnedIsMissed", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {4, 1, 1}); },
-     {10, 0, 1.5f}, {-1, 0, 0}, false, 0, {0, 0, 0}},
-    {"BoxCornerFirst", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {2, 2, 2}, {0, 45, 0}); },
-     {-5, 0, 0}, {1, 0, 0}, true, 5 - kSqrt2, {0, 0, 0}},
-    {"BoxFaceNormalIsTurned", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {2, 2, 2}, {0, 45, 0}); },
-     {-5, 0, -5}, {1, 0, 1}, true, 5 * kSqrt2 - 1, {-std::sqrt(0.5f), 0, -std::sqrt(0.5f)}},
+    {"BoxTurnedAboutY",
+     [](PhysicsTest& t) {
+         t.Box("target", {0, 0, 0}, {4, 1, 1}, {0, 90, 0});
+     },
+     {10, 0, 1.5f},
+     {-1, 0, 0},
+     true,
+     9.5f,
+     {1, 0, 0}},
+    {"BoxUnturnedIsMissed",
+     [](PhysicsTest& t) {
+         t.Box("target", {0, 0, 0}, {4, 1, 1});
+     },
+     {10, 0, 1.5f},
+     {-1, 0, 0},
+     false,
+     0,
+     {0, 0, 0}},
+    {"BoxCornerFirst",
+     [](PhysicsTest& t) {
+         t.Box("target", {0, 0, 0}, {2, 2, 2}, {0, 45, 0});
+     },
+     {-5, 0, 0},
+     {1, 0, 0},
+     true,
+     5 - kSqrt2,
+     {0, 0, 0}},
+    {"BoxFaceNormalIsTurned",
+     [](PhysicsTest& t) {
+         t.Box("target", {0, 0, 0}, {2, 2, 2}, {0, 45, 0});
+     },
+     {-5, 0, -5},
+     {1, 0, 1},
+     true,
+     5 * kSqrt2 - 1,
+     {-std::sqrt(0.5f), 0, -std::sqrt(0.5f)}},
     {"SphereScaledByLargestAxis",
      [](PhysicsTest& t) {
          auto* s = t.Sphere("target", {0, 0, 5}, 1);
          s->transform().SetLocalScale({2, 1, 0.5f});
      },
-     {0, 0, 0}, {0, 0, 1}, true, 3, {0, 0, -1}},
-    {"SphereMissedBeside", [](PhysicsTest& t) { t.Sphere("target", {0, 1.01f, 5}, 1); },
-     {0, 0, 0}, {0, 0, 1}, false, 0, {0, 0, 0}},
+     {0, 0, 0},
+     {0, 0, 1},
+     true,
+     3,
+     {0, 0, -1}},
+    {"SphereMissedBeside",
+     [](PhysicsTest& t) {
+         t.Sphere("target", {0, 1.01f, 5}, 1);
+     },
+     {0, 0, 0},
+     {0, 0, 1},
+     false,
+     0,
+     {0, 0, 0}},
     // A capsule along local X, turned 90 degrees about Z so it stands along world Y.
     {"CapsuleSideWhenTurned",
-     [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 0, {0, 0, 90}); },
-     {5, 1.2f, 0}, {-1, 0, 0}, true, 4.5f, {1, 0, 0}},
-    {"CapsuleUnturnedIsMissed", [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 0); },
-     {5, 1.2f, 0}, {-1, 0, 0}, false, 0, {0, 0, 0}},
+     [](PhysicsTest& t) {
+         t.Capsule("target", {0, 0, 0}, 0.5f, 4, 0, {0, 0, 90});
+     },
+     {5, 1.2f, 0},
+     {-1, 0, 0},
+     true,
+     4.5f,
+     {1, 0, 0}},
+    {"CapsuleUnturnedIsMissed",
+     [](PhysicsTest& t) {
+         t.Capsule("target", {0, 0, 0}, 0.5f, 4, 0);
+     },
+     {5, 1.2f, 0},
+     {-1, 0, 0},
+     false,
+     0,
+     {0, 0, 0}},
     {"CapsuleRoundedEnd",
-     [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 0, {0, 0, 90}); },
-     {5, 1.8f, 0}, {-1, 0, 0}, true, 4.6f, {0.8f, 0.6f, 0}},
-    {"CapsuleTip", [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 1); },
-     {0, 10, 0}, {0, -1, 0}, true, 8, {0, 1, 0}},
+     [](PhysicsTest& t) {
+         t.Capsule("target", {0, 0, 0}, 0.5f, 4, 0, {0, 0, 90});
+     },
+     {5, 1.8f, 0},
+     {-1, 0, 0},
+     true,
+     4.6f,
+     {0.8f, 0.6f, 0}},
+    {"CapsuleTip",
+     [](PhysicsTest& t) {
+         t.Capsule("target", {0, 0, 0}, 0.5f, 4, 1);
+     },
+     {0, 10, 0},
+     {0, -1, 0},
+     true,
+     8,
+     {0, 1, 0}},
     {"CapsuleAlongItsAxisFromBelow",
-     [](PhysicsTest& t) { t.Capsule("target", {0, 0, 0}, 0.5f, 4, 2, {0, 90, 0}); },
-     {-10, 0.2f, 0}, {1, 0, 0}, true, 10 - 1.5f - std::sqrt(0.25f - 0.04f), {0, 0, 0}},
-    {"BeyondMaxDistanceIsMissed", [](PhysicsTest& t) { t.Sphere("target", {0, 0, 200}, 1); },
-     {0, 0, 0}, {0, 0, 1}, false, 0, {0, 0, 0}},
-    {"OriginInsideIsNotAHit", [](PhysicsTest& t) { t.Box("target", {0, 0, 0}, {2, 2, 2}, {10, 20, 30}); },
-     {0.2f, 0, 0}, {1, 0, 0}, false, 0, {0, 0, 0}},
+     [](PhysicsTest& t) {
+         t.Capsule("target", {0, 0, 0}, 0.5f, 4, 2, {0, 90, 0});
+     },
+     {-10, 0.2f, 0},
+     {1, 0, 0},
+     true,
+     10 - 1.5f - std::sqrt(0.25f - 0.04f),
+     {0, 0, 0}},
+    {"BeyondMaxDistanceIsMissed",
+     [](PhysicsTest& t) {
+         t.Sphere("target", {0, 0, 200}, 1);
+     },
+     {0, 0, 0},
+     {0, 0, 1},
+     false,
+     0,
+     {0, 0, 0}},
+    {"OriginInsideIsNotAHit",
+     [](PhysicsTest& t) {
+         t.Box("target", {0, 0, 0}, {2, 2, 2}, {10, 20, 30});
+     },
+     {0.2f, 0, 0},
+     {1, 0, 0},
+     false,
+     0,
+     {0, 0, 0}},
 };
 
 TEST_P(RayShapes, HitsWhereTheTurnedAndScaledShapeIs) {
@@ -108,7 +193,8 @@ TEST_F(RaycastTest, FindsWhatTheExactTestOfEveryColliderFinds) {
     for (int i = 0; i < 40; ++i) {
         const Vector3 at(in(-20, 20), in(-3, 3), in(-20, 20));
         const std::string name = "c" + std::to_string(i);
-        if (i % 3 == 0) all.push_back(Box(name, at, {in(0.2f, 3), in(0.2f, 3), in(0.2f, 3)}, {in(0, 360), in(0, 360), 0}));
+        if (i % 3 == 0)
+            all.push_back(Box(name, at, {in(0.2f, 3), in(0.2f, 3), in(0.2f, 3)}, {in(0, 360), in(0, 360), 0}));
         else if (i % 3 == 1) all.push_back(Sphere(name, at, in(0.1f, 2)));
         else all.push_back(Capsule(name, at, in(0.1f, 1), in(1, 4), i % 3, {0, in(0, 360), in(0, 90)}));
     }
@@ -189,7 +275,8 @@ TEST_F(RaycastTest, ARayAmongItsRangeBoxResultsHitsWhatTheFullCastHits) {
         {
             const int m = Physics::RaycastWithinOverlapNonAlloc(
                 ray, among, range, std::span<Collider* const>(inBox.data(), static_cast<size_t>(found)), mask);
-            ASSERT_EQ(m, n) << "ray " << k << " found " << found << " d " << full[0].distance() << " range " << range << " " << NameOf(full[0]) << " from " << from.x << "," << from.y << "," << from.z;
+            ASSERT_EQ(m, n) << "ray " << k << " found " << found << " d " << full[0].distance() << " range " << range
+                            << " " << NameOf(full[0]) << " from " << from.x << "," << from.y << "," << from.z;
             for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
                 EXPECT_EQ(among[i].collider(), full[i].collider()) << "ray " << k << " hit " << i;
                 EXPECT_EQ(among[i].distance(), full[i].distance()) << "ray " << k << " hit " << i;
@@ -226,9 +313,24 @@ TEST_F(RaycastTest, ARayWithinAnOverlapFallsBackToTheFullCastWhenItMust) {
         {"a list of another query", {1, 1, 5}, 8, nullptr, 4.5f, true, {"near", "far"}},
         {"a full buffer", {1, 1, 5}, 1, nullptr, 4.5f, false, {"near", "far"}},
         {"a ray longer than the query", {1, 1, 2}, 8, nullptr, 4.5f, false, {"near", "far"}},
-        {"a collider added since", {1, 1, 5}, 8, [&] { Box("new", {0, 0, 1}, {0.5f, 0.5f, 0.5f}); }, 4.5f, false,
+        {"a collider added since",
+         {1, 1, 5},
+         8,
+         [&] {
+             Box("new", {0, 0, 1}, {0.5f, 0.5f, 0.5f});
+         },
+         4.5f,
+         false,
          {"new", "near", "far"}},
-        {"a collider grown since", {1, 1, 1}, 8, [&] { far->SetSize({1, 1, 7}); }, 0.9f, false, {"far", "new"}},
+        {"a collider grown since",
+         {1, 1, 1},
+         8,
+         [&] {
+             far->SetSize({1, 1, 7});
+         },
+         0.9f,
+         false,
+         {"far", "new"}},
     };
     for (const Case& c : cases) {
         std::vector<Collider*> buffer(c.buffer);

@@ -38,7 +38,7 @@ TEST_F(RigidbodyTest, ForceModesScaleByMassAndLastAsLong) {
     const Case cases[] = {
         {ForceMode::Impulse, 2, {4, 0, 0}, 2, 2},
         {ForceMode::VelocityChange, 2, {4, 0, 0}, 4, 4},
-        {ForceMode::Force, 2, {120, 0, 0}, 0, 1},         // 120 / 2 over one 1/60 s step
+        {ForceMode::Force, 2, {120, 0, 0}, 0, 1},  // 120 / 2 over one 1/60 s step
         {ForceMode::Acceleration, 2, {120, 0, 0}, 0, 2},
     };
     for (const Case& c : cases) {

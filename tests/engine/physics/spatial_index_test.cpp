@@ -31,9 +31,14 @@ protected:
         for (int i = 0; i < 150; ++i) {
             Collider* c = nullptr;
             switch (i % 3) {
-                case 0: c = Box("box", Spot(), {Uniform(0.2f, 3), Uniform(0.2f, 2), Uniform(0.2f, 3)}, {0, Uniform(0, 360), 0}); break;
+                case 0:
+                    c = Box("box", Spot(), {Uniform(0.2f, 3), Uniform(0.2f, 2), Uniform(0.2f, 3)},
+                            {0, Uniform(0, 360), 0});
+                    break;
                 case 1: c = Sphere("sphere", Spot(), Uniform(0.1f, 1.5f)); break;
-                default: c = Capsule("capsule", Spot(), Uniform(0.1f, 0.8f), Uniform(0.5f, 4), i % 5 == 0 ? 0 : 1); break;
+                default:
+                    c = Capsule("capsule", Spot(), Uniform(0.1f, 0.8f), Uniform(0.5f, 4), i % 5 == 0 ? 0 : 1);
+                    break;
             }
             if (i % 7 == 0) c->gameObject()->transform().SetParent(&parents[static_cast<size_t>(i) % 8]->transform());
             c->SetIsTrigger(i % 11 == 0);
@@ -62,14 +67,16 @@ protected:
                 if (auto* sphere = dynamic_cast<SphereCollider*>(c)) sphere->SetRadius(Uniform(0.1f, 2));
             }
         }
-        for (auto& p : parents) p->transform().SetPosition(p->transform().position() + Vector3(Uniform(-2, 2), 0, Uniform(-2, 2)));
+        for (auto& p : parents)
+            p->transform().SetPosition(p->transform().position() + Vector3(Uniform(-2, 2), 0, Uniform(-2, 2)));
     }
 
     // What the world should answer, from each collider tested on its own.
     std::vector<const Collider*> Overlapping(const geometry::Shape& query) const {
         std::vector<const Collider*> found;
         for (const auto& ref : colliders)
-            if (const Collider* c = ref.get(); c && c->isActiveAndEnabled() && geometry::Overlap(c->WorldShape(), query))
+            if (const Collider* c = ref.get();
+                c && c->isActiveAndEnabled() && geometry::Overlap(c->WorldShape(), query))
                 found.push_back(c);
         std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->instanceId() < b->instanceId(); });
         return found;
@@ -105,7 +112,8 @@ protected:
             const float radius = Uniform(0.2f, 4);
             const int m = Physics::OverlapSphereNonAlloc(at, radius, buffer);
             std::vector<const Collider*> inSphere(buffer.begin(), buffer.begin() + m);
-            std::sort(inSphere.begin(), inSphere.end(), [](auto* a, auto* b) { return a->instanceId() < b->instanceId(); });
+            std::sort(inSphere.begin(), inSphere.end(),
+                      [](auto* a, auto* b) { return a->instanceId() < b->instanceId(); });
             EXPECT_EQ(inSphere, Overlapping(geometry::Shape::Of(geometry::Sphere{at, radius})));
 
             // Short rays (the cells near them), long ones and one without end (every collider).
@@ -114,7 +122,8 @@ protected:
             const auto expected = Hits(ray, reach);
             const int h = Physics::RaycastNonAlloc(ray, hits, reach);
             ASSERT_EQ(static_cast<size_t>(h), expected.size());
-            for (int i = 0; i < h; ++i) EXPECT_EQ(hits[static_cast<size_t>(i)].collider(), expected[static_cast<size_t>(i)].second);
+            for (int i = 0; i < h; ++i)
+                EXPECT_EQ(hits[static_cast<size_t>(i)].collider(), expected[static_cast<size_t>(i)].second);
             RaycastHit first;
             const bool any = Physics::Raycast(ray, first, reach);
             EXPECT_EQ(any, !expected.empty());

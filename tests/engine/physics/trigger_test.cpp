@@ -141,9 +141,13 @@ TEST_F(TriggerTest, SweepFindsTheSamePairsAsTestingEveryPair) {
             const std::string name = "c" + std::to_string(i);
             Collider* c = nullptr;
             switch (i % 3) {
-                case 0: c = Box(name, p, {size(rng), size(rng), size(rng)}, {angle(rng), angle(rng), angle(rng)}); break;
+                case 0:
+                    c = Box(name, p, {size(rng), size(rng), size(rng)}, {angle(rng), angle(rng), angle(rng)});
+                    break;
                 case 1: c = Sphere(name, p, size(rng) * 0.5f); break;
-                default: c = Capsule(name, p, size(rng) * 0.3f, size(rng) * 3, i % 3, {angle(rng), 0, angle(rng)}); break;
+                default:
+                    c = Capsule(name, p, size(rng) * 0.3f, size(rng) * 3, i % 3, {angle(rng), 0, angle(rng)});
+                    break;
             }
             c->SetIsTrigger(i % 2 == 0);
             Probe(c);

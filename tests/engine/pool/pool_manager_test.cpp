@@ -90,7 +90,8 @@ TEST_F(PoolTest, AWarmPoolCreatesNothing) {
     const size_t objectsWarm = eng.world().objectCount();
     std::vector<GameObject*> out;
     for (int round = 0; round < 50; ++round) {
-        for (int i = 0; i < 5; ++i) out.push_back(pool().Spawn("FloatGem", {0, 0, static_cast<float>(i)}, math::Identity()));
+        for (int i = 0; i < 5; ++i)
+            out.push_back(pool().Spawn("FloatGem", {0, 0, static_cast<float>(i)}, math::Identity()));
         eng.RunFrames(1);
         for (GameObject* go : out) pool().Despawn(go);
         out.clear();

@@ -10,7 +10,7 @@ namespace {
 
 struct PrimitiveCase {
     PrimitiveType type;
-    Vector3 min, max;  // expected extent of the positions
+    Vector3 min, max;         // expected extent of the positions
     bool closedAroundOrigin;  // every normal points away from the origin
 };
 
@@ -49,7 +49,8 @@ TEST_P(PrimitiveMeshTest, TrianglesHaveAreaAndFaceTheirNormals) {
         const uint32_t a = m.indices[3 * t], b = m.indices[3 * t + 1], c = m.indices[3 * t + 2];
         const Vector3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
         ASSERT_GT(glm::length(face), 1e-7f) << "triangle " << t << " has no area";
-        EXPECT_GT(glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]), 0) << "triangle " << t << " wound inwards";
+        EXPECT_GT(glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]), 0)
+            << "triangle " << t << " wound inwards";
     }
 }
 

@@ -60,25 +60,25 @@ TEST(RenderWorldTest, ListKeepsEnableOrderThroughManyOnsAndOffs) {
     for (int round = 0; round < 2000; ++round) {
         TrailRenderer* r = all[rng() % all.size()];
         switch (rng() % 4) {
-        case 0:  // copied while enabled and listed: the copy is listed on its own
-            if (all.size() < 80) {
-                GameObject* copy = Instantiate(r->gameObject());
-                all.push_back(copy->GetComponent<TrailRenderer>());
-                if (copy->activeInHierarchy()) expected.push_back(all.back());
-            }
-            break;
-        case 1:
-            if (r->gameObject()->activeSelf()) {
-                r->gameObject()->SetActive(false);
-                std::erase(expected, r);
-            }
-            break;
-        default:
-            if (!r->gameObject()->activeSelf()) {
-                r->gameObject()->SetActive(true);
-                expected.push_back(r);
-            }
-            break;
+            case 0:  // copied while enabled and listed: the copy is listed on its own
+                if (all.size() < 80) {
+                    GameObject* copy = Instantiate(r->gameObject());
+                    all.push_back(copy->GetComponent<TrailRenderer>());
+                    if (copy->activeInHierarchy()) expected.push_back(all.back());
+                }
+                break;
+            case 1:
+                if (r->gameObject()->activeSelf()) {
+                    r->gameObject()->SetActive(false);
+                    std::erase(expected, r);
+                }
+                break;
+            default:
+                if (!r->gameObject()->activeSelf()) {
+                    r->gameObject()->SetActive(true);
+                    expected.push_back(r);
+                }
+                break;
         }
         const auto listed = RenderWorld::Current().trails();
         ASSERT_EQ(std::vector<TrailRenderer*>(listed.begin(), listed.end()), expected) << "round " << round;

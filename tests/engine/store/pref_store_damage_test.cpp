@@ -164,8 +164,8 @@ TEST(PrefStoreDamageTest, ADamagedFileIsNotReplacedUntilItsCopyIsKept) {
     struct Case {
         const char* what;
         const char* file;
-        bool unreadable;             // the read fails: the file is moved aside instead
-        const char* failedStep;      // named in the log when the copy cannot be made
+        bool unreadable;         // the read fails: the file is moved aside instead
+        const char* failedStep;  // named in the log when the copy cannot be made
     };
     const Case cases[] = {
         {"a bad value", "{\"level\": 4, \"bad\": null}", false, "keeping a copy of the damaged preference file"},

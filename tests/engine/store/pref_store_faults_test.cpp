@@ -70,7 +70,8 @@ TEST(PrefStoreFaultsTest, EachCallOfAWriteFailingInTurnLeavesAWholeStoreAndSaves
             EXPECT_TRUE(store.savingFails());
             EXPECT_NE(store.saveProblem().find(std::strerror(error)), std::string::npos) << store.saveProblem();
             EXPECT_EQ(log.Count(LogLevel::Error), 1);
-            EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"prefs.json"}) << "something was left beside the store";
+            EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"prefs.json"})
+                << "something was left beside the store";
             {
                 LogCapture reading;
                 PrefStore onDisk(dir.path());

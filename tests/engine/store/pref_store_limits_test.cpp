@@ -20,8 +20,7 @@ TEST(PrefStoreLimitsTest, ANumberBeyondFloatRangeIsSetAsideWhenOpeningNotOnTheNe
     for (const char* number : {"1e300", "-3.5e38", "1e39"}) {
         SCOPED_TRACE(number);
         kestrel::test::TempDir dir;
-        kestrel::test::WriteFile(dir / "prefs.json",
-                                 std::string(R"({"UserData":"{}","big":)") + number + "}");
+        kestrel::test::WriteFile(dir / "prefs.json", std::string(R"({"UserData":"{}","big":)") + number + "}");
         engine::LogCapture log;
         PrefStore store(dir.path());
         EXPECT_FALSE(store.quarantined().empty());

@@ -9,10 +9,10 @@ using namespace engine;
 
 namespace {
 
-constexpr Ease kAllEases[] = {Ease::Linear,    Ease::InSine,   Ease::OutSine,    Ease::InOutSine, Ease::InQuad,
-                              Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic,
-                              Ease::InBounce,  Ease::OutBounce, Ease::InOutBounce, Ease::InBack,   Ease::OutBack,
-                              Ease::InOutBack};
+constexpr Ease kAllEases[] = {Ease::Linear,      Ease::InSine,     Ease::OutSine,   Ease::InOutSine,
+                              Ease::InQuad,      Ease::OutQuad,    Ease::InOutQuad, Ease::InCubic,
+                              Ease::OutCubic,    Ease::InOutCubic, Ease::InBounce,  Ease::OutBounce,
+                              Ease::InOutBounce, Ease::InBack,     Ease::OutBack,   Ease::InOutBack};
 
 TEST(Easing, EveryEaseStartsAtExactlyZeroAndEndsAtExactlyOne) {
     for (Ease e : kAllEases) {
@@ -37,13 +37,23 @@ TEST(Easing, MidpointsFollowTheirCurves) {
     };
     const float s45 = std::sin(std::numbers::pi_v<float> / 4);
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.5f, 0.5f},   {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::OutSine, 0.5f, s45},       {Ease::InSine, 0.5f, 1 - s45},   {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::InCubic, 0.5f, 0.125f},    {Ease::OutCubic, 0.5f, 0.875f},  {Ease::OutBounce, 1 / 2.75f, 1.0f},
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.5f, 0.5f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::OutSine, 0.5f, s45},
+        {Ease::InSine, 0.5f, 1 - s45},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::OutBounce, 1 / 2.75f, 1.0f},
         {Ease::OutBounce, 1.5f / 2.75f, 0.75f},
         // The Back curves overshoot by about a tenth, at the same point either way.
-        {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::InBack, 0.5f, -0.0876975f}, {Ease::InOutBack, 0.5f, 0.5f},
+        {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::InOutBack, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Easing::Name(c.ease)) + " at " + std::to_string(c.t));

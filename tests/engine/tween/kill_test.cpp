@@ -29,10 +29,10 @@ TEST_F(TweenTest, KillStopsWhereItIsAndKillWithCompleteJumpsToTheEndFirst) {
         SCOPED_TRACE(c.complete ? "Kill(true)" : "Kill()");
         log.clear();
         Transform& t = NewTransform();
-        Tween tween = Tweens::MoveX(t, 10, 1.0f)
-                          .SetEase(Ease::Linear)
-                          .OnComplete([&] { log.push_back("complete"); })
-                          .OnKill([&] { log.push_back("kill"); });
+        Tween tween =
+            Tweens::MoveX(t, 10, 1.0f).SetEase(Ease::Linear).OnComplete([&] { log.push_back("complete"); }).OnKill([&] {
+                log.push_back("kill");
+            });
         eng.RunFrames(30);
         tween.Kill(c.complete);
         EXPECT_FALSE(tween.IsActive());
@@ -223,18 +223,16 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedStopsQuietly) {
                          .OnUpdate(record("update"))
                          .OnComplete(record("complete"))
                          .OnKill(record("kill"));
-        Tween fade = Tweens::To<float>(dial, [](Dial& d) { return d.value; },
-                                       [](Dial& d, const float& v) { d.value = v; }, 1, 1.0f)
+        Tween fade = Tweens::To<float>(
+                         dial, [](Dial& d) { return d.value; }, [](Dial& d, const float& v) { d.value = v; }, 1, 1.0f)
                          .OnComplete(record("complete"))
                          .OnKill(record("kill"));
         Tween call = Tweens::DelayedCall(0.5f, record("call")).SetTarget(dial).OnKill(record("kill"));
         Tween punch = Tweens::PunchScale(go->transform(), {1, 1, 1}, 1.0f).SetLoops(-1).OnKill(record("kill"));
         eng.RunFrames(10);
         log.clear();
-        if (c.immediate)
-            DestroyImmediate(go);
-        else
-            Destroy(go);
+        if (c.immediate) DestroyImmediate(go);
+        else Destroy(go);
         eng.RunFrames(60);
         EXPECT_TRUE(log.empty()) << log.front();
         for (const Tween& t : {move, fade, call, punch}) EXPECT_FALSE(t.IsActive());
@@ -245,9 +243,9 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedStopsQuietly) {
 TEST_F(TweenTest, DestroyingTheTargetInsideItsOwnUpdateStopsBeforeAnyOtherCallback) {
     GameObject* go = GameObject::Create("Doomed");
     bool completed = false;
-    Tween tween = Tweens::MoveX(go->transform(), 10, 0.05f)
-                      .OnUpdate([&] { DestroyImmediate(go); })
-                      .OnComplete([&] { completed = true; });
+    Tween tween = Tweens::MoveX(go->transform(), 10, 0.05f).OnUpdate([&] { DestroyImmediate(go); }).OnComplete([&] {
+        completed = true;
+    });
     eng.RunFrames(5);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(tween.IsActive());

@@ -37,8 +37,8 @@ TEST_F(SequenceTest, AppendJoinIntervalAndCallbacksRunInTimelineOrder) {
     eng.RunFrames(30);
     EXPECT_EQ(t.position().x, 10.0f);
     eng.RunFrames(30);
-    EXPECT_EQ(log, (std::vector<std::string>{"start@1", "joined@15", "moved@30", "inserted@45", "end@60",
-                                             "sequence@60"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"start@1", "joined@15", "moved@30", "inserted@45", "end@60", "sequence@60"}));
     EXPECT_FALSE(seq.IsActive());
 }
 
@@ -158,10 +158,8 @@ TEST_F(SequenceTest, CompleteAndKillWithCompleteRunTheRestOfTheTimelineAtOnce) {
             .OnKill(Mark("kill"));
         eng.RunFrames(10);
         const std::string now = "@" + std::to_string(Frame());
-        if (viaKill)
-            seq.Kill(true);
-        else
-            seq.Complete();
+        if (viaKill) seq.Kill(true);
+        else seq.Complete();
         EXPECT_EQ(log, (std::vector<std::string>{"a" + now, "b" + now, "complete" + now, "kill" + now}));
         EXPECT_EQ(t.position().x, 10.0f);
         EXPECT_EQ(t.localScale().x, 2.0f);

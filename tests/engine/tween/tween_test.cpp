@@ -46,11 +46,19 @@ TEST_F(TweenTest, EveryMoveVariantSetsItsOwnSpaceAndAxes) {
     };
     // The moved object sits at local (1, 2, 3) under a parent at (100, 0, 0).
     const Case cases[] = {
-        {"Move", [](Transform& t) { return Tweens::Move(t, {110, 20, 30}, 0.5f); }, {10, 20, 30}},
+        {"Move",
+         [](Transform& t) {
+             return Tweens::Move(t, {110, 20, 30}, 0.5f);
+         },
+         {10, 20, 30}},
         {"MoveX", [](Transform& t) { return Tweens::MoveX(t, 110, 0.5f); }, {10, 2, 3}},
         {"MoveY", [](Transform& t) { return Tweens::MoveY(t, 20, 0.5f); }, {1, 20, 3}},
         {"MoveZ", [](Transform& t) { return Tweens::MoveZ(t, 30, 0.5f); }, {1, 2, 30}},
-        {"LocalMove", [](Transform& t) { return Tweens::LocalMove(t, {5, 6, 7}, 0.5f); }, {5, 6, 7}},
+        {"LocalMove",
+         [](Transform& t) {
+             return Tweens::LocalMove(t, {5, 6, 7}, 0.5f);
+         },
+         {5, 6, 7}},
         {"LocalMoveX", [](Transform& t) { return Tweens::LocalMoveX(t, 5, 0.5f); }, {5, 2, 3}},
         {"LocalMoveY", [](Transform& t) { return Tweens::LocalMoveY(t, 6, 0.5f); }, {1, 6, 3}},
         {"LocalMoveZ", [](Transform& t) { return Tweens::LocalMoveZ(t, 7, 0.5f); }, {1, 2, 7}},
@@ -145,8 +153,8 @@ TEST_F(TweenTest, GetterIsReadWhenTheDelayEndsNotWhenTheTweenIsMade) {
 TEST_F(TweenTest, TargetAccessorTweenDrivesAComponentAndVectorsAndColoursWork) {
     Dial* dial = GameObject::Create("Dial")->AddComponent<Dial>();
     dial->value = 1;
-    Tween t = Tweens::To<float>(dial, [](Dial& d) { return d.value; }, [](Dial& d, const float& v) { d.value = v; },
-                                0.25f, 0.5f);
+    Tween t = Tweens::To<float>(
+        dial, [](Dial& d) { return d.value; }, [](Dial& d, const float& v) { d.value = v; }, 0.25f, 0.5f);
     EXPECT_TRUE(Tweens::IsTweening(dial));
     Color c = Color::White();
     Tweens::To<Color>([&] { return c; }, [&](const Color& v) { c = v; }, Color(0, 0, 0, 0), 0.5f);
@@ -182,11 +190,10 @@ TEST_F(TweenTest, RestartLoopsRunTheirCountAndEachLoopStartsOver) {
     Transform& t = NewTransform();
     int steps = 0;
     int completes = 0;
-    Tween tween = Tweens::MoveX(t, 10, 0.5f)
-                      .SetEase(Ease::Linear)
-                      .SetLoops(3)
-                      .OnStepComplete([&] { ++steps; })
-                      .OnComplete([&] { ++completes; });
+    Tween tween =
+        Tweens::MoveX(t, 10, 0.5f).SetEase(Ease::Linear).SetLoops(3).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+            ++completes;
+        });
     EXPECT_FLOAT_EQ(tween.Duration(), 1.5f);
     EXPECT_FLOAT_EQ(tween.Duration(false), 0.5f);
     eng.RunFrames(33);  // 3 frames into loop 2
@@ -331,10 +338,8 @@ TEST_F(TweenTest, PunchSwingsOutAndComesBackExactlyToRest) {
         Transform& t = NewTransform("Punched", {1, 2, 3});
         t.SetLocalScale({1, 1, 1});
         const Vector3 rest = c.scale ? t.localScale() : t.localPosition();
-        if (c.scale)
-            Tweens::PunchScale(t, c.punch, c.duration, c.vibrato, c.elasticity).SetEase(c.ease);
-        else
-            Tweens::PunchPosition(t, c.punch, c.duration, c.vibrato, c.elasticity).SetEase(c.ease);
+        if (c.scale) Tweens::PunchScale(t, c.punch, c.duration, c.vibrato, c.elasticity).SetEase(c.ease);
+        else Tweens::PunchPosition(t, c.punch, c.duration, c.vibrato, c.elasticity).SetEase(c.ease);
         float furthest = 0;
         float furthestBack = 0;  // against the punch direction
         const Vector3 dir = glm::normalize(c.punch);

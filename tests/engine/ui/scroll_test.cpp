@@ -106,8 +106,7 @@ protected:
         view->gameObject()->AddComponent<RectMask>();
         snap = view->gameObject()->AddComponent<ScrollSnap>();
         auto* content = RectTransform::Create("content", view->rectTransform());
-        for (int i = 0; i < 3; ++i)
-            pages.push_back(RectTransform::Create("page" + std::to_string(i), content));
+        for (int i = 0; i < 3; ++i) pages.push_back(RectTransform::Create("page" + std::to_string(i), content));
         for (auto* p : pages) p->gameObject()->AddComponent<Image>();
         snap->SetContent(content);
         snap->onPageChanged.Add([this](int p) { heard.push_back(p); });

@@ -134,7 +134,7 @@ TEST_F(AudioControllerTest, BattlefieldSoundsPlayThroughTheControllerWhileItLive
 struct GuardCase {
     const char* label;
     std::vector<std::pair<double, const char*>> calls;  // (time, path), in order
-    std::vector<double> clickTimes;                       // when clicks are heard
+    std::vector<double> clickTimes;                     // when clicks are heard
 };
 
 TEST(ClickGuard, DelaysClicksAndDropsThoseNearAnotherSound) {

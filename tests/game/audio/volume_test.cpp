@@ -20,7 +20,8 @@ protected:
     float VoiceVolume(engine::VoiceId voice) const {
         float v = -1;
         for (const auto& e : backend->events())
-            if (e.voice == voice && (e.kind == engine::AudioEventKind::Play || e.kind == engine::AudioEventKind::Volume))
+            if (e.voice == voice &&
+                (e.kind == engine::AudioEventKind::Play || e.kind == engine::AudioEventKind::Volume))
                 v = e.volume;
         return v;
     }

@@ -26,8 +26,8 @@ protected:
 TEST_F(FormationTest, MeleeTakeRowThreeFirstAndRangersRowOneFirstEachInRandomOrder) {
     SetLevel(kToolsLevel);
     // Seven Melee and two Rangers spread anywhere.
-    SavedGrid() = {{0, Melee(0)}, {1, Melee(1)}, {2, Melee(2)}, {4, Melee(0)}, {5, Ranger(0)}, {7, Melee(3)},
-                   {8, Melee(0)}, {10, Ranger(2)}, {13, Melee(0)}};
+    SavedGrid() = {{0, Melee(0)}, {1, Melee(1)}, {2, Melee(2)},   {4, Melee(0)}, {5, Ranger(0)},
+                   {7, Melee(3)}, {8, Melee(0)}, {10, Ranger(2)}, {13, Melee(0)}};
     Open();
     ASSERT_TRUE(Shown("btnAutoFormat"));
     Tap("btnAutoFormat");
@@ -146,8 +146,8 @@ TEST_F(FormationTest, DeleteModeRemovesADroppedUnitButNeverTheLastOne) {
     EXPECT_TRUE(game->field->isDeleteMode);
     EXPECT_TRUE(Shown("deleteArea"));
     EXPECT_TRUE(Shown("btnStopDeleteMode"));
-    for (const char* name : {"fightButton", "buyBeastGemButton", "buyHumanGemButton", "btnAutoFormat", "btnDeleteMode",
-                             "meleeOffer"})
+    for (const char* name :
+         {"fightButton", "buyBeastGemButton", "buyHumanGemButton", "btnAutoFormat", "btnDeleteMode", "meleeOffer"})
         EXPECT_FALSE(Shown(name)) << name;
     EXPECT_FLOAT_EQ(level->defaultLight->intensity(), 0.4f);
     EXPECT_TRUE(level->highlightLight->gameObject()->activeSelf());

@@ -67,7 +67,8 @@ protected:
 
     // Opens the scene and steps frames until its teams stand (and the maps are in).
     GameController* Open(const std::string& scene = Scenes::LEVEL_BASE_SCENE) {
-        OpenScene(scene, [this] { return Game() && Game()->isReady(); }, 1200);
+        OpenScene(
+            scene, [this] { return Game() && Game()->isReady(); }, 1200);
         return Game();
     }
 
@@ -90,7 +91,6 @@ protected:
                 if (unit->team == team) found.push_back(unit);
         return found;
     }
-
 };
 
 }  // namespace kestrel::test

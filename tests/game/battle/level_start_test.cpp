@@ -64,7 +64,8 @@ TEST_F(LevelStartTest, TheFirstLevelsEnemiesStandOnTheirSlotsFacingThePlayer) {
         EXPECT_EQ(unit->race, expected[i].entity.race);
         EXPECT_EQ(unit->level, expected[i].entity.level);
         EXPECT_EQ(unit->gameObject()->tag(), "Enemy");
-        const engine::Vector3 slot = game->fieldEnemy->boxes[static_cast<size_t>(expected[i].slot)]->transform().position();
+        const engine::Vector3 slot =
+            game->fieldEnemy->boxes[static_cast<size_t>(expected[i].slot)]->transform().position();
         EXPECT_NEAR(glm::distance(unit->transform().position(), slot), 0, 1e-4f);
         // Turned about the vertical axis: it looks towards the player's side (-z).
         EXPECT_LT(unit->transform().forward().z, -0.99f);
@@ -89,14 +90,16 @@ constexpr const char* kFaultyLevels = R"({"Level":[{"Lv":"1","R1_1":"Mx","R1_2":
 
 TEST_F(LevelStartTest, BadSlotTextsAndMissingTemplatesAreLoggedAndSkipped) {
     Config().customLevelConfig = kFaultyLevels;
-    SavedGrid() = {{3, Melee(1)}, {20, Melee(0)}, {-1, Ranger(0)}, {4, {0, Race::Boss}}, {5, Ranger(11)}, {6, Ranger(0)}};
+    SavedGrid() = {{3, Melee(1)},        {20, Melee(0)},  {-1, Ranger(0)},
+                   {4, {0, Race::Boss}}, {5, Ranger(11)}, {6, Ranger(0)}};
     GameController* game = Open();
     ASSERT_NE(game, nullptr);
 
     // "Mx", "M", "R99" (no unit has level 99) and "X0" (no race X) name no unit; "M10" is
     // a Melee of the last level.
-    for (const char* fault : {"enemy slot 0: \"Mx\" names no unit; skipped", "enemy slot 1: \"M\" names no unit; skipped",
-                              "enemy slot 3: \"R99\" names no unit; skipped", "enemy slot 5: \"X0\" names no unit; skipped"})
+    for (const char* fault :
+         {"enemy slot 0: \"Mx\" names no unit; skipped", "enemy slot 1: \"M\" names no unit; skipped",
+          "enemy slot 3: \"R99\" names no unit; skipped", "enemy slot 5: \"X0\" names no unit; skipped"})
         EXPECT_TRUE(log->Contains(LogLevel::Error, fault)) << fault;
     std::vector<std::pair<Race, int>> enemies;
     for (Unit* unit : UnitsOf(Team::Enemy)) enemies.emplace_back(unit->race, unit->level);

@@ -21,7 +21,8 @@ protected:
     int ActiveEffects(const engine::GameObject* effectTemplate) {
         int count = 0;
         for (engine::Transform* child : engine::PoolManager::Instance().root()->children())
-            if (child->gameObject()->activeInHierarchy() && child->gameObject()->name().find(effectTemplate->name()) == 0)
+            if (child->gameObject()->activeInHierarchy() &&
+                child->gameObject()->name().find(effectTemplate->name()) == 0)
                 ++count;
         return count;
     }
@@ -124,7 +125,8 @@ TEST_P(MergeFramingTest, TheCameraFramesTheUnitFromOutsideItsBody) {
     engine::Screen::SetSize(f.width, f.height);
     SetLevel(f.levelIndex);
     SavedGrid() = {{7, f.pair}, {8, f.pair}, {2, Melee(0)}};
-    auto& unlocked = f.pair.race == Race::Melee ? Records().SaveGameData.beastUnlocked : Records().SaveGameData.humanUnlocked;
+    auto& unlocked =
+        f.pair.race == Race::Melee ? Records().SaveGameData.beastUnlocked : Records().SaveGameData.humanUnlocked;
     unlocked.clear();
     for (int l = 0; l <= f.pair.level; ++l) unlocked.push_back(l);
     GameController* game = Open();
@@ -148,7 +150,8 @@ TEST_P(MergeFramingTest, TheCameraFramesTheUnitFromOutsideItsBody) {
         ASSERT_FALSE(body->bounds().Contains(eye)) << "frame " << frame;
         for (const engine::MeshRenderer* part : shown->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
             const engine::Vector3 at = part->transform().position();
-            ASSERT_GT(glm::length(at - eye), view->nearClipPlane() + 0.3f) << part->gameObject()->name() << ", frame " << frame;
+            ASSERT_GT(glm::length(at - eye), view->nearClipPlane() + 0.3f)
+                << part->gameObject()->name() << ", frame " << frame;
             if (frame < kReached) continue;
             const engine::Vector3 v = view->WorldToViewportPoint(at);
             ASSERT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > view->nearClipPlane())
@@ -157,17 +160,16 @@ TEST_P(MergeFramingTest, TheCameraFramesTheUnitFromOutsideItsBody) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, MergeFramingTest,
-    ::testing::Values(Framing{1080, 1920, Melee(0), 3}, Framing{1080, 2340, Ranger(0), 3},
-                      Framing{900, 2100, Melee(9), 3}, Framing{900, 2100, Ranger(9), 13},
-                      Framing{1536, 2048, Melee(4), 8}, Framing{1536, 2048, Ranger(9), 23}),
-    [](const ::testing::TestParamInfo<Framing>& info) {
-        const Framing& f = info.param;
-        return std::to_string(f.width) + "x" + std::to_string(f.height) +
-               (f.pair.race == Race::Melee ? "_Melee" : "_Ranger") + std::to_string(f.pair.level) + "_Level" +
-               std::to_string(f.levelIndex);
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, MergeFramingTest,
+                         ::testing::Values(Framing{1080, 1920, Melee(0), 3}, Framing{1080, 2340, Ranger(0), 3},
+                                           Framing{900, 2100, Melee(9), 3}, Framing{900, 2100, Ranger(9), 13},
+                                           Framing{1536, 2048, Melee(4), 8}, Framing{1536, 2048, Ranger(9), 23}),
+                         [](const ::testing::TestParamInfo<Framing>& info) {
+                             const Framing& f = info.param;
+                             return std::to_string(f.width) + "x" + std::to_string(f.height) +
+                                    (f.pair.race == Race::Melee ? "_Melee" : "_Ranger") + std::to_string(f.pair.level) +
+                                    "_Level" + std::to_string(f.levelIndex);
+                         });
 
 }  // namespace
 }  // namespace kestrel::test

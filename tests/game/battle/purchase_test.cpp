@@ -92,8 +92,8 @@ TEST_F(PurchaseTest, AFullGridHidesEveryPurchaseButtonAndAPurchaseThenSaysSoAndS
     Tap("buyHumanGemButton");  // the last cell
     ASSERT_NE(OnCell(14), nullptr);
     EXPECT_TRUE(game->field->IsFull());
-    for (const char* name : {"buyBeastGemButton", "buyHumanGemButton", "buyMeleeAd", "buyRangerAd", "meleeOffer",
-                             "rangerOffer"})
+    for (const char* name :
+         {"buyBeastGemButton", "buyHumanGemButton", "buyMeleeAd", "buyRangerAd", "meleeOffer", "rangerOffer"})
         EXPECT_FALSE(Shown(name)) << name;
     const int64_t gems = Records().UserData.Gem();
 
@@ -132,13 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
     Wallets, PurchaseButtonTest,
     ::testing::Values(
         // Tutorial levels only ever hide a gem button; the video buttons keep their (hidden) scene state.
-        ButtonCase{"tutorial_short", true, 0, 0, false, false},
-        ButtonCase{"tutorial_rich", true, 1, 1000, true, false},
-        ButtonCase{"later_short", true, 2, 0, false, true},
-        ButtonCase{"later_rich", true, 2, 1000, true, false},
+        ButtonCase{"tutorial_short", true, 0, 0, false, false}, ButtonCase{"tutorial_rich", true, 1, 1000, true, false},
+        ButtonCase{"later_short", true, 2, 0, false, true}, ButtonCase{"later_rich", true, 2, 1000, true, false},
         // Without a main controller units are free: the gem buttons always show.
-        ButtonCase{"alone_tutorial", false, 0, 0, true, false},
-        ButtonCase{"alone_later", false, 2, 0, true, false}),
+        ButtonCase{"alone_tutorial", false, 0, 0, true, false}, ButtonCase{"alone_later", false, 2, 0, true, false}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(CatalogueTest, LookUpsAnswerOnlyForTheLevelsAndRacesTheCatalogueHolds) {
         bool unit;
         bool stat;
     };
-    const Case cases[] = {{0, Race::Melee, true, true},   {10, Race::Ranger, true, true},
+    const Case cases[] = {{0, Race::Melee, true, true},    {10, Race::Ranger, true, true},
                           {11, Race::Melee, false, false}, {-1, Race::Ranger, false, false},
                           {0, Race::Boss, false, false},   {5, static_cast<Race>(7), false, false}};
     for (const Case& c : cases) {
@@ -199,8 +199,8 @@ TEST_F(CatalogueTest, StatsMakeMergingWorthItMeleeSturdierRangersDeadlier) {
 }
 
 TEST_F(CatalogueTest, TemplatesCarryTheirLookColliderAnimatorAndWeapons) {
-    const int unitLayer = engine::LayerMask::NameToLayer("Unit") >= 0 ? engine::LayerMask::NameToLayer("Unit")
-                                                                      : Unit::UnitLayer();
+    const int unitLayer =
+        engine::LayerMask::NameToLayer("Unit") >= 0 ? engine::LayerMask::NameToLayer("Unit") : Unit::UnitLayer();
     for (int n = 1; n <= 11; ++n) {
         for (const char* race : {"Melee", "Ranger"}) {
             const std::string path = std::string("Units/") + race + " " + std::to_string(n);

@@ -122,11 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"back onto its own cell", 6, 6, {3, Race::Ranger}, std::nullopt, DropCase::Cancel},
         DropCase{"onto an equal unit", 0, 1, {0, Race::Melee}, UnitEntity{0, Race::Melee}, DropCase::Merge},
         DropCase{"onto an equal Ranger", 14, 10, {0, Race::Ranger}, UnitEntity{0, Race::Ranger}, DropCase::Merge},
-        DropCase{"a Ranger onto a Melee of its level", 0, 1, {0, Race::Ranger}, UnitEntity{0, Race::Melee},
-                 DropCase::Swap},
-        DropCase{"onto a unit of another level", 5, 12, {0, Race::Melee}, UnitEntity{1, Race::Melee},
-                 DropCase::Swap},
-        DropCase{"the highest level onto the highest level", 3, 4, {10, Race::Melee}, UnitEntity{10, Race::Melee},
+        DropCase{
+            "a Ranger onto a Melee of its level", 0, 1, {0, Race::Ranger}, UnitEntity{0, Race::Melee}, DropCase::Swap},
+        DropCase{"onto a unit of another level", 5, 12, {0, Race::Melee}, UnitEntity{1, Race::Melee}, DropCase::Swap},
+        DropCase{"the highest level onto the highest level",
+                 3,
+                 4,
+                 {10, Race::Melee},
+                 UnitEntity{10, Race::Melee},
                  DropCase::Swap}),
     [](const auto& info) {
         std::string name = info.param.what;

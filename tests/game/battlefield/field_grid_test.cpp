@@ -34,7 +34,8 @@ TEST_F(FieldGrid, NearestCellIsTheClosestWithinReachAndTheEarlierOnTies) {
 
 TEST_F(FieldGrid, ATieGoesToTheCellEarlierInTheListNotTheLowerIndex) {
     std::swap(grid->placeableBoxes[1], grid->placeableBoxes[2]);
-    EXPECT_EQ(grid->GetNearestBox((CellPosition(1) + CellPosition(2)) * 0.5f), &Cell(1));  // now list position 1 is cell 2
+    EXPECT_EQ(grid->GetNearestBox((CellPosition(1) + CellPosition(2)) * 0.5f),
+              &Cell(1));  // now list position 1 is cell 2
     EXPECT_EQ(Cell(1).index, 2);
 }
 

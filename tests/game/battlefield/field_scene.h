@@ -26,14 +26,12 @@
 
 namespace kestrel::test {
 
+using Puzzle::UnitEntity;
 using Puzzle::Entity::Race;
 using Puzzle::Entity::Team;
-using Puzzle::UnitEntity;
 
 // Cell i of the test grid: column i % 5, row i / 5.
-inline engine::Vector3 CellPosition(int i) {
-    return {(i % 5 - 2) * CONST::CELL_X, 0, -(i / 5) * CONST::CELL_Z};
-}
+inline engine::Vector3 CellPosition(int i) { return {(i % 5 - 2) * CONST::CELL_X, 0, -(i / 5) * CONST::CELL_Z}; }
 
 inline Puzzle::Unit* MakeUnit(int level, Race race, engine::Vector3 at) {
     engine::GameObject* go = engine::GameObject::Create(race == Race::Melee ? "Melee" : "Ranger");
@@ -123,7 +121,8 @@ protected:
         engine::GameObject* gridObject = engine::GameObject::Create("Field");
         grid = gridObject->AddComponent<Grid>();
         for (int i = 0; i < 15; ++i) {
-            engine::GameObject* cell = engine::GameObject::Create("Cell " + std::to_string(i), &gridObject->transform());
+            engine::GameObject* cell =
+                engine::GameObject::Create("Cell " + std::to_string(i), &gridObject->transform());
             cell->transform().SetPosition(CellPosition(i));
             auto* box = cell->AddComponent<Puzzle::PlaceBox>();
             box->index = i;

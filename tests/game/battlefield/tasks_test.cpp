@@ -331,13 +331,21 @@ TEST_F(TasksTest, FaceEnemyTurnsBackAfterAnythingElseTurnedTheUnit) {
     };
     const Case cases[] = {
         {"nothing", [](engine::Transform&) {}},
-        {"the unit turned", [](engine::Transform& t) { t.SetEulerAngles({0, 90, 0}); }},
-        {"put under a turned holder", [&](engine::Transform& t) {
+        {"the unit turned",
+         [](engine::Transform& t) {
+             t.SetEulerAngles({0, 90, 0});
+         }},
+        {"put under a turned holder",
+         [&](engine::Transform& t) {
              holder.SetEulerAngles({0, -45, 0});
              t.SetParent(&holder);
          }},
-        {"the holder turned", [&](engine::Transform&) { holder.SetEulerAngles({0, 120, 0}); }},
-        {"the holder's own parent turned", [&](engine::Transform&) {
+        {"the holder turned",
+         [&](engine::Transform&) {
+             holder.SetEulerAngles({0, 120, 0});
+         }},
+        {"the holder's own parent turned",
+         [&](engine::Transform&) {
              holder.SetParent(&other);
              (void)face.Tick();
              other.SetEulerAngles({0, 30, 0});
@@ -425,8 +433,7 @@ TEST_F(TasksTest, TheUnitAITreeLoadsWithEveryTaskRegisteredByName) {
     AI::RegisterUnitTasks();
     AI::RegisterUnitTasks();  // twice is harmless
     for (const char* name : {"FindNearestEnemy", "FindAllEnemy", "IsEnemyAlive", "IsEnemiesAlive",
-                             "MoveUtilInAttackRange", "FaceEnemy", "Attack", "AttackEnemies", "ShakeCamera",
-                             "Victory"})
+                             "MoveUtilInAttackRange", "FaceEnemy", "Attack", "AttackEnemies", "ShakeCamera", "Victory"})
         EXPECT_NE(engine::ai::TaskRegistry::Find(name), nullptr) << name;
     ASSERT_NE(engine::ai::TreeAsset::Load("UnitAI"), nullptr);
     Unit* one = Melee(Team::Player, {0, 0, 0});

@@ -66,7 +66,8 @@ TEST_F(TeamGridTest, NearestIsTheWalkOverAllWhileTheEnemiesMoveDieAndJumpWithinA
             const int roll = static_cast<int>(Uniform(0, 100));
             if (roll < 60) t.SetPosition(t.position() + Vector3(Uniform(-0.2f, 0.2f), 0, Uniform(-0.3f, 0.3f)));
             else if (roll < 75) t.SetPosition({Uniform(-30, 30), Uniform(-1, 1), Uniform(-20, 40)});
-            else if (roll < 85) root->transform().SetPosition(root->transform().position() + Vector3(Uniform(-3, 3), 0, 0));
+            else if (roll < 85)
+                root->transform().SetPosition(root->transform().position() + Vector3(Uniform(-3, 3), 0, 0));
             else if (roll < 92 && mover->IsAlive()) mover->TakeDamage(killer);
             else (*enemies)[0] = engine::Ref<Unit>(mover);  // an entry replaced in place
         }

@@ -46,8 +46,7 @@ public:
     }
     void Place(const std::vector<Placement>& mine, const std::vector<Placement>& theirs) {
         for (const Placement& p : mine) Create(p.level, p.race, p.position, Team::Player);
-        for (const Placement& p : theirs)
-            Create(p.level, p.race, {p.position.x, 0, -p.position.z}, Team::Enemy);
+        for (const Placement& p : theirs) Create(p.level, p.race, {p.position.x, 0, -p.position.z}, Team::Enemy);
     }
     void Fight() {
         for (auto* list : {player.get(), enemy.get()})
@@ -83,8 +82,8 @@ protected:
         for (const auto& ref : winners) {
             ASSERT_TRUE(ref);
             EXPECT_TRUE(ref->IsAlive());
-            EXPECT_TRUE(ref->animator->IsInState("Winning")) << ref->gameObject()->name() << " is in "
-                                                              << ref->animator->currentStateName();
+            EXPECT_TRUE(ref->animator->IsInState("Winning"))
+                << ref->gameObject()->name() << " is in " << ref->animator->currentStateName();
             EXPECT_FALSE(ref->AI->enabled());
             EXPECT_FALSE(ref->IsMoving());
         }
@@ -92,16 +91,17 @@ protected:
 };
 
 const std::vector<Placement> kFormation = {
-    {Race::Melee, 0, {-1, 0, -1.5f}}, {Race::Melee, 0, {0, 0, -1.5f}}, {Race::Melee, 0, {1, 0, -1.5f}},
+    {Race::Melee, 0, {-1, 0, -1.5f}},  {Race::Melee, 0, {0, 0, -1.5f}},  {Race::Melee, 0, {1, 0, -1.5f}},
     {Race::Ranger, 0, {-0.5f, 0, -3}}, {Race::Ranger, 0, {0.5f, 0, -3}},
 };
 
 TEST_F(UnitBattleTest, MergedUnitsBeatTheFormationTheyCameFromAndTakeTheWinPose) {
     BattleDriver battle;
     // Two of each level-0 unit merged into one of level 1, against the unmerged five.
-    battle.Place({{Race::Melee, 1, {0, 0, -1.5f}}, {Race::Ranger, 1, {0, 0, -3}}},
-                 {{Race::Melee, 0, {-0.5f, 0, -1.5f}}, {Race::Melee, 0, {0.5f, 0, -1.5f}},
-                  {Race::Ranger, 0, {-0.5f, 0, -3}}, {Race::Ranger, 0, {0.5f, 0, -3}}});
+    battle.Place({{Race::Melee, 1, {0, 0, -1.5f}}, {Race::Ranger, 1, {0, 0, -3}}}, {{Race::Melee, 0, {-0.5f, 0, -1.5f}},
+                                                                                    {Race::Melee, 0, {0.5f, 0, -1.5f}},
+                                                                                    {Race::Ranger, 0, {-0.5f, 0, -3}},
+                                                                                    {Race::Ranger, 0, {0.5f, 0, -3}}});
     battle.Fight();
     const int frames = RunBattle(battle);
     ASSERT_LT(frames, 60 * 120) << "the battle must end by itself";

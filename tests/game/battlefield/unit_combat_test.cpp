@@ -23,11 +23,11 @@ struct HitCase {
 
 TEST_F(UnitCombatTest, EachHitTakesTheAttackersDamageSplitByHitCountTruncatedAndNeverBelowZero) {
     const HitCase cases[] = {
-        {10, 3, 100, 97},  // 10 / 3 = 3 per hit
-        {2, 3, 100, 100},  // damage below hitCount: nothing per hit
-        {7, 1, 5, 0},      // health floors at 0, not -2
-        {10, 0, 100, 100}, // no hits per cycle: no damage
-        {11, 2, 3, 0},     // 5 per hit on 3 health
+        {10, 3, 100, 97},   // 10 / 3 = 3 per hit
+        {2, 3, 100, 100},   // damage below hitCount: nothing per hit
+        {7, 1, 5, 0},       // health floors at 0, not -2
+        {10, 0, 100, 100},  // no hits per cycle: no damage
+        {11, 2, 3, 0},      // 5 per hit on 3 health
     };
     for (const HitCase& c : cases) {
         Unit* attacker = Melee(Team::Player, {0, 0, -5}, Stat(100, c.damage, 1, c.hitCount));
@@ -248,7 +248,8 @@ TEST_F(UnitCombatTest, TheSidesWearTheirColoursAndAHitFlashesTheModelBriefly) {
     EXPECT_TRUE(theirs->isFlashing());
     const std::vector<engine::Color> lit = ModelColours(*theirs);
     for (size_t i = 0; i < lit.size(); ++i)
-        EXPECT_GT(lit[i].r + lit[i].g + lit[i].b, red[i].r + red[i].g + red[i].b + 0.5f) << "renderer " << i << " lights up";
+        EXPECT_GT(lit[i].r + lit[i].g + lit[i].b, red[i].r + red[i].g + red[i].b + 0.5f)
+            << "renderer " << i << " lights up";
     EXPECT_EQ(ModelColours(*ours), blue) << "only the unit hit flashes";
 
     Frames(10);  // past the flash

@@ -27,26 +27,27 @@ class FormatMoneyTest : public testing::TestWithParam<MoneyCase> {};
 TEST_P(FormatMoneyTest, ShowsTheShortAmount) { EXPECT_EQ(MyFunc::FormatMoney(GetParam().number), GetParam().shown); }
 
 // Expected texts worked out by hand from single-precision arithmetic, not from the code.
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, FormatMoneyTest,
-    testing::Values(
-        // Below 1000 in magnitude: the plain integer.
-        MoneyCase{0, "0"}, MoneyCase{7, "7"}, MoneyCase{999, "999"}, MoneyCase{-999, "-999"},
-        // Thresholds and truncation (never rounding up).
-        MoneyCase{1000, "1.0K"}, MoneyCase{-1000, "-1.0K"}, MoneyCase{1999, "1.9K"}, MoneyCase{-1500, "-1.5K"},
-        MoneyCase{1100, "1.1K"}, MoneyCase{2300, "2.3K"}, MoneyCase{999950, "999.9K"}, MoneyCase{999999, "999.9K"},
-        MoneyCase{1000000, "1.0M"}, MoneyCase{1000001, "1.0M"}, MoneyCase{1000000000, "1.0B"},
-        // Single precision: 999999999 / 1e6 rounds to 1000.0f; separators in the whole part.
-        MoneyCase{999999999, "1,000.0M"}, MoneyCase{-999999999, "-1,000.0M"},
-        MoneyCase{16777217000, "16.7B"}, MoneyCase{1234567890123, "1,234.5B"},
-        // The ends of the 64-bit range (both become 2^63 in float).
-        MoneyCase{std::numeric_limits<int64_t>::max(), "9,223,371,980.8B"},
-        MoneyCase{std::numeric_limits<int64_t>::min(), "-9,223,371,980.8B"},
-        MoneyCase{std::numeric_limits<int64_t>::min() + 1, "-9,223,371,980.8B"}),
-    [](const testing::TestParamInfo<MoneyCase>& info) {
-        const int64_t n = info.param.number;
-        return (n < 0 ? "minus" : "") + std::to_string(n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n));
-    });
+INSTANTIATE_TEST_SUITE_P(Amounts, FormatMoneyTest,
+                         testing::Values(
+                             // Below 1000 in magnitude: the plain integer.
+                             MoneyCase{0, "0"}, MoneyCase{7, "7"}, MoneyCase{999, "999"}, MoneyCase{-999, "-999"},
+                             // Thresholds and truncation (never rounding up).
+                             MoneyCase{1000, "1.0K"}, MoneyCase{-1000, "-1.0K"}, MoneyCase{1999, "1.9K"},
+                             MoneyCase{-1500, "-1.5K"}, MoneyCase{1100, "1.1K"}, MoneyCase{2300, "2.3K"},
+                             MoneyCase{999950, "999.9K"}, MoneyCase{999999, "999.9K"}, MoneyCase{1000000, "1.0M"},
+                             MoneyCase{1000001, "1.0M"}, MoneyCase{1000000000, "1.0B"},
+                             // Single precision: 999999999 / 1e6 rounds to 1000.0f; separators in the whole part.
+                             MoneyCase{999999999, "1,000.0M"}, MoneyCase{-999999999, "-1,000.0M"},
+                             MoneyCase{16777217000, "16.7B"}, MoneyCase{1234567890123, "1,234.5B"},
+                             // The ends of the 64-bit range (both become 2^63 in float).
+                             MoneyCase{std::numeric_limits<int64_t>::max(), "9,223,371,980.8B"},
+                             MoneyCase{std::numeric_limits<int64_t>::min(), "-9,223,371,980.8B"},
+                             MoneyCase{std::numeric_limits<int64_t>::min() + 1, "-9,223,371,980.8B"}),
+                         [](const testing::TestParamInfo<MoneyCase>& info) {
+                             const int64_t n = info.param.number;
+                             return (n < 0 ? "minus" : "") +
+                                    std::to_string(n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n));
+                         });
 
 TEST(ShuffleTest, IsAPermutationAndReachesEveryOrderEvenly) {
     engine::Random::InitState(7);

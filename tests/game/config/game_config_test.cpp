@@ -30,13 +30,20 @@ private:
 
 // The fifteen remote keys in registration order with the defaults of a new configuration.
 const ConfigDefaults kDefaults = {
-    {"gem_gift_first_open", "5"},       {"gem_win_level", "25"},
-    {"gem_offline_multiply_by_ads", "2"}, {"min_offline_time", "30"},
-    {"passed_level_for_free_unit", "5"}, {"defeated_times_for_free_unit", "5"},
-    {"enable_offer", "True"},           {"enable_offer_ad", "True"},
-    {"level_for_show_offer", "10"},     {"defeated_times_for_show_offer", "3"},
-    {"enable_boss", "False"},           {"custom_gem_config", ""},
-    {"custom_level_config", ""},        {"custom_boss_config", ""},
+    {"gem_gift_first_open", "5"},
+    {"gem_win_level", "25"},
+    {"gem_offline_multiply_by_ads", "2"},
+    {"min_offline_time", "30"},
+    {"passed_level_for_free_unit", "5"},
+    {"defeated_times_for_free_unit", "5"},
+    {"enable_offer", "True"},
+    {"enable_offer_ad", "True"},
+    {"level_for_show_offer", "10"},
+    {"defeated_times_for_show_offer", "3"},
+    {"enable_boss", "False"},
+    {"custom_gem_config", ""},
+    {"custom_level_config", ""},
+    {"custom_boss_config", ""},
     {"offer_ad_config", ""},
 };
 
@@ -76,10 +83,18 @@ TEST_F(GameConfigTest, RemoteValuesReplaceTheFields) {
     FakeRemoteConfig remote;
     config.SetDefaultConfigs(remote);
     const ConfigDefaults fetched = {
-        {"gem_gift_first_open", "50"},     {"gem_win_level", "0"},      {"gem_offline_multiply_by_ads", "3"},
-        {"min_offline_time", "5"},         {"passed_level_for_free_unit", "7"}, {"defeated_times_for_free_unit", "2"},
-        {"enable_offer", "false"},         {"enable_offer_ad", "FALSE"}, {"level_for_show_offer", "4"},
-        {"defeated_times_for_show_offer", "1"}, {"enable_boss", "True"}, {"offer_ad_config", "[3, 2, 1]"},
+        {"gem_gift_first_open", "50"},
+        {"gem_win_level", "0"},
+        {"gem_offline_multiply_by_ads", "3"},
+        {"min_offline_time", "5"},
+        {"passed_level_for_free_unit", "7"},
+        {"defeated_times_for_free_unit", "2"},
+        {"enable_offer", "false"},
+        {"enable_offer_ad", "FALSE"},
+        {"level_for_show_offer", "4"},
+        {"defeated_times_for_show_offer", "1"},
+        {"enable_boss", "True"},
+        {"offer_ad_config", "[3, 2, 1]"},
         {"custom_level_config", R"({"Level": []})"},
     };
     for (const auto& [key, value] : fetched) remote.Fetched(key, value);
@@ -122,8 +137,8 @@ TEST_F(GameConfigTest, KeysTheRemoteDoesNotHoldOrCannotReadKeepTheirValues) {
         const char* key;
         const char* text;
     };
-    const Case cases[] = {{"gem_gift_first_open", "lots"}, {"min_offline_time", "99999999999"},
-                          {"enable_offer", "yes"},        {"offer_ad_config", "[1, \"two\"]"},
+    const Case cases[] = {{"gem_gift_first_open", "lots"},   {"min_offline_time", "99999999999"},
+                          {"enable_offer", "yes"},           {"offer_ad_config", "[1, \"two\"]"},
                           {"offer_ad_config", "{\"a\": 1}"}, {"offer_ad_config", "[1.5]"}};
     for (const Case& c : cases) {
         log.Clear();
@@ -200,10 +215,14 @@ TEST_F(GameConfigTest, OfferAdConfigTextsAreJsonArraysOfIntegers) {
         const char* text;
         std::optional<std::vector<int>> list;
     };
-    const Case cases[] = {{"[]", std::vector<int>{}}, {"[1,2,3]", std::vector<int>{1, 2, 3}},
-                          {" [ -1 ] ", std::vector<int>{-1}}, {"[2147483648]", std::nullopt},
-                          {"[1,", std::nullopt},           {"3", std::nullopt},
-                          {"[true]", std::nullopt},        {"", std::nullopt}};
+    const Case cases[] = {{"[]", std::vector<int>{}},
+                          {"[1,2,3]", std::vector<int>{1, 2, 3}},
+                          {" [ -1 ] ", std::vector<int>{-1}},
+                          {"[2147483648]", std::nullopt},
+                          {"[1,", std::nullopt},
+                          {"3", std::nullopt},
+                          {"[true]", std::nullopt},
+                          {"", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(GameConfig::ParseOfferAdConfig(c.text), c.list) << "'" << c.text << "'";
 }
 

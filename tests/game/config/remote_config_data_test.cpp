@@ -69,9 +69,10 @@ TEST(RemoteConfig, TypedReadsParseTheTextAndReadZeroWhenTheyCannot) {
         double asDouble;
     };
     const Case cases[] = {
-        {"True", true, 0, 0, 0},         {"fALSE", false, 0, 0, 0},         {"-12", false, -12, -12, -12},
-        {"5000000000", false, 0, 5000000000, 5e9}, {"1.5", false, 0, 0, 1.5}, {" 7 ", false, 7, 7, 7},
-        {"abc", false, 0, 0, 0},         {"", false, 0, 0, 0},
+        {"True", true, 0, 0, 0},       {"fALSE", false, 0, 0, 0},
+        {"-12", false, -12, -12, -12}, {"5000000000", false, 0, 5000000000, 5e9},
+        {"1.5", false, 0, 0, 1.5},     {" 7 ", false, 7, 7, 7},
+        {"abc", false, 0, 0, 0},       {"", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         FakeRemoteConfig one;

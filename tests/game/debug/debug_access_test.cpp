@@ -15,11 +15,8 @@ TEST_F(DebugAccessTest, TheCornerButtonShowsOnlyWhenNoSwitchTurnsDebuggingOff) {
         bool productBuild, disableAll, disableInGame, shown;
     };
     const Case cases[] = {
-        {false, false, false, true},
-        {true, false, false, false},
-        {false, true, false, false},
-        {false, false, true, false},
-        {true, true, true, false},
+        {false, false, false, true}, {true, false, false, false}, {false, true, false, false},
+        {false, false, true, false}, {true, true, true, false},
     };
     for (const Case& c : cases) {
         Launch();
@@ -27,7 +24,8 @@ TEST_F(DebugAccessTest, TheCornerButtonShowsOnlyWhenNoSwitchTurnsDebuggingOff) {
         ZeoCONST::SetDisableAllDebugMode(c.disableAll);
         ZeoCONST::SetDisableInGameDebug(c.disableInGame);
         StartMain();
-        const std::string label = ::testing::PrintToString(std::vector<bool>{c.productBuild, c.disableAll, c.disableInGame});
+        const std::string label =
+            ::testing::PrintToString(std::vector<bool>{c.productBuild, c.disableAll, c.disableInGame});
         ASSERT_TRUE(main->inGameDebugObj) << "the corner is the main controller's inGameDebugObj";
         EXPECT_EQ(main->inGameDebugObj->name(), "inGameDebugObj");
         EXPECT_EQ(Visible("debugButton"), c.shown) << label;

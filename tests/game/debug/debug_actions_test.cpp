@@ -28,10 +28,12 @@ protected:
     // Steps until the level scene's battle controller has built its teams.
     Puzzle::GameController* WaitForLevel() {
         Puzzle::GameController* game = nullptr;
-        RunUntil([&] {
-            game = engine::FindObjectOfType<Puzzle::GameController>();
-            return game && game->isReady();
-        }, 1500);
+        RunUntil(
+            [&] {
+                game = engine::FindObjectOfType<Puzzle::GameController>();
+                return game && game->isReady();
+            },
+            1500);
         return game;
     }
 };
@@ -115,10 +117,12 @@ TEST_F(DebugActionsTest, JumpingRestartsTheLevelSceneManagerAtTheChosenLevel) {
     ASSERT_TRUE(Tap("jumpButton"));
     EXPECT_EQ(Data().UserData.CurrentLevel(), 6);
 
-    ASSERT_TRUE(RunUntil([&] {
-        auto* now = engine::FindObjectOfType<Puzzle::GameController>();
-        return now && now->instanceId() != gameId && now->isReady();
-    }, 1500));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            auto* now = engine::FindObjectOfType<Puzzle::GameController>();
+            return now && now->instanceId() != gameId && now->isReady();
+        },
+        1500));
     EXPECT_EQ(engine::FindObjectOfType<Puzzle::GameController>()->currentLevel, 7);
     ASSERT_NE(main->LevelSceneManager.get(), nullptr);
     EXPECT_EQ(main->LevelSceneManager->CurrentLevel(), 6);
@@ -144,8 +148,12 @@ TEST_F(DebugActionsTest, ClearingTheDataWipesTheStoreAndStartsOneNewRunFromBoot)
     ASSERT_TRUE(Tap("clearDataButton"));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("SomeOtherKey"));
 
-    ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<Puzzle::GameController>() != nullptr &&
-                                     engine::FindObjectOfType<Puzzle::GameController>()->isReady(); }, 3000));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return engine::FindObjectOfType<Puzzle::GameController>() != nullptr &&
+                   engine::FindObjectOfType<Puzzle::GameController>()->isReady();
+        },
+        3000));
     EXPECT_EQ(engine::FindObjectsOfType<Controllers::MainController>(true).size(), 1u);
     EXPECT_EQ(engine::FindObjectsOfType<Controllers::LevelSceneManager>(true).size(), 1u);
     EXPECT_EQ(engine::FindObjectsOfType<Controllers::UIGameController>(true).size(), 1u);

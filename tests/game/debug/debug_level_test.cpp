@@ -78,7 +78,8 @@ TEST_F(DebugLevelTest, CameraViewsPutTheMainCameraInTheirPose) {
         EXPECT_NEAR(glm::distance(camera->transform().position(), view.position), 0.0f, 1e-4f) << view.name;
         EXPECT_NEAR(camera->fieldOfView(), view.fieldOfView, 1e-4f) << view.name;
         const engine::Vector3 forward = camera->transform().forward();
-        EXPECT_NEAR(glm::length(forward - engine::math::Euler(view.eulerAngles) * engine::Vector3(0, 0, 1)), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(forward - engine::math::Euler(view.eulerAngles) * engine::Vector3(0, 0, 1)), 0.0f,
+                    1e-4f);
     }
     EXPECT_FALSE(Popup()->ApplyCameraView(4));
     EXPECT_FALSE(Popup()->ApplyCameraView(-1));

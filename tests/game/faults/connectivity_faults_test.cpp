@@ -28,8 +28,8 @@ using ZeoMobileAds::Sim::SimRewardedSdk;
 constexpr int kNetworks[] = {0, 6};
 
 enum class Loss {
-    BeforeTheReload,  // the kit has seen the loss when the watched video closes
-    AsTheVideoCloses, // the reload goes out before the kit can notice
+    BeforeTheReload,   // the kit has seen the loss when the watched video closes
+    AsTheVideoCloses,  // the reload goes out before the kit can notice
 };
 
 struct LossCase {
@@ -124,12 +124,11 @@ TEST_P(ConnectivityFaultsTest, VideosLoadAgainOnceTheNetworkReturns) {
     EXPECT_TRUE(StepUntil(BothLoaded, 60 * 10)) << "the watched network did not load again within 10 s of the return";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Losses, ConnectivityFaultsTest,
-    ::testing::Values(LossCase{"SeenBeforeTheReload", Loss::BeforeTheReload, true, 20},
-                      LossCase{"AsTheVideoCloses", Loss::AsTheVideoCloses, true, 20},
-                      LossCase{"UnwatchedLongLoss", Loss::AsTheVideoCloses, false, 400}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Losses, ConnectivityFaultsTest,
+                         ::testing::Values(LossCase{"SeenBeforeTheReload", Loss::BeforeTheReload, true, 20},
+                                           LossCase{"AsTheVideoCloses", Loss::AsTheVideoCloses, true, 20},
+                                           LossCase{"UnwatchedLongLoss", Loss::AsTheVideoCloses, false, 400}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestrel::test

@@ -25,7 +25,7 @@ using Json = nlohmann::ordered_json;
 struct TableCase {
     const char* name;
     const char* asset;
-    int currentLevel;                 // the saved level index the run starts at
+    int currentLevel;                   // the saved level index the run starts at
     std::function<void(Json&)> damage;  // on the asset's sheets
     const char* logged;
     bool endScreen = false;
@@ -113,7 +113,6 @@ TEST_P(DamagedTablesTest, TheGameLogsWhatItSkippedAndPlaysOn) {
     }
     if (*c.logged) {
         EXPECT_TRUE(log.Contains(c.logged)) << "nothing logged with: " << c.logged;
-
     }
     // The level plays to its result and the game goes on to the next battle.
     EXPECT_GE(PlayBattles(2, [this] { Frames(1); }), 2) << "the game did not play on after the damaged level's battle";

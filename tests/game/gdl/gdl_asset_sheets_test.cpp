@@ -32,7 +32,8 @@ GDLAsset MakeAsset(std::vector<GDLSheetDesc> sheets, std::string json) {
 GDLAsset PriceAsset(std::string json) { return MakeAsset({{"Cost", "PriceRow"}}, std::move(json)); }
 
 TEST(GDLAssetSheets, NumbersAndNumericTextReadTheSame) {
-    GDLAsset asset = PriceAsset(R"({"Cost":[{"Lv":"3","Cost":120,"IncPerUnit":5},{"Lv":3,"Cost":"120","IncPerUnit":"5"}]})");
+    GDLAsset asset =
+        PriceAsset(R"({"Cost":[{"Lv":"3","Cost":120,"IncPerUnit":5},{"Lv":3,"Cost":"120","IncPerUnit":"5"}]})");
     ASSERT_TRUE(asset.Init());
     const auto rows = asset.GetSheet<PriceRow>("Cost");
     ASSERT_EQ(rows.size(), 2u);
@@ -160,8 +161,10 @@ TEST(GDLAssetSheets, InitCreatesTheDefaultSerializerAndConverter) {
     GDLAsset asset = PriceAsset(R"({"Cost":[]})");
     LogCapture log;
     EXPECT_TRUE(asset.Init(nullptr, nullptr));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[GDLAsset] Init : Initializing default GDL serializer 'GDLSerializerDefaultLit'"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[GDLSerializerDefaultLit] Creating default converter 'GDLConverterDefault' ..."));
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             "[GDLAsset] Init : Initializing default GDL serializer 'GDLSerializerDefaultLit'"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "[GDLSerializerDefaultLit] Creating default converter 'GDLConverterDefault' ..."));
     EXPECT_TRUE(asset.HasCachedData());
     EXPECT_TRUE(asset.GetSheet<PriceRow>("Cost").empty());
 }
@@ -185,8 +188,8 @@ TEST(GDLAssetSheets, AnotherConverterCanBeGiven) {
 }
 
 TEST(GDLAssetSheets, UnregisteredRowTypeSkipsItsSheet) {
-    GDLAsset asset = MakeAsset({{"Cost", "PriceRow"}, {"Ghost", "NoSuchRow"}},
-                               R"({"Ghost":[{"Lv":1}],"Cost":[{"Lv":4}]})");
+    GDLAsset asset =
+        MakeAsset({{"Cost", "PriceRow"}, {"Ghost", "NoSuchRow"}}, R"({"Ghost":[{"Lv":1}],"Cost":[{"Lv":4}]})");
     LogCapture log;
     ASSERT_TRUE(asset.Init());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "'NoSuchRow'"));
@@ -223,8 +226,9 @@ TEST(GDLAssetSheets, MalformedTextIsLoggedNeverFatal) {
         if (*c.logged) {
             EXPECT_TRUE(log.Contains(c.logged));
         }
-        EXPECT_EQ(asset.CachedData() && asset.CachedData()->count("Cost") ? asset.GetSheet<PriceRow>("Cost").size() : 0u,
-                  c.costRows);
+        EXPECT_EQ(
+            asset.CachedData() && asset.CachedData()->count("Cost") ? asset.GetSheet<PriceRow>("Cost").size() : 0u,
+            c.costRows);
     }
 }
 

@@ -93,7 +93,8 @@ TEST(GDLConverterDefault, TypeWithoutConversionWarnsAndGivesDefault) {
     GDLConverterDefault converter;
     engine::LogCapture log;
     EXPECT_EQ(converter.Convert("1,2", GDLTypeOf<gdltest::Point>()), None);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[GDLConverter] ConvertValue : Failed to find converter for 'Point'"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "[GDLConverter] ConvertValue : Failed to find converter for 'Point'"));
     EXPECT_EQ(converter.Convert("A", GDLTypeOf<gdltest::Unnamed>()), None);
     EXPECT_TRUE(log.Contains("[GDLConverter] ConvertValue : Failed to find converter for 'Unnamed'"));
     log.Clear();
@@ -119,7 +120,8 @@ TEST(GDLConverterAOT, ParsesExplicitlyAndNeverWarns) {
         {"double junk", GDLTypeOf<double>(), "x", F(0)},
         {"text", GDLTypeOf<std::string>(), "abc", S("abc")},
         {"list", GDLTypeOf<std::vector<int>>(), "1,,2", L({I(1), I(0), I(2)})},
-        {"enum list ignores case", GDLTypeOf<std::vector<Side>>(), "left,RIGHT,up", L({E(Side::Left), E(Side::Right), None})},
+        {"enum list ignores case", GDLTypeOf<std::vector<Side>>(), "left,RIGHT,up",
+         L({E(Side::Left), E(Side::Right), None})},
         {"unsupported is none", GDLTypeOf<gdltest::Point>(), "1,2", None},
     };
     GDLConverterAOT converter;

@@ -33,7 +33,9 @@ class GDLPullData : public ::testing::Test {
 protected:
     void SetUp() override {
         using R = LocalServer::Response;
-        server.Get("/exec/getSheets", [](const LocalServer::Request&) { return R{200, kSheetsBody, "application/json"}; });
+        server.Get("/exec/getSheets", [](const LocalServer::Request&) {
+            return R{200, kSheetsBody, "application/json"};
+        });
         server.Get("/exec/getData", [](const LocalServer::Request&) {
             return R{200, R"({"Cost!A1:Z1000":[{"Lv":"5"}]})", "application/json"};
         });
@@ -66,7 +68,8 @@ protected:
 };
 
 TEST(GDLRequestAddress, BuildsTheServiceAddresses) {
-    const std::vector<GDLSheetDesc> two = {{"Cost", "CostRow", Dimension::Rows}, {"Earn", "EarnRow", Dimension::Columns}};
+    const std::vector<GDLSheetDesc> two = {{"Cost", "CostRow", Dimension::Rows},
+                                           {"Earn", "EarnRow", Dimension::Columns}};
     const std::vector<GDLSheetDesc> one = {{"Cost", "CostRow", Dimension::Rows}};
     EXPECT_EQ(GDLRequestAddress::RequestData(two), "Cost:Rows,Earn:Columns");
     EXPECT_EQ(GDLRequestAddress::Build("https://s.example/exec", "id1", two),
@@ -97,7 +100,8 @@ TEST_F(GDLPullData, BlockingFetchCachesAndDeserialisesCleanText) {
     EXPECT_EQ(asset.GetSheet<PriceRow>("Earn").size(), 1u);
 
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[GDLAsset] PullData : Cache, Deserialize"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[GDLFetchRequestSync] FetchSheet : '" + server.url(requests[0].target) + "' ..."));
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             "[GDLFetchRequestSync] FetchSheet : '" + server.url(requests[0].target) + "' ..."));
     EXPECT_TRUE(log.Contains(LogLevel::Info, std::string("Fetch Data Success: True ") + kSheetsBody));
 }
 
@@ -111,7 +115,8 @@ struct PullModeCase {
 
 TEST_F(GDLPullData, EachFormCachesAndDeserialisesAsNamed) {
     const PullModeCase cases[] = {
-        {"PullData(callback)", [](GDLAsset& a, std::optional<bool>& got) { return a.PullData([&](bool ok) { got = ok; }); },
+        {"PullData(callback)",
+         [](GDLAsset& a, std::optional<bool>& got) { return a.PullData([&](bool ok) { got = ok; }); },
          "[GDLAsset] PullData : Do not cache, Deserialize", false, 1},
         {"PullDataAndCache", [](GDLAsset& a, std::optional<bool>&) { return a.PullDataAndCache(); },
          "[GDLAsset] PullData : Cache, Do not deserialize", true, 9},
@@ -155,7 +160,8 @@ TEST_F(GDLPullData, BlockingServerErrorReportsFalseWithoutCallback) {
     bool called = false;
     EXPECT_FALSE(asset.PullData(true, true, [&](bool) { called = true; }));
     EXPECT_FALSE(called);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "[GDLFetchRequestSync] FetchSheet : Server returned 'HTTP/1.1 503 Service Unavailable'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "[GDLFetchRequestSync] FetchSheet : Server returned 'HTTP/1.1 503 Service Unavailable'"));
     EXPECT_EQ(asset._cachedJsonData, R"({"Cost":[{"Lv":"9","Cost":"90"}]})");
     EXPECT_EQ(asset.GetSheet<PriceRow>("Cost").at(0).Lv, 9);
 }
@@ -182,7 +188,8 @@ TEST_F(GDLPullData, ParentRunsTheFetchAsARoutine) {
     EXPECT_EQ(asset.GetSheet<PriceRow>("Cost").at(0).Lv, 1);
     EXPECT_EQ(server.requests().at(0).target,
               "/exec/getSheets?spreadsheetId=sheet-123&requestData=Cost%3ARows%2CEarn%3AColumns");
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[GDLFetchRequestAsync] FetchSheet : '" + asset._serverURL + "/getSheets?"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "[GDLFetchRequestAsync] FetchSheet : '" + asset._serverURL + "/getSheets?"));
 }
 
 TEST_F(GDLPullData, AsynchronousErrorCallsBackWithFailure) {
@@ -193,7 +200,8 @@ TEST_F(GDLPullData, AsynchronousErrorCallsBackWithFailure) {
     EXPECT_TRUE(asset.PullData(true, true, [&](bool ok) { got = ok; }));
     ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
     EXPECT_FALSE(*got);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "[GDLFetchRequestAsync] FetchSheet : Server returned 'HTTP/1.1 503 Service Unavailable'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "[GDLFetchRequestAsync] FetchSheet : Server returned 'HTTP/1.1 503 Service Unavailable'"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Fetch Data Success: False {}"));
     EXPECT_EQ(asset._cachedJsonData, R"({"Cost":[{"Lv":"9","Cost":"90"}]})");
 }

@@ -43,7 +43,8 @@ TEST_F(DataManagerTest, AFirstLaunchStoresThreeNewRecords) {
               R"({"CurrentLevel":0,"Gem":0,"Key":0,"IsFirstOpen":true,"ReceiveFirstOpenGem":false,)"
               R"("IsFirstTimePlaying":true,"IsShowIntro":false,"IsAcceptGDPR":false,"IsSubscribe":false,)"
               R"("IsReceiveFreeSkin":false})");
-    EXPECT_EQ(Stored("SettingData"), R"({"HasRate":false,"Sound":true,"Music":true,"Notification":true,"Vibration":false})");
+    EXPECT_EQ(Stored("SettingData"),
+              R"({"HasRate":false,"Sound":true,"Music":true,"Notification":true,"Vibration":false})");
     const std::string game = Stored("SaveGameData");
     for (const char* member : {R"("beastOwned":1)", R"("humanOwned":0)", R"("humanUnlocked":[0])",
                                R"("beastUnlocked":[0])", R"("Units":{})"})
@@ -120,10 +121,9 @@ TEST_F(DataManagerTest, CallbacksRunInOrderAfterEachWriteIncludingOnesAddedMeanw
     DataManager& data = DataManager::Instance();
     std::vector<std::string> calls;
     data.OnSettingChangeCallback.push_back([&] {
-        calls.push_back("first sees Sound=" + std::string(Stored("SettingData").find(R"("Sound":false)") !=
-                                                                      std::string::npos
-                                                                  ? "false"
-                                                                  : "true"));
+        calls.push_back(
+            "first sees Sound=" +
+            std::string(Stored("SettingData").find(R"("Sound":false)") != std::string::npos ? "false" : "true"));
         if (calls.size() == 1) data.OnSettingChangeCallback.push_back([&] { calls.push_back("added"); });
     });
     data.OnUserChangeCallback.push_back([&] { calls.push_back("user"); });

@@ -106,7 +106,10 @@ TEST_F(PlayerProgressTest, ListenersHearWhatChangedAfterItIsOnDisk) {
          },
          false, true, false, true, false},
         {"grid", ProgressAction::Move,
-         [](DataManager& d) { d.SaveGameData.Units[1] = UnitEntity{2, Race::Ranger}; }, false, false, true, true, false},
+         [](DataManager& d) {
+             d.SaveGameData.Units[1] = UnitEntity{2, Race::Ranger};
+         },
+         false, false, true, true, false},
         {"a counter", ProgressAction::Formation, [](DataManager& d) { d.SaveGameData.formatFreeCount -= 1; }, false,
          false, false, true, false},
         {"a setting", ProgressAction::SettingChanged, [](DataManager& d) { d.SettingData.SetMusic(false); }, false,

@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kFreshUser =
     R"({"CurrentLevel":0,"Gem":0,"Key":0,"IsFirstOpen":true,"ReceiveFirstOpenGem":false,"IsFirstTimePlaying":true,)"
     R"("IsShowIntro":false,"IsAcceptGDPR":false,"IsSubscribe":false,"IsReceiveFreeSkin":false})";
-constexpr const char* kFreshSetting = R"({"HasRate":false,"Sound":true,"Music":true,"Notification":true,"Vibration":false})";
+constexpr const char* kFreshSetting =
+    R"({"HasRate":false,"Sound":true,"Music":true,"Notification":true,"Vibration":false})";
 constexpr const char* kFreshSaveGame =
     R"({"NumLevelCompleted":0,"NumVideoAdView":0,"NumInterAdView":0,"UserActiveSession":0,"UserActiveDay":0,)"
     R"("LastActiveDateTime":"0001-01-01T00:00:00","LastOfflineDateTime":"0001-01-01T00:00:00","tutorialComplete":[],)"
@@ -27,7 +28,8 @@ constexpr const char* kFreshSaveGame =
 constexpr const char* kStoredUser =
     R"({"CurrentLevel":41,"Gem":9007199254740993,"Key":0,"IsFirstOpen":false,"ReceiveFirstOpenGem":true,)"
     R"("IsFirstTimePlaying":false,"IsShowIntro":false,"IsAcceptGDPR":true,"IsSubscribe":false,"IsReceiveFreeSkin":false})";
-constexpr const char* kStoredSetting = R"({"HasRate":true,"Sound":false,"Music":true,"Notification":true,"Vibration":true})";
+constexpr const char* kStoredSetting =
+    R"({"HasRate":true,"Sound":false,"Music":true,"Notification":true,"Vibration":true})";
 constexpr const char* kStoredSaveGame =
     R"({"NumLevelCompleted":40,"NumVideoAdView":0,"NumInterAdView":0,"UserActiveSession":0,"UserActiveDay":0,)"
     R"("LastActiveDateTime":"0001-01-01T00:00:00","LastOfflineDateTime":"2024-06-01T21:15:03.5120443+07:00",)"
@@ -256,10 +258,14 @@ TEST(RecordJsonTest, AMemberTheParserRefusesIsDroppedAndTheRestLoads) {
         const char* logged;
     };
     const Case cases[] = {
-        {"a list nested 40000 deep", "\"tutorialComplete\":" + deep, "dropped \"tutorialComplete\": its value is nested deeper"},
-        {"units nested 30000 deep", "\"Units\":{\"2\":" + deepObject + "}", "dropped \"Units\": its value is nested deeper"},
-        {"a number out of range", "\"humanUnlocked\":[1e400]", "dropped \"humanUnlocked\": its value holds a number out of range"},
-        {"a value that is not UTF-8", "\"LastOfflineDateTime\":\"2024\xff\"", "dropped \"LastOfflineDateTime\": its value is not valid JSON"},
+        {"a list nested 40000 deep", "\"tutorialComplete\":" + deep,
+         "dropped \"tutorialComplete\": its value is nested deeper"},
+        {"units nested 30000 deep", "\"Units\":{\"2\":" + deepObject + "}",
+         "dropped \"Units\": its value is nested deeper"},
+        {"a number out of range", "\"humanUnlocked\":[1e400]",
+         "dropped \"humanUnlocked\": its value holds a number out of range"},
+        {"a value that is not UTF-8", "\"LastOfflineDateTime\":\"2024\xff\"",
+         "dropped \"LastOfflineDateTime\": its value is not valid JSON"},
         {"a name that is not UTF-8", "\"Units\xc3\x28\":{}", "dropped a member whose name"},
     };
     for (const Case& c : cases) {

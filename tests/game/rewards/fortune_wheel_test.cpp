@@ -25,13 +25,16 @@ struct SweepCase {
 
 TEST(FortuneWheelSweep, RunsLinearlyBetweenTheEndsOncePerPeriod) {
     const SweepCase cases[] = {
-        {0, -300, 380},      {0, 300, 380},         // both start at the right end
-        {1, -300, 80},       {1, 300, 80},          // 300 units in, either way round...
-        {2.0 / 3, 300, 180}, {2.0 / 3, -300, 180},  // the fold |r - 760| makes both signs agree
-        {760.0 / 300, 300, -380},                   // the far end after half a period
-        {1520.0 / 300, 300, 380},                   // back after a whole one (5.07 s)
+        {0, -300, 380},
+        {0, 300, 380},  // both start at the right end
+        {1, -300, 80},
+        {1, 300, 80},  // 300 units in, either way round...
+        {2.0 / 3, 300, 180},
+        {2.0 / 3, -300, 180},      // the fold |r - 760| makes both signs agree
+        {760.0 / 300, 300, -380},  // the far end after half a period
+        {1520.0 / 300, 300, 380},  // back after a whole one (5.07 s)
         {1520.0 / 300 + 1, -300, 80},
-        {0.5, 600, 80},                             // twice as fast
+        {0.5, 600, 80},  // twice as fast
     };
     for (const auto& c : cases)
         EXPECT_NEAR(FortuneWheel::MarkerAt(c.seconds, c.speed), c.x, 1e-3) << c.seconds << " s at " << c.speed;
@@ -65,8 +68,21 @@ struct SegmentCase {
 
 TEST_F(FortuneWheelRun, TheResultBarPaysTwoToFiveWithFiveAtTheCentreAndHalfOpenBounds) {
     const SegmentCase cases[] = {
-        {-380, 2}, {-266.01f, 2}, {-266, 3}, {-152, 4}, {-38.01f, 4}, {-38, 5}, {0, 5}, {3, 5},
-        {37.99f, 5}, {38, 4},     {152, 3},  {265.99f, 3}, {266, 2},  {380, 2},  {381, std::nullopt},
+        {-380, 2},
+        {-266.01f, 2},
+        {-266, 3},
+        {-152, 4},
+        {-38.01f, 4},
+        {-38, 5},
+        {0, 5},
+        {3, 5},
+        {37.99f, 5},
+        {38, 4},
+        {152, 3},
+        {265.99f, 3},
+        {266, 2},
+        {380, 2},
+        {381, std::nullopt},
         {-381, std::nullopt},
     };
     for (const auto& c : cases) {

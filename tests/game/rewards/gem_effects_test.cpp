@@ -92,7 +92,8 @@ TEST_F(GemEffects, AGainSendsGemsFromTheMiddleIntoTheIconAndALossNone) {
         int64_t amount;
         int gems;
     };
-    for (const Count& c : {Count{-50, 0}, Count{0, 0}, Count{1, 3}, Count{45, 4}, Count{1705, 6}, Count{int64_t{1} << 60, 10}})
+    for (const Count& c :
+         {Count{-50, 0}, Count{0, 0}, Count{1, 3}, Count{45, 4}, Count{1705, 6}, Count{int64_t{1} << 60, 10}})
         EXPECT_EQ(Components::GemBox::FlyCount(c.amount), c.gems) << c.amount;
 
     User().SetGem(100);

@@ -65,7 +65,9 @@ protected:
     static Controllers::PopupLuckyReward* LuckyPopup() { return Popups()->PopupLuckyReward.get(); }
 
     // The reward's place on screen through the camera the level is seen through.
-    static engine::Vector3 OnScreen(engine::Vector3 world) { return engine::Camera::main()->WorldToViewportPoint(world); }
+    static engine::Vector3 OnScreen(engine::Vector3 world) {
+        return engine::Camera::main()->WorldToViewportPoint(world);
+    }
 
     // A finger on the reward where the screen shows it.
     void TouchReward() {

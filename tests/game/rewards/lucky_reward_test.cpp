@@ -72,12 +72,10 @@ TEST_F(LuckyTest, ShownOnlyWithAVideoReadyAtALevelThatAllowsIt) {
         bool shown;
     };
     const Case cases[] = {
-        {1, 2, 0, true, false},   // a tutorial level
-        {2, 2, 0, true, true},
-        {0, 0, 0, true, true},
-        {2, 2, 5, true, false},   // the remote "free_coin_show" holds it back
-        {4, 2, 5, true, false},
-        {5, 2, 5, true, true},
+        {1, 2, 0, true, false},  // a tutorial level
+        {2, 2, 0, true, true},   {0, 0, 0, true, true},
+        {2, 2, 5, true, false},  // the remote "free_coin_show" holds it back
+        {4, 2, 5, true, false},  {5, 2, 5, true, true},
         {3, 2, 0, false, false},  // no video ready
     };
     for (const Case& c : cases) {

@@ -179,9 +179,8 @@ struct DueCase {
 
 TEST(OfferPopupDue, FollowsTheDefeatRhythm) {
     const DueCase cases[] = {
-        {true, 1, 3, true},  {true, 2, 3, false}, {true, 3, 3, false}, {true, 4, 3, true},
-        {true, 7, 3, true},  {false, 1, 3, false}, {true, 1, 0, true}, {true, 2, 0, false},
-        {true, 1, -1, false}, {true, 5, 1, false},
+        {true, 1, 3, true},   {true, 2, 3, false}, {true, 3, 3, false}, {true, 4, 3, true},   {true, 7, 3, true},
+        {false, 1, 3, false}, {true, 1, 0, true},  {true, 2, 0, false}, {true, 1, -1, false}, {true, 5, 1, false},
     };
     for (const DueCase& c : cases)
         EXPECT_EQ(OfferManager::OfferPopupDue(c.justDefeated, c.defeatTimes, c.rhythm), c.due)

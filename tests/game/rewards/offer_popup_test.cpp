@@ -56,7 +56,8 @@ TEST_F(OfferPopupTest, TappingAStandWhileAnotherPopupIsOpenDoesNothing) {
     OpenLevel();
     Popups().PopupAlert->Show("Not enough money");
     Frames(1);
-    const auto stand = engine::ui::UiLocator::Find("meleeOffer/" + MeleeStand()->parent->gameObject()->name() + "/Offer");
+    const auto stand =
+        engine::ui::UiLocator::Find("meleeOffer/" + MeleeStand()->parent->gameObject()->name() + "/Offer");
     ASSERT_TRUE(stand);
     // The alert's dimmer covers the stand: the press goes to the alert instead.
     eng->input().ReportPointer(true, stand->center);

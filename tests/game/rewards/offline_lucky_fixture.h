@@ -83,9 +83,7 @@ protected:
         s.LogEventWithValue = [this](std::string_view name, std::string_view param, int64_t value) {
             analytics.push_back(fmt::format("event {} {}={}", name, param, value));
         };
-        s.CurrentUserActivity = [this]() -> std::optional<Puzzle::GameServices::UserActivity> {
-            return activity;
-        };
+        s.CurrentUserActivity = [this]() -> std::optional<Puzzle::GameServices::UserActivity> { return activity; };
     }
 
     // The local time `minutes` after a fixed moment, seen at `offsetMinutes` from UTC.
@@ -116,8 +114,7 @@ protected:
 
     Puzzle::DateTime now = At(0);
     // Not the first start: day 1, fifth session.
-    std::optional<Puzzle::GameServices::UserActivity> activity =
-        Puzzle::GameServices::UserActivity{1, 5};
+    std::optional<Puzzle::GameServices::UserActivity> activity = Puzzle::GameServices::UserActivity{1, 5};
     ScriptedVideo video;
     std::vector<std::string> analytics;
     Controllers::MainController* main = nullptr;

@@ -73,25 +73,25 @@ TEST_F(OfflineTest, TheAmountIsTheRateTimesTheWholeMinutesAwayUpToEightHours) {
         int64_t offered;  // 0: no popup
     };
     const Case cases[] = {
-        {29, 30, 0, 0},            // below the threshold
+        {29, 30, 0, 0},  // below the threshold
         {29.99, 30, 0, 0},
-        {30, 30, 0, 120},          // exactly the threshold, 4 a minute
-        {30.9, 30, 0, 120},        // a started minute is not paid
+        {30, 30, 0, 120},    // exactly the threshold, 4 a minute
+        {30.9, 30, 0, 120},  // a started minute is not paid
         {479, 30, 0, 1916},
         {480, 30, 0, 1920},
-        {481, 30, 0, 1920},        // the cap
+        {481, 30, 0, 1920},  // the cap
         {2 * 24 * 60, 30, 0, 1920},
-        {45, 30, 3, 0},            // level 4 pays nothing offline
-        {45, 30, 99, 0},           // a level without a row
-        {-120, 30, 0, 0},          // the clock was set back
-        {-120, 0, 0, 0},           // ... even with no threshold at all
+        {45, 30, 3, 0},    // level 4 pays nothing offline
+        {45, 30, 99, 0},   // a level without a row
+        {-120, 30, 0, 0},  // the clock was set back
+        {-120, 0, 0, 0},   // ... even with no threshold at all
         {-0.5, 0, 0, 0},
-        {0.5, 0, 0, 0},            // no whole minute
+        {0.5, 0, 0, 0},  // no whole minute
         {1, 0, 0, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(fmt::format("{} minutes away, threshold {}, level index {}", c.minutesAway, c.minOfflineTime,
-                                 c.level));
+        SCOPED_TRACE(
+            fmt::format("{} minutes away, threshold {}, level index {}", c.minutesAway, c.minOfflineTime, c.level));
         Relaunch();
         Consts::GameConfig::Instance().minOfflineTime = c.minOfflineTime;
         AwayFor(c.minutesAway, c.level);

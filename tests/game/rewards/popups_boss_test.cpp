@@ -23,9 +23,8 @@ TEST_F(BossPopupTest, IsDueOnBossLevelsOnlyWhileBossFightsAreOnAndNotDismissed) 
     };
     // The boss table holds level numbers 10, 20, 30 ...
     const Case cases[] = {
-        {true, 9, {}, true},    {true, 19, {}, true},  {false, 9, {}, false},
-        {true, 8, {}, false},   {true, 10, {}, false}, {true, 9, {10}, false},
-        {true, 9, {20}, true},
+        {true, 9, {}, true},   {true, 19, {}, true},   {false, 9, {}, false}, {true, 8, {}, false},
+        {true, 10, {}, false}, {true, 9, {10}, false}, {true, 9, {20}, true},
     };
     for (const Case& c : cases) {
         Config().enableBoss = c.enableBoss;

@@ -91,8 +91,8 @@ protected:
     // offers have loaded.
     GameController* Open(const std::string& scene = Scenes::LEVEL_BASE_SCENE) {
         if (!main) StartMainController();
-        OpenScene(scene, [this] { return Game() && Game()->isReady() && Offers() && Offers()->IsLoadSuccess(); },
-                  1500);
+        OpenScene(
+            scene, [this] { return Game() && Game()->isReady() && Offers() && Offers()->IsLoadSuccess(); }, 1500);
         return Game();  // offers placed too
     }
 

@@ -54,8 +54,7 @@ TEST_P(FreeUnitRhythmTest, TheFreeUnitIsOfferedAQuarterSecondAfterAQualifyingLev
 INSTANTIATE_TEST_SUITE_P(
     Defaults, FreeUnitRhythmTest,
     ::testing::Values(RhythmCase{"LevelIndexFive", 5, 0, 0, true}, RhythmCase{"LevelIndexTen", 10, 0, 0, true},
-                      RhythmCase{"LevelIndexSix", 6, 0, 0, false},
-                      RhythmCase{"AlreadyClaimedHere", 5, 5, 0, false},
+                      RhythmCase{"LevelIndexSix", 6, 0, 0, false}, RhythmCase{"AlreadyClaimedHere", 5, 5, 0, false},
                       RhythmCase{"FifthDefeat", 7, 0, 5, true}, RhythmCase{"FourthDefeat", 7, 0, 4, false},
                       RhythmCase{"TooEarlyForTheDefeatRule", 3, 0, 5, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -19,7 +19,6 @@
 namespace kestrel::test {
 namespace {
 
-
 class ResultPopupTest : public LevelFlowFixture {
 protected:
     // The game record as the store holds it now.
@@ -106,10 +105,9 @@ TEST_F(ResultPopupTest, EveryAmountOfOnePopupTakesTheFormOfItsLargest) {
     };
     // The wheel tops out at x5: a reward of 341 may show as 1,705, in full like it.
     const Case cases[] = {
-        {341, 341, "341"},          {341, 1705, "1,705"},        {19999, 19999, "19,999"},
-        {19999, 99995, "99,995"},   {20000, 20000, "20.0K"},     {20000, 100000, "100.0K"},
-        {34100, 170500, "170.5K"},  {300000, 1500000, "1.5M"},   {300000, 300000, "0.3M"},
-        {-50, -50, "-50"},
+        {341, 341, "341"},        {341, 1705, "1,705"},      {19999, 19999, "19,999"},  {19999, 99995, "99,995"},
+        {20000, 20000, "20.0K"},  {20000, 100000, "100.0K"}, {34100, 170500, "170.5K"}, {300000, 1500000, "1.5M"},
+        {300000, 300000, "0.3M"}, {-50, -50, "-50"},
     };
     for (const Case& c : cases) {
         popup->GemEarn = c.reward;

@@ -100,7 +100,7 @@ struct Element {
     int order = 0;  // draw order, bottom first
     engine::GameObject* object = nullptr;
     std::string path;
-    Rect rect;        // a text's is where its glyphs land, not its box
+    Rect rect;  // a text's is where its glyphs land, not its box
     bool control = false;
     bool pointer = false;  // a tutorial's pointing hand: it is meant to lie over what it shows
 };
@@ -110,7 +110,9 @@ bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
         if (t->gameObject() == a) return true;
     return false;
 }
-bool Related(const Element& a, const Element& b) { return IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object); }
+bool Related(const Element& a, const Element& b) {
+    return IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object);
+}
 
 // The selectable the object belongs to (its own or an ancestor's), or none.
 const engine::GameObject* OwningControl(const engine::GameObject* go) {
@@ -136,12 +138,13 @@ protected:
     void InstallMeasure() {
         engine::sdl::FontLibrary* fonts = measureFonts.get();
         if (!fonts->ok()) return;
-        engine::ui::UiRegistry::Current().SetTextMeasure(
-            [fonts](std::string_view text, int size, engine::ui::FontStyle style, float spacing, engine::ui::TextFace face) {
-                const bool bold = style == engine::ui::FontStyle::Bold || style == engine::ui::FontStyle::BoldAndItalic;
-                return engine::sdl::TextLayout::Measure(*fonts, text, {bold, size, face == engine::ui::TextFace::Display},
-                                                        spacing);
-            });
+        engine::ui::UiRegistry::Current().SetTextMeasure([fonts](std::string_view text, int size,
+                                                                 engine::ui::FontStyle style, float spacing,
+                                                                 engine::ui::TextFace face) {
+            const bool bold = style == engine::ui::FontStyle::Bold || style == engine::ui::FontStyle::BoldAndItalic;
+            return engine::sdl::TextLayout::Measure(*fonts, text, {bold, size, face == engine::ui::TextFace::Display},
+                                                    spacing);
+        });
     }
 
     // The game's screen at that shape: the window's play area, its safe area inset.
@@ -212,13 +215,14 @@ protected:
         const Vector2 edgeY = item.corners[1] - item.corners[0];
         if (std::fabs(edgeX.y) > 0.01f || std::fabs(edgeY.x) > 0.01f) return false;
         const float w = edgeX.x, h = edgeY.y;
-        const bool bold = item.fontStyle == engine::ui::FontStyle::Bold ||
-                          item.fontStyle == engine::ui::FontStyle::BoldAndItalic;
+        const bool bold =
+            item.fontStyle == engine::ui::FontStyle::Bold || item.fontStyle == engine::ui::FontStyle::BoldAndItalic;
         const engine::sdl::FaceKey face{bold, std::max(1, static_cast<int>(std::lround(item.fontSize))),
                                         item.face == engine::ui::TextFace::Display};
         const int a = static_cast<int>(item.alignment);
         const engine::sdl::TextBox box{w, h, static_cast<float>(a % 3) * 0.5f, static_cast<float>(a / 3) * 0.5f};
-        const engine::sdl::TextBlock block = engine::sdl::TextLayout::Lay(*measureFonts, item.text, face, item.lineSpacing, box);
+        const engine::sdl::TextBlock block =
+            engine::sdl::TextLayout::Lay(*measureFonts, item.text, face, item.lineSpacing, box);
         if (block.size.x > w + 1.5f || block.size.y > h + 1.5f) {
             std::ostringstream s;
             s << e.path << " \"" << item.text << "\" at " << face.pixelSize << " px needs " << std::lround(block.size.x)
@@ -236,7 +240,8 @@ protected:
         std::vector<std::string> faults;
         engine::Camera* camera = engine::Camera::main();
         if (!camera) return {"no main camera"};
-        const Rect screen{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+        const Rect screen{0, 0, static_cast<float>(engine::Screen::width()),
+                          static_cast<float>(engine::Screen::height())};
         std::vector<Rect> controls;
         for (const UiRenderItem& item : engine::ui::UiRenderList::Build()) {
             auto* go = dynamic_cast<engine::GameObject*>(engine::ObjectTable::Current().Find(item.object));
@@ -247,9 +252,9 @@ protected:
         const auto check = [&](const std::string& what, const engine::Vector3& foot, float height, float radius) {
             // The unit's outline as the camera sees it: its feet and head, a shoulder either side.
             Rect r{1e9f, 1e9f, -1e9f, -1e9f};
-            for (const engine::Vector3& p : {foot + engine::Vector3(-radius, 0, 0), foot + engine::Vector3(radius, 0, 0),
-                                             foot + engine::Vector3(-radius, height, 0),
-                                             foot + engine::Vector3(radius, height, 0)}) {
+            for (const engine::Vector3& p :
+                 {foot + engine::Vector3(-radius, 0, 0), foot + engine::Vector3(radius, 0, 0),
+                  foot + engine::Vector3(-radius, height, 0), foot + engine::Vector3(radius, height, 0)}) {
                 const engine::Vector3 s = camera->WorldToScreenPoint(p);
                 r.x = std::min(r.x, s.x), r.y = std::min(r.y, s.y);
                 r.width = std::max(r.width, s.x), r.height = std::max(r.height, s.y);
@@ -266,8 +271,8 @@ protected:
         for (engine::HealthBar* bar : engine::FindObjectsOfType<engine::HealthBar>()) {
             if (!bar->isVisible()) continue;
             const engine::Vector3 at = bar->transform().position();
-            check("the health bar of " + bar->target()->gameObject()->name(), at - engine::Vector3(0, bar->size.y * 0.5f, 0),
-                  bar->size.y, bar->size.x * 0.5f);
+            check("the health bar of " + bar->target()->gameObject()->name(),
+                  at - engine::Vector3(0, bar->size.y * 0.5f, 0), bar->size.y, bar->size.x * 0.5f);
         }
         for (Puzzle::PlaceBox* box : engine::FindObjectsOfType<Puzzle::PlaceBox>())
             if (box->gameObject()->activeInHierarchy())
@@ -369,7 +374,8 @@ TEST_F(LayoutTest, TheDamageNumbersOfQuickHitsStandApart) {
             if (targets.size() < c.targets && unit) targets.push_back(unit.get());
         ASSERT_EQ(targets.size(), c.targets);
         const size_t before = numbers().size();
-        for (int i = 0; i < c.hits; ++i) game->OnUnitHitHandle(targets[static_cast<size_t>(i) % targets.size()], attacker);
+        for (int i = 0; i < c.hits; ++i)
+            game->OnUnitHitHandle(targets[static_cast<size_t>(i) % targets.size()], attacker);
         const std::vector<engine::Vector3> at = numbers();
         ASSERT_EQ(at.size(), before + c.hits) << "every hit raises a number";
         for (const Aspect& a : kAspects) {
@@ -405,7 +411,8 @@ TEST_F(LayoutTest, ThePopupsOverTheArrangedLevel) {
                [](Controllers::PopupUnlockUnit&) { Controllers::PopupUnlockUnit::ShowFor(3, Race::Ranger); });
     CheckPopup("formation introduction", Popups()->PopupFomationShow.get(),
                [](Controllers::PopupFomationShow& p) { p.Show(); });
-    CheckPopup("delete introduction", Popups()->PopupDeleteShow.get(), [](Controllers::PopupDeleteShow& p) { p.Show(); });
+    CheckPopup("delete introduction", Popups()->PopupDeleteShow.get(),
+               [](Controllers::PopupDeleteShow& p) { p.Show(); });
     // The offer a defeat brings up: the game's own list of unit offers.
     const Puzzle::OfferManager* offers = Puzzle::OfferManager::Instance();
     ASSERT_TRUE(offers);

@@ -22,7 +22,9 @@ namespace {
 class BootChainTest : public ShellFixture {
 protected:
     void Boot() { SceneManager::LoadScene(FirstSceneName()); }
-    bool LoadingShown() { return RunUntil([] { return ActiveScene() == "Loading"; }, 200); }
+    bool LoadingShown() {
+        return RunUntil([] { return ActiveScene() == "Loading"; }, 200);
+    }
 };
 
 TEST_F(BootChainTest, TheFirstSceneCapsTheFrameRateAndRequestsLoadingOneFramePlusATenthOfASecondLater) {

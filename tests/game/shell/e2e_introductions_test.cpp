@@ -25,8 +25,11 @@ TEST_F(IntroductionTest, TryItRunsTheFreeFormationAndTheBadgeCountsTheThreeFreeU
     Data().UserData.SetReceiveFirstOpenGem(true);
     Data().SaveGameData.tutorialComplete = {0, 1, 2, 3};
     // Melee in the front row and Rangers at the back: the formation turns them round.
-    Data().SaveGameData.Units = {{0, {0, Race::Melee}}, {1, {1, Race::Melee}}, {12, {0, Race::Ranger}},
-                                 {13, {2, Race::Ranger}}, {7, {0, Race::Melee}}};
+    Data().SaveGameData.Units = {{0, {0, Race::Melee}},
+                                 {1, {1, Race::Melee}},
+                                 {12, {0, Race::Ranger}},
+                                 {13, {2, Race::Ranger}},
+                                 {7, {0, Race::Melee}}};
     ASSERT_TRUE(BootToArranging());
     Controllers::PopupFomationShow* intro = Popups()->PopupFomationShow.get();
     ASSERT_NE(intro, nullptr);

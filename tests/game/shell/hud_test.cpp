@@ -69,9 +69,9 @@ struct TutorialCase {
 };
 
 TEST_F(HudTest, TheSettingsAndCollectionButtonsPopInOnlyOnceTheTutorialStepsZeroOneAndThreeAreOver) {
-    const TutorialCase cases[] = {{{}, false},       {{0, 1}, false},       {{1, 3}, true},
-                                  {{3, 1, 0}, true}, {{0, 1, 2, 3}, true},  {{}, false, 1},
-                                  {{3}, false, 0},   {{0, 1}, false, 3},    {{}, true, 4}};
+    const TutorialCase cases[] = {{{}, false},       {{0, 1}, false},      {{1, 3}, true},
+                                  {{3, 1, 0}, true}, {{0, 1, 2, 3}, true}, {{}, false, 1},
+                                  {{3}, false, 0},   {{0, 1}, false, 3},   {{}, true, 4}};
     for (const auto& c : cases) {
         Launch();
         Data().SaveGameData.tutorialComplete = c.done;

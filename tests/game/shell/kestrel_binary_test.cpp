@@ -64,12 +64,12 @@ TEST(KestrelBinaryTest, AHeadlessRunBootsThroughLoadingIntoGameWithTheStartingUn
     if (!fs::exists(binary)) GTEST_SKIP() << "no game binary at " << binary;
     kestrel::test::TempDir dir;
     const RunResult run = RunScript(binary, dir,
-                              "wait 0.3\n"
-                              "expect-visible sliderBar\n"
-                              "expect-visible loadingText\n"
-                              "wait 3\n"
-                              "dump scene\n"
-                              "dump records\n");
+                                    "wait 0.3\n"
+                                    "expect-visible sliderBar\n"
+                                    "expect-visible loadingText\n"
+                                    "wait 3\n"
+                                    "dump scene\n"
+                                    "dump records\n");
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 6u);
     for (const auto& line : run.lines) EXPECT_TRUE(line.value("ok", false)) << line.dump();

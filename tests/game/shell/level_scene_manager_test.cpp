@@ -29,13 +29,13 @@ struct FreeUnitCase {
 TEST(LevelSceneManagerRules, TheFreeUnitComesEveryFifthLevelAndAfterEveryFifthDefeatFromLevelSixOn) {
     // The defaults: every 5 levels, every 5 defeats, from level index 5 (auto formation) on.
     const FreeUnitCase cases[] = {
-        {0, -1, 0, false, Rule::None},     {4, 0, 0, false, Rule::None},  {5, 0, 0, false, Rule::Level},
-        {5, 5, 0, false, Rule::None},      // claimed on this level
-        {5, 0, 0, true, Rule::None},       // a rate prompt is on its way
-        {6, 0, 0, false, Rule::None},      {10, 5, 0, false, Rule::Level}, {15, 0, 3, false, Rule::Level},
-        {6, 0, 5, false, Rule::Defeat},    {7, 0, 10, false, Rule::Defeat}, {7, 0, 4, false, Rule::None},
-        {7, 0, 6, false, Rule::None},      {3, 0, 5, false, Rule::None},   // below the formation level
-        {7, 7, 5, false, Rule::None},      {7, 0, 5, true, Rule::None},
+        {0, -1, 0, false, Rule::None},  {4, 0, 0, false, Rule::None},    {5, 0, 0, false, Rule::Level},
+        {5, 5, 0, false, Rule::None},  // claimed on this level
+        {5, 0, 0, true, Rule::None},   // a rate prompt is on its way
+        {6, 0, 0, false, Rule::None},   {10, 5, 0, false, Rule::Level},  {15, 0, 3, false, Rule::Level},
+        {6, 0, 5, false, Rule::Defeat}, {7, 0, 10, false, Rule::Defeat}, {7, 0, 4, false, Rule::None},
+        {7, 0, 6, false, Rule::None},   {3, 0, 5, false, Rule::None},  // below the formation level
+        {7, 7, 5, false, Rule::None},   {7, 0, 5, true, Rule::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LevelSceneManager::FreeUnitDue(c.level, c.lastFreeUnitLevel, c.defeatTimes, c.rateShowing, 5, 5, 5),
@@ -196,7 +196,8 @@ protected:
         Launch(Kit::Real);
         Data().UserData.SetCurrentLevel(level);
         Boot();
-        ASSERT_TRUE(RunUntil([] { return Zeo::MOD::ZeoMOD::initialized() && Zeo::MOD::ZeoMOD::RemoteConfig().IsFetchDone; }, 600));
+        ASSERT_TRUE(RunUntil(
+            [] { return Zeo::MOD::ZeoMOD::initialized() && Zeo::MOD::ZeoMOD::RemoteConfig().IsFetchDone; }, 600));
         auto& remote = Zeo::MOD::ZeoMOD::RemoteConfig();
         remote.FirstLevelShowRate = first;
         remote.SecondsLevelShowRate = second;

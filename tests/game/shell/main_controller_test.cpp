@@ -297,9 +297,9 @@ struct ConnectCase {
 TEST_F(MainControllerTest, TheConnectionTestJudgesThePageRecordsTheResultAndHidesTheLoadingPopup) {
     PageServer server;
     MainController* main = Start();
-    for (const ConnectCase& c : {ConnectCase{"/ok", false, "Connect Internet success!"},
-                                 ConnectCase{"/late", true, "Not Found Connection!"},
-                                 ConnectCase{"/s404", true, "No Connection!"}}) {
+    for (const ConnectCase& c :
+         {ConnectCase{"/ok", false, "Connect Internet success!"}, ConnectCase{"/late", true, "Not Found Connection!"},
+          ConnectCase{"/s404", true, "No Connection!"}}) {
         main->Popup->PopupLoading->Show(false);
         engine::LogCapture log;
         main->connectionTestUrl = server.Url(c.path);

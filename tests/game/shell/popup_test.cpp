@@ -92,8 +92,8 @@ TEST_F(PopupTest, ShowingOpensThePopupAndScalesItsPanelInOverAFadingInDimmer) {
 
 TEST_F(PopupTest, TheCloseButtonRaisesCloseCallbackThenHidesAndHideRunsHideCallback) {
     ProbePopup* probe = MakeProbe("Probe");
-    auto* close = ShellUi::PushButton("BtnClose", engine::ui::RectTransform::Of(probe->MainObj.get()), "X",
-                                      {100, 100}, {200, 200}, ShellUi::Palette::Neutral());
+    auto* close = ShellUi::PushButton("BtnClose", engine::ui::RectTransform::Of(probe->MainObj.get()), "X", {100, 100},
+                                      {200, 200}, ShellUi::Palette::Neutral());
     probe->BtnClose = close;
     std::vector<std::string> calls;
     probe->CloseCallback.Add([&] { calls.push_back(probe->IsShowing() ? "close while open" : "close after hide"); });
@@ -258,9 +258,10 @@ TEST(ShellUiTest, LabelsWithoutLowerCaseLettersTakeTheDisplayFace) {
         const char* text;
         TextFace face;
     };
-    for (const Case c : {Case{"BOSS FIGHT", TextFace::Display}, Case{"+341", TextFace::Display}, Case{"1.3K", TextFace::Display},
-                         Case{"x2", TextFace::Display}, Case{"CLAIM", TextFace::Display}, Case{"Level 3", TextFace::Body},
-                         Case{"Tap a star to rate us", TextFace::Body}, Case{"", TextFace::Body}})
+    for (const Case c :
+         {Case{"BOSS FIGHT", TextFace::Display}, Case{"+341", TextFace::Display}, Case{"1.3K", TextFace::Display},
+          Case{"x2", TextFace::Display}, Case{"CLAIM", TextFace::Display}, Case{"Level 3", TextFace::Body},
+          Case{"Tap a star to rate us", TextFace::Body}, Case{"", TextFace::Body}})
         EXPECT_EQ(ShellUi::FaceFor(c.text), c.face) << c.text;
 }
 

@@ -286,7 +286,8 @@ TEST_F(AutoPlayerMovesTest, AnOfferIsDeclinedUnlessThePlayerWatchesVideos) {
     for (Policy policy : {Policy::Frugal, Policy::Engaged}) {
         Launch();
         Start(kPlainLevel, 0, {{10, M(2)}});
-        ASSERT_TRUE(RunUntil([] { return Puzzle::OfferManager::Instance() && Puzzle::OfferManager::Instance()->IsLoadSuccess(); }));
+        ASSERT_TRUE(RunUntil(
+            [] { return Puzzle::OfferManager::Instance() && Puzzle::OfferManager::Instance()->IsLoadSuccess(); }));
         Puzzle::UnitOffer* offer = Puzzle::OfferManager::Instance()->GetOffer(3, Race::Melee);
         ASSERT_NE(offer, nullptr);
         Popups()->PopupOffer->Show(offer);

@@ -23,10 +23,15 @@ std::vector<RunResult> SoundRuns() {
         runs[static_cast<size_t>(i)].runIndex = i;
         runs[static_cast<size_t>(i)].seed = static_cast<uint64_t>(10 + i);
         for (int level = 1; level <= kLevels; ++level) {
-            runs[static_cast<size_t>(i)].levels[level] =
-                LevelRecord{.attempts = 1, .passed = true, .firstAttemptWon = true, .battleSeconds = 20,
-                            .shortestBattle = 20, .longestBattle = 20, .gemsEarned = 300, .gemsEarnedEarly = 300,
-                            .unitPrice = 100};
+            runs[static_cast<size_t>(i)].levels[level] = LevelRecord{.attempts = 1,
+                                                                     .passed = true,
+                                                                     .firstAttemptWon = true,
+                                                                     .battleSeconds = 20,
+                                                                     .shortestBattle = 20,
+                                                                     .longestBattle = 20,
+                                                                     .gemsEarned = 300,
+                                                                     .gemsEarnedEarly = 300,
+                                                                     .unitPrice = 100};
         }
     }
     return runs;
@@ -83,7 +88,8 @@ const Fault kFaults[] = {
          runs[1].levels.erase(4);
      },
      "level 3: run 1 (seed 11) got stuck there (a battle that never ended)"},
-    {"TooManyAttempts", [](auto& runs) { runs[0].levels[2].attempts = 6; }, "level 2: run 0 (seed 10) needed 6 battles"},
+    {"TooManyAttempts", [](auto& runs) { runs[0].levels[2].attempts = 6; },
+     "level 2: run 0 (seed 10) needed 6 battles"},
     {"Wall", [](auto& runs) { LoseFirstAttemptOfLevel3(runs, 2); },
      "level 3: a wall: first-attempt wins fell from 100% to 0%"},
     {"ShortBattles",

@@ -78,8 +78,8 @@ TEST(SimCommandTest, TheCheckPrintsWhatFailedAndExitsNonZero) {
     engine::Debug::SetStderrEnabled(false);
     testing::internal::CaptureStdout();
     // Thirty frames end the run during boot: stuck at level 1, nothing fought.
-    const int status = RunSimCommand({"--check", "--levels", "1..2", "--runs", "1", "--frame-cap", "30", "--out",
-                                      dir.str(), "--in-process"});
+    const int status = RunSimCommand(
+        {"--check", "--levels", "1..2", "--runs", "1", "--frame-cap", "30", "--out", dir.str(), "--in-process"});
     const std::string out = testing::internal::GetCapturedStdout();
     engine::Debug::SetStderrEnabled(true);
     EXPECT_EQ(status, 1);
@@ -184,24 +184,24 @@ TEST_F(SimShardTest, TheMergeRefusesShardsOfAnotherBatchOrAnIncompleteSet) {
 }
 
 TEST(SimCommandTest, BadArgumentsAreUsageFaults) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--levels", "3..1"},
-             {"--levels", "0..2"},
-             {"--levels", "x"},
-             {"--levels", "1..99999999999"},
-             {"--levels", "1..10001"},
-             {"--levels", "1..2x"},
-             {"--levels", "1..2", "--policy", "greedy"},
-             {"--levels", "1..2", "--seed", "-1"},
-             {"--levels", "1..2", "--seed", "0x10"},
-             {"--levels", "1..2", "--runs", "0"},
-             {"--levels", "1..2", "--frame-cap", "-5"},
-             {"--levels", "1", "--shard", "0/3"},
-             {"--levels", "1", "--shard", "4/3"},
-             {"--levels", "1", "--shard", "2"},
-             {"--check", "--shard", "1/2"},
-             {"merge"},
-             {}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--levels", "3..1"},
+                                               {"--levels", "0..2"},
+                                               {"--levels", "x"},
+                                               {"--levels", "1..99999999999"},
+                                               {"--levels", "1..10001"},
+                                               {"--levels", "1..2x"},
+                                               {"--levels", "1..2", "--policy", "greedy"},
+                                               {"--levels", "1..2", "--seed", "-1"},
+                                               {"--levels", "1..2", "--seed", "0x10"},
+                                               {"--levels", "1..2", "--runs", "0"},
+                                               {"--levels", "1..2", "--frame-cap", "-5"},
+                                               {"--levels", "1", "--shard", "0/3"},
+                                               {"--levels", "1", "--shard", "4/3"},
+                                               {"--levels", "1", "--shard", "2"},
+                                               {"--check", "--shard", "1/2"},
+                                               {"merge"},
+                                               {}}) {
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         EXPECT_EQ(RunSimCommand(args), 2) << ::testing::PrintToString(args);
@@ -213,14 +213,26 @@ TEST(SimCommandTest, BadArgumentsAreUsageFaults) {
 TEST(SimReportTest, SummaryCountsFirstWinsAttemptsAndMeansOverTheRunsThatPlayed) {
     using Puzzle::Sim::LevelRecord;
     Puzzle::Sim::RunResult a, b;
-    a.levels[1] = LevelRecord{.attempts = 1, .passed = true, .firstAttemptWon = true, .battleSeconds = 20,
-                              .shortestBattle = 20, .longestBattle = 20, .gemsEarned = 100, .gemsSpent = 40};
-    b.levels[1] = LevelRecord{.attempts = 3, .passed = true, .battleSeconds = 60, .shortestBattle = 12,
-                              .longestBattle = 30, .gemsEarned = 50, .gemsSpent = 10, .videosWatched = 2};
+    a.levels[1] = LevelRecord{.attempts = 1,
+                              .passed = true,
+                              .firstAttemptWon = true,
+                              .battleSeconds = 20,
+                              .shortestBattle = 20,
+                              .longestBattle = 20,
+                              .gemsEarned = 100,
+                              .gemsSpent = 40};
+    b.levels[1] = LevelRecord{.attempts = 3,
+                              .passed = true,
+                              .battleSeconds = 60,
+                              .shortestBattle = 12,
+                              .longestBattle = 30,
+                              .gemsEarned = 50,
+                              .gemsSpent = 10,
+                              .videosWatched = 2};
     b.levels[2] = LevelRecord{.attempts = 2, .battleSeconds = 30, .gemsEarned = 8};
     // A boss level fought by one run: lost once, won on the retry.
-    a.levels[2] = LevelRecord{.boss = true, .bossAttempts = 2, .bossWon = true, .bossBattleSeconds = 50,
-                              .bossGemsEarned = 900};
+    a.levels[2] =
+        LevelRecord{.boss = true, .bossAttempts = 2, .bossWon = true, .bossBattleSeconds = 50, .bossGemsEarned = 900};
     b.stuck = true;
     b.stuckAtLevel = 2;
     const auto levels = Puzzle::Sim::Summarize({a, b}, 1, 2);
@@ -254,11 +266,21 @@ TEST(SimReportTest, ARunResultSurvivesItsTripThroughJson) {
     run.stuck = true;
     run.stuckAtLevel = 4;
     run.stuckReason = "a battle that never ended";
-    run.levels[4] = Puzzle::Sim::LevelRecord{.attempts = 2, .battleSeconds = 33.5, .shortestBattle = 10.5,
-                                             .longestBattle = 23, .gemsEarned = 70, .gemsSpent = 300,
-                                             .gemsEarnedEarly = 60, .unitPrice = 45, .armyStrength = 12,
-                                             .highestUnitLevel = 5, .videosWatched = 1, .boss = true,
-                                             .bossAttempts = 3, .bossBattleSeconds = 90, .bossGemsEarned = 20,
+    run.levels[4] = Puzzle::Sim::LevelRecord{.attempts = 2,
+                                             .battleSeconds = 33.5,
+                                             .shortestBattle = 10.5,
+                                             .longestBattle = 23,
+                                             .gemsEarned = 70,
+                                             .gemsSpent = 300,
+                                             .gemsEarnedEarly = 60,
+                                             .unitPrice = 45,
+                                             .armyStrength = 12,
+                                             .highestUnitLevel = 5,
+                                             .videosWatched = 1,
+                                             .boss = true,
+                                             .bossAttempts = 3,
+                                             .bossBattleSeconds = 90,
+                                             .bossGemsEarned = 20,
                                              .bossArmyStrength = 11};
     EXPECT_EQ(Puzzle::Sim::RunResultFromJson(Puzzle::Sim::ToJson(run)), run);
     EXPECT_FALSE(Puzzle::Sim::RunResultFromJson(nlohmann::json::parse(R"({"runIndex": 1})")));

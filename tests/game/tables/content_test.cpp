@@ -122,13 +122,13 @@ const BrokenCase kBroken[] = {
     {"CellThatDoesNotConvert",
      [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Earn.csv", "\n3,", "\n3,abc"); },
      "sheet KestrelGDL/Earn, row 4, column B (LoseMin): 'abc122' is not a whole number"},
-    {"UnknownColumn", [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "IncPerUnit", "IncPerUnits"); },
+    {"UnknownColumn",
+     [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "IncPerUnit", "IncPerUnits"); },
      "no column \"IncPerUnits\""},
     {"SlotBeyondTheLastUnitLevel",
      [](const fs::path& r) { ReplaceText(r / "sheets/LevelGDL/Level.csv", "\n1,,,M0", "\n1,,,M11"); },
      "sheet LevelGDL/Level, row 2, column D (R1_3): 'M11' is not a unit: M0 to M10, R0 to R10 or empty"},
-    {"SlotOfNoRace",
-     [](const fs::path& r) { ReplaceText(r / "sheets/LevelGDL/Level.csv", "\n1,,,M0", "\n1,,,Q9"); },
+    {"SlotOfNoRace", [](const fs::path& r) { ReplaceText(r / "sheets/LevelGDL/Level.csv", "\n1,,,M0", "\n1,,,Q9"); },
      "sheet LevelGDL/Level, row 2, column D (R1_3): 'Q9' is not a unit"},
     {"PriceThatIsNotANumber",
      [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "\n2,104,", "\n2,abc,"); },
@@ -143,9 +143,12 @@ const BrokenCase kBroken[] = {
      [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Earn.csv", "\n1,17,23,", "\n1,17,3,"); },
      "sheet KestrelGDL/Earn, row 2, column C (LoseMax): '3' is below LoseMin 17"},
     {"LevelBeyondAnyCount",
-     [](const fs::path& r) { EditLines(r / "sheets/KestrelGDL/Reward.csv", [](auto& l) { l.push_back("99999999,2"); }); },
+     [](const fs::path& r) {
+         EditLines(r / "sheets/KestrelGDL/Reward.csv", [](auto& l) { l.push_back("99999999,2"); });
+     },
      "column A (Lv): '99999999' is not a level number from 1 to 10000"},
-    {"BossOffTheField", [](const fs::path& r) { ReplaceText(r / "sheets/BossGDL/Boss.csv", ",1,3,0,0,0,0,0\n", ",1,16,0,0,0,0,0\n"); },
+    {"BossOffTheField",
+     [](const fs::path& r) { ReplaceText(r / "sheets/BossGDL/Boss.csv", ",1,3,0,0,0,0,0\n", ",1,16,0,0,0,0,0\n"); },
      "sheet BossGDL/Boss, row 2, column G (Pos1): '16' is not a slot from 1 to 15"},
     {"OfflineRateNotWhole",
      [](const fs::path& r) {
@@ -163,8 +166,7 @@ const BrokenCase kBroken[] = {
     {"WrongRowType",
      [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/asset.json", "\"CostDOB\"", "\"CostRow\""); },
      "sheet \"Cost\" names row type 'CostRow'"},
-    {"MissingAsset", [](const fs::path& r) { fs::remove(r / "BossGDL.json"); }, "BossGDL: the asset is missing",
-     false},
+    {"MissingAsset", [](const fs::path& r) { fs::remove(r / "BossGDL.json"); }, "BossGDL: the asset is missing", false},
     {"AssetThatIsNotJson", [](const fs::path& r) { WriteFile(r / "LevelGDL.json", "{ nope"); },
      "LevelGDL: the asset is missing or unreadable", false},
     {"AssetOlderThanItsSheets",
@@ -179,7 +181,9 @@ const BrokenCase kBroken[] = {
      [](const fs::path& r) { ReplaceText(r / "GameConfig.json", "\"enableBoss\": true", "\"enableBoss\": \"yes\""); },
      "GameConfig.json: [GameConfig] 'enableBoss' has a value of the wrong kind", false},
     {"GameConfigCountBeyondReason",
-     [](const fs::path& r) { ReplaceText(r / "GameConfig.json", "\"levelsPerSection\": 10", "\"levelsPerSection\": 100000000"); },
+     [](const fs::path& r) {
+         ReplaceText(r / "GameConfig.json", "\"levelsPerSection\": 10", "\"levelsPerSection\": 100000000");
+     },
      "GameConfig.json: [GameConfig] 'levelsPerSection' refused", false},
 };
 
@@ -207,13 +211,17 @@ TEST_F(TableContent, BuildRefusesSheetsThatCannotBecomeAnAsset) {
         std::function<void(const fs::path&)> breakIt;
     };
     const Case cases[] = {
-        {"a sheet file nobody describes", [](const fs::path& r) { WriteFile(r / "sheets/LevelGDL/Extra.csv", "Lv\n1\n"); }},
+        {"a sheet file nobody describes",
+         [](const fs::path& r) { WriteFile(r / "sheets/LevelGDL/Extra.csv", "Lv\n1\n"); }},
         {"a described sheet without a file", [](const fs::path& r) { fs::remove(r / "sheets/BossGDL/Earn.csv"); }},
-        {"a row longer than the header", [](const fs::path& r) {
+        {"a row longer than the header",
+         [](const fs::path& r) {
              EditLines(r / "sheets/KestrelGDL/Reward.csv", [](auto& l) { l.push_back("101,2,9"); });
          }},
-        {"an unclosed quote", [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Reward.csv", "\n1,2", "\n1,\"2"); }},
-        {"rows in the manifest", [](const fs::path& r) {
+        {"an unclosed quote",
+         [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Reward.csv", "\n1,2", "\n1,\"2"); }},
+        {"rows in the manifest",
+         [](const fs::path& r) {
              ReplaceText(r / "sheets/LevelGDL/asset.json", "\"_sheets\"", "\"_cachedJsonData\": {}, \"_sheets\"");
          }},
     };
@@ -249,7 +257,9 @@ class DataPull : public TableContent {
 protected:
     void SetUp() override {
         using R = LocalServer::Response;
-        server.Get("/exec/getSheets", [](const LocalServer::Request&) { return R{200, kPulledEconomy, "application/json"}; });
+        server.Get("/exec/getSheets", [](const LocalServer::Request&) {
+            return R{200, kPulledEconomy, "application/json"};
+        });
         server.Get("/down/getSheets", [](const LocalServer::Request&) { return R{503, "try later"}; });
         server.Get("/short/getSheets", [](const LocalServer::Request&) {
             return R{200, R"({"Cost": [{"Lv": "1", "Cost": "1"}]})", "application/json"};
@@ -259,7 +269,8 @@ protected:
     }
 
     void PointAt(const std::string& path, const std::string& spreadsheet = "sheet-7") {
-        ReplaceText(Sheets(root, "KestrelGDL") / "asset.json", "\"_serverURL\": \"\"", "\"_serverURL\": \"" + server.url(path) + "\"");
+        ReplaceText(Sheets(root, "KestrelGDL") / "asset.json", "\"_serverURL\": \"\"",
+                    "\"_serverURL\": \"" + server.url(path) + "\"");
         ReplaceText(Sheets(root, "KestrelGDL") / "asset.json", "\"_spreadsheetId\": \"\"",
                     "\"_spreadsheetId\": \"" + spreadsheet + "\"");
     }
@@ -280,8 +291,9 @@ TEST_F(DataPull, RefreshesTheSheetsAndTheAssetFromTheService) {
     ASSERT_EQ(RunDataCommand({"--content", root.string(), "pull", "KestrelGDL"}), 0);
 
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].target,
-              "/exec/getSheets?spreadsheetId=sheet-7&requestData=Cost%3ARows%2CEarn%3ARows%2COffline%3ARows%2CReward%3ARows");
+    EXPECT_EQ(
+        server.requests()[0].target,
+        "/exec/getSheets?spreadsheetId=sheet-7&requestData=Cost%3ARows%2CEarn%3ARows%2COffline%3ARows%2CReward%3ARows");
     EXPECT_EQ(ReadFile(Sheets(root, "KestrelGDL") / "Cost.csv"), "Lv,Cost,IncPerUnit,Note\n1,55,5,\n2,60,6,new\n");
     EXPECT_EQ(ReadFile(Sheets(root, "KestrelGDL") / "Reward.csv"), "Lv,Multiply\n1,2\n");
     EXPECT_TRUE(TableAssetSource::BuildAll(root, false).stale.empty());  // the asset was rebuilt from them

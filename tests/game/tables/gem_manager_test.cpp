@@ -59,8 +59,8 @@ TEST_F(GemManagerTest, LookUpTakesTheFirstRowOfTheLevelWithoutClampingOrInterpol
         int level;
         std::optional<int> cost;
     };
-    const Case cases[] = {{1, 120}, {3, 120}, {2, std::nullopt}, {5, std::nullopt}, {7, 700},
-                          {8, std::nullopt}, {0, std::nullopt}, {-1, std::nullopt}};
+    const Case cases[] = {{1, 120}, {3, 120},          {2, std::nullopt}, {5, std::nullopt},
+                          {7, 700}, {8, std::nullopt}, {0, std::nullopt}, {-1, std::nullopt}};
     for (const Case& c : cases) {
         const auto row = gems.CostDataByLevel(c.level);
         ASSERT_EQ(row.has_value(), c.cost.has_value()) << "level " << c.level;
@@ -81,7 +81,7 @@ TEST_F(GemManagerTest, UnitPriceAddsTheOwnedUnitsOfItsRaceTimesTheIncrease) {
         int64_t price;
     };
     const Case cases[] = {
-        {Race::Melee, 3, 0, 160}, {Race::Melee, 0, 5, 100}, {Race::Ranger, 3, 0, 100},
+        {Race::Melee, 3, 0, 160},  {Race::Melee, 0, 5, 100}, {Race::Ranger, 3, 0, 100},
         {Race::Ranger, 0, 2, 140}, {Race::Boss, 7, 7, 100},
     };
     for (const Case& c : cases) {
@@ -121,8 +121,11 @@ TEST_F(GemManagerTest, PricesAndRewardsStopAtTheEdgeOfSixtyFourBits) {
     struct Case {
         int64_t a, b, sum, product;
     };
-    const Case cases[] = {{kMax, 1, kMax, kMax},       {kMin, -1, kMin, kMax}, {kMax, kMin, -1, kMin},
-                          {kMax / 2, 2, kMax / 2 + 2, kMax - 1}, {-5, 3, -2, -15}};
+    const Case cases[] = {{kMax, 1, kMax, kMax},
+                          {kMin, -1, kMin, kMax},
+                          {kMax, kMin, -1, kMin},
+                          {kMax / 2, 2, kMax / 2 + 2, kMax - 1},
+                          {-5, 3, -2, -15}};
     for (const Case& c : cases) {
         EXPECT_EQ(Puzzle::Data::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
         EXPECT_EQ(Puzzle::Data::SaturatingMul(c.a, c.b), c.product) << c.a << " * " << c.b;
@@ -138,7 +141,7 @@ TEST_F(GemManagerTest, LuckyRewardSaturatesThroughTheTables) {
 
 TEST_F(GemManagerTest, LuckyRewardIsThePriceTimesMultiplyWhenBothPricesAgree) {
     const GemManager& gems = WithEconomy(kSmallEconomy);  // level 1: Multiply 3
-    SetOwned(2, 2);                                        // both 140
+    SetOwned(2, 2);                                       // both 140
     for (int i = 0; i < 20; ++i) EXPECT_EQ(gems.GetLuckyRewardGem(), 420);
 }
 
@@ -196,8 +199,14 @@ TEST_F(GemManagerTest, OfflineRateIsTheWholeNumberOfTheLevelsRow) {
         const char* text;
         std::optional<int32_t> rate;
     };
-    const Case cases[] = {{"150", 150}, {"0", 0},     {"-3", -3},         {"2147483647", INT_MAX},
-                          {"2147483648", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"12 ", std::nullopt}};
+    const Case cases[] = {{"150", 150},
+                          {"0", 0},
+                          {"-3", -3},
+                          {"2147483647", INT_MAX},
+                          {"2147483648", std::nullopt},
+                          {"", std::nullopt},
+                          {"abc", std::nullopt},
+                          {"12 ", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(GemManager::ParseGemPerMinute(c.text), c.rate) << "'" << c.text << "'";
 }
 

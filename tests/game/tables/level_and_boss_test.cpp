@@ -27,12 +27,22 @@ TEST_F(LevelAndBossTest, SlotTextsNameARaceLetterAndAUnitLevel) {
         std::optional<UnitEntity> unit;
     };
     const Case cases[] = {
-        {"M3", UnitEntity{3, Race::Melee}},  {"R0", UnitEntity{0, Race::Ranger}}, {"R10", UnitEntity{10, Race::Ranger}},
-        {"M10", UnitEntity{10, Race::Melee}}, {"", std::nullopt}, {"M", std::nullopt}, {"Mx", std::nullopt},
+        {"M3", UnitEntity{3, Race::Melee}},
+        {"R0", UnitEntity{0, Race::Ranger}},
+        {"R10", UnitEntity{10, Race::Ranger}},
+        {"M10", UnitEntity{10, Race::Melee}},
+        {"", std::nullopt},
+        {"M", std::nullopt},
+        {"Mx", std::nullopt},
         {"M3a", std::nullopt},
         // Only the two race letters, as capitals, and only the levels a unit can have.
-        {"Q9", std::nullopt}, {"X2", std::nullopt}, {"m4", std::nullopt}, {"M11", std::nullopt},
-        {"R-1", std::nullopt}, {"M+3", std::nullopt}, {" M3", std::nullopt},
+        {"Q9", std::nullopt},
+        {"X2", std::nullopt},
+        {"m4", std::nullopt},
+        {"M11", std::nullopt},
+        {"R-1", std::nullopt},
+        {"M+3", std::nullopt},
+        {" M3", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(LevelDOB::ParseSlot(c.slot), c.unit) << "'" << c.slot << "'";
 }
@@ -50,8 +60,7 @@ TEST_F(LevelAndBossTest, FormationListsItsSlotsRowByRow) {
     EXPECT_EQ(slots[4], "R2");
     EXPECT_EQ(slots[7], "M0");
     EXPECT_EQ(slots[14], "R10");
-    EXPECT_EQ(row.ToString(),
-              "Level 4:\n[M1][  ][  ][  ][R2]\n[  ][  ][M0][  ][  ]\n[  ][  ][  ][  ][R10]\n");
+    EXPECT_EQ(row.ToString(), "Level 4:\n[M1][  ][  ][  ][R2]\n[  ][  ][M0][  ][  ]\n[  ][  ][  ][  ][R10]\n");
 }
 
 TEST_F(LevelAndBossTest, RowsReadInLogLinesAsWritten) {

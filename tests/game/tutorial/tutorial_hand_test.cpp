@@ -46,7 +46,8 @@ TEST_F(TutorialHandMotion, DragsAlongThePathInOneAndAHalfSecondsOutSineThenStart
 
     const auto expectAt = [&](float seconds) {
         const float d = engine::Easing::Evaluate(engine::Ease::OutSine, seconds / 1.5f) * 700;
-        const engine::Vector3 want = d <= 300 ? engine::Vector3(100, 500 + d, 0) : engine::Vector3(100 + d - 300, 800, 0);
+        const engine::Vector3 want =
+            d <= 300 ? engine::Vector3(100, 500 + d, 0) : engine::Vector3(100 + d - 300, 800, 0);
         EXPECT_NEAR(At().x, want.x, 1.0f) << seconds;
         EXPECT_NEAR(At().y, want.y, 1.0f) << seconds;
     };

@@ -34,6 +34,7 @@ public:
         task->Process();
         return task;
     }
+
 protected:
     engine::ui::Button* MakeButton(const std::string& name, engine::Vector2 at) {
         engine::ui::RectTransform* rt = engine::ui::RectTransform::Create(name, Canvas());
@@ -72,20 +73,26 @@ TEST_F(TutorialSteps, StepsThatActOnTheSceneCompleteAtOnce) {
              t.Run<TutorialEnableComponent>(
                  [&](TutorialEnableComponent& s) { s.component = a.GetComponent<engine::ui::Image>(); });
          },
-         [](engine::GameObject& a, engine::GameObject&) { EXPECT_TRUE(a.GetComponent<engine::ui::Image>()->enabled()); }},
+         [](engine::GameObject& a, engine::GameObject&) {
+             EXPECT_TRUE(a.GetComponent<engine::ui::Image>()->enabled());
+         }},
         {"disable component",
          [](TutorialSteps& t, engine::GameObject& a, engine::GameObject&) {
              t.Run<TutorialDisableComponent>(
                  [&](TutorialDisableComponent& s) { s.component = a.GetComponent<engine::ui::Image>(); });
          },
-         [](engine::GameObject& a, engine::GameObject&) { EXPECT_FALSE(a.GetComponent<engine::ui::Image>()->enabled()); }},
+         [](engine::GameObject& a, engine::GameObject&) {
+             EXPECT_FALSE(a.GetComponent<engine::ui::Image>()->enabled());
+         }},
         {"scene action",
          [&](TutorialSteps& t, engine::GameObject&, engine::GameObject&) {
              t.Run<TutorialRunSceneAction>([&](TutorialRunSceneAction& s) {
                  s.action = {[&] { order.push_back(1); }, nullptr, [&] { order.push_back(2), ++calls; }};
              });
          },
-         [&](engine::GameObject&, engine::GameObject&) { EXPECT_EQ(order, (std::vector<int>{1, 2})); }},
+         [&](engine::GameObject&, engine::GameObject&) {
+             EXPECT_EQ(order, (std::vector<int>{1, 2}));
+         }},
     };
     for (const AtOnceCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -15,7 +15,7 @@ struct SimNetworkSettings {
     // A load that comes due while the device has no network fails with this code, as a
     // real network's does ("There was an error loading data from the network").
     int offlineErrorCode = 2;
-    float videoLength = 15;     // seconds of countdown before the reward
+    float videoLength = 15;          // seconds of countdown before the reward
     bool backgroundNotices = false;  // opened, reward and closed from an SDK thread
     std::string adSource = "SimulatedSource";
     int64_t paidMicros = 10000;

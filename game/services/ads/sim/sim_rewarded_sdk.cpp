@@ -124,10 +124,8 @@ void SimRewardedSdk::FailShow(SdkError error) {
 }
 
 void SimRewardedSdk::Notice(std::function<void()> fn) {
-    if (settings_.backgroundNotices)
-        threadBatch_.push_back(std::move(fn));
-    else
-        fn();
+    if (settings_.backgroundNotices) threadBatch_.push_back(std::move(fn));
+    else fn();
 }
 
 void SimRewardedSdk::Step(float dt) {
@@ -155,8 +153,8 @@ void SimRewardedSdk::Step(float dt) {
         }
     }
     // Whatever was asked for, nothing arrives without a network.
-    const bool offline = !due.empty() &&
-                         engine::Reachability::internetReachability() == engine::NetworkReachability::NotReachable;
+    const bool offline =
+        !due.empty() && engine::Reachability::internetReachability() == engine::NetworkReachability::NotReachable;
     for (auto& load : due) {
         if (offline) {
             const SdkError error{settings_.offlineErrorCode, kDomain, "No network connection.",
@@ -169,9 +167,9 @@ void SimRewardedSdk::Step(float dt) {
             if (listener_.onLoaded) listener_.onLoaded(settings_.adSource);
         } else {
             const SdkError error{load.outcome.errorCode, kDomain,
-                                 load.outcome.errorCode == 20 ? "The application key is missing."
+                                 load.outcome.errorCode == 20  ? "The application key is missing."
                                  : load.outcome.errorCode == 0 ? "The SDK is not initialized."
-                                                                : settings_.errorMessage,
+                                                               : settings_.errorMessage,
                                  "{\"unit\":\"requested\",\"fill\":false}"};
             if (listener_.onFailedToLoad) listener_.onFailedToLoad(error);
         }

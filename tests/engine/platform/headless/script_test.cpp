@@ -15,7 +15,8 @@ using namespace engine::headless;
 namespace {
 
 TEST(ScriptParseTest, ReadsCommandsCommentsAndQuotedArguments) {
-    auto r = ParseScript("# start\nwait 0.5\n\n  tap fightButton  # go\nexpect-text LevelTitle \"Level 1\"\ndrag 2 delete\n");
+    auto r = ParseScript(
+        "# start\nwait 0.5\n\n  tap fightButton  # go\nexpect-text LevelTitle \"Level 1\"\ndrag 2 delete\n");
     ASSERT_TRUE(r.ok()) << r.error();
     ASSERT_EQ(r->size(), 4u);
     EXPECT_EQ((*r)[0].line, 2);
@@ -127,7 +128,8 @@ TEST(ScriptRunTest, TapPressesAndReleasesAtTheElementCentre) {
     };
     std::ostringstream out;
     ScriptRunner runner(hooks, out);
-    auto script = ParseScript("tap fightButton\nexpect-text fightButton Fight\nexpect-visible fightButton\ndrag 2 delete\n");
+    auto script =
+        ParseScript("tap fightButton\nexpect-text fightButton Fight\nexpect-visible fightButton\ndrag 2 delete\n");
     ASSERT_TRUE(script.ok());
     EXPECT_TRUE(runner.Run(*script).ok) << out.str();
     ASSERT_EQ(seen.size(), 2u);

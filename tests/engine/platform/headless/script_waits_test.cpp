@@ -15,8 +15,8 @@ namespace {
 
 TEST(ClockStepTest, ReadsPiecesOfNumbersAndUnits) {
     const std::pair<const char*, double> good[] = {
-        {"+2h", 7200}, {"+3d", 259200}, {"+90m", 5400}, {"+30s", 30}, {"+1h30m", 5400}, {"+0.5h", 1800}, {"+0s", 0},
-        {"+1d1h1m1s", 90061},
+        {"+2h", 7200},    {"+3d", 259200}, {"+90m", 5400}, {"+30s", 30},
+        {"+1h30m", 5400}, {"+0.5h", 1800}, {"+0s", 0},     {"+1d1h1m1s", 90061},
     };
     for (const auto& [text, seconds] : good) {
         auto r = ParseClockStep(text);
@@ -24,10 +24,10 @@ TEST(ClockStepTest, ReadsPiecesOfNumbersAndUnits) {
         EXPECT_DOUBLE_EQ(*r, seconds) << text;
     }
     const std::pair<const char*, const char*> bad[] = {
-        {"2h", "does not start with +"}, {"-2h", "does not start with +"}, {"+", "clock takes +DURATION"},
-        {"+2", "lacks a number or a unit"}, {"+h", "lacks a number or a unit"}, {"+2x", "'x' is not a unit"},
-        {"+1..5h", "'1..5' is not a number"}, {"+2h3", "lacks a number or a unit"},
-        {"+40000d", "at most 100 years"}, {"", "does not start with +"},
+        {"2h", "does not start with +"},      {"-2h", "does not start with +"},     {"+", "clock takes +DURATION"},
+        {"+2", "lacks a number or a unit"},   {"+h", "lacks a number or a unit"},   {"+2x", "'x' is not a unit"},
+        {"+1..5h", "'1..5' is not a number"}, {"+2h3", "lacks a number or a unit"}, {"+40000d", "at most 100 years"},
+        {"", "does not start with +"},
     };
     for (const auto& [text, fragment] : bad) {
         auto r = ParseClockStep(text);

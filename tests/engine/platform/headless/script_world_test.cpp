@@ -125,9 +125,11 @@ TEST_F(ScriptWorldTest, WaitsThatRunOutFailWithTheLineAndWhy) {
         long long frames;
     };
     const Case cases[] = {
-        {"wait-until never 0.5", "script line 1: 'never' did not show within 0.5 s: no active UI element or world object is named 'never'", 30},
+        {"wait-until never 0.5",
+         "script line 1: 'never' did not show within 0.5 s: no active UI element or world object is named 'never'", 30},
         {"wait-until never", "script line 1: 'never' did not show within 10 s", 600},
-        {"wait-until faded 0.1", "'faded' did not show within 0.1 s: the UI element 'faded' is there but not visible", 6},
+        {"wait-until faded 0.1", "'faded' did not show within 0.1 s: the UI element 'faded' is there but not visible",
+         6},
         {"wait-gone banner 0.25", "script line 1: 'banner' still shows after 0.25 s (a visible UI element)", 15},
         {"wait-until locked 0.2", "'locked' shows but took no presses within 0.2 s", 12},
     };
@@ -191,13 +193,31 @@ TEST_F(ScriptWorldTest, TapReachesAWorldObjectWhereTheCameraShowsIt) {
     GameObject* wall = nullptr;
     ui::Image* panel = nullptr;
     const Case cases[] = {
-        {"behind the camera", [&] { reward->transform().SetPosition({0, 0, -10}); },
-         [&] { reward->transform().SetPosition({0, 0, 10}); }, "the world object 'reward' is off the screen"},
-        {"far to the side", [&] { reward->transform().SetPosition({100, 0, 10}); },
-         [&] { reward->transform().SetPosition({0, 0, 10}); }, "the world object 'reward' is off the screen"},
-        {"behind a wall", [&] { wall = MakeBox("wall", {0, 0, 5}); }, [&] { wall->SetActive(false); },
-         "a tap on the world object 'reward' at (540, 960) reaches 'wall' first"},
-        {"under a panel", [&] { panel = MakeImage("panel", centre, {300, 300}); },
+        {"behind the camera",
+         [&] {
+             reward->transform().SetPosition({0, 0, -10});
+         },
+         [&] {
+             reward->transform().SetPosition({0, 0, 10});
+         },
+         "the world object 'reward' is off the screen"},
+        {"far to the side",
+         [&] {
+             reward->transform().SetPosition({100, 0, 10});
+         },
+         [&] {
+             reward->transform().SetPosition({0, 0, 10});
+         },
+         "the world object 'reward' is off the screen"},
+        {"behind a wall",
+         [&] {
+             wall = MakeBox("wall", {0, 0, 5});
+         },
+         [&] { wall->SetActive(false); }, "a tap on the world object 'reward' at (540, 960) reaches 'wall' first"},
+        {"under a panel",
+         [&] {
+             panel = MakeImage("panel", centre, {300, 300});
+         },
          [&] { panel->gameObject()->SetActive(false); },
          "a tap on the world object 'reward' at (540, 960) lands on the UI element 'Canvas/panel' first"},
     };
@@ -220,7 +240,8 @@ TEST_F(ScriptWorldTest, AWorldObjectShowsOnlyOnTheScreen) {
     EXPECT_EQ(Lines()[1]["frames"], 12);
     reward->transform().SetPosition({0, 500, 10});
     EXPECT_TRUE(Run("wait-gone reward 0\n").ok) << "flown off the top";
-    EXPECT_EQ(Run("expect-visible reward\n").error.find("script line 1: the world object 'reward' is off the screen"), 0u);
+    EXPECT_EQ(Run("expect-visible reward\n").error.find("script line 1: the world object 'reward' is off the screen"),
+              0u);
 }
 
 TEST(ScriptClockTest, ClockMovesTheGamesClockThroughItsHook) {
@@ -248,7 +269,8 @@ TEST(ScriptRecordTest, ExpectRecordComparesTheValueAtAPath) {
     std::ostringstream out;
     ScriptHooks hooks;
     hooks.dumpRecords = [] {
-        return std::optional<Json>(Json::parse(R"({"UserData":{"Gem":30,"Name":"Ann"},"SaveGameData":{"Units":{"2":{"level":1}}}})"));
+        return std::optional<Json>(
+            Json::parse(R"({"UserData":{"Gem":30,"Name":"Ann"},"SaveGameData":{"Units":{"2":{"level":1}}}})"));
     };
     ScriptRunner runner(hooks, out);
     const std::pair<const char*, const char*> cases[] = {
@@ -259,8 +281,7 @@ TEST(ScriptRecordTest, ExpectRecordComparesTheValueAtAPath) {
         {"expect-record /UserData/Level 1", "script line 1: the records hold nothing at /UserData/Level"},
         {"expect-record /UserData/Gem/0 1", "script line 1: the records hold nothing at /UserData/Gem/0"},
     };
-    for (const auto& [line, error] : cases)
-        EXPECT_EQ(runner.Run(*ParseScript(line)).error, error) << line;
+    for (const auto& [line, error] : cases) EXPECT_EQ(runner.Run(*ParseScript(line)).error, error) << line;
     ScriptRunner bare({}, out);
     EXPECT_EQ(bare.Run(*ParseScript("expect-record /UserData/Gem 30")).error, "script line 1: no records exist");
 }

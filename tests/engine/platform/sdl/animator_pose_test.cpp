@@ -23,9 +23,9 @@ float Tilt(const Pose& p) {
 
 TEST(AnimatorPoseTest, StateNamesPickTheirMotion) {
     const std::pair<const char*, PoseMotion> cases[] = {
-        {"Idle", PoseMotion::Bob},       {"Moving", PoseMotion::Lean},  {"Attacking", PoseMotion::Swing},
-        {"PickedUp", PoseMotion::Lift},  {"Dying", PoseMotion::Fall},   {"Winning", PoseMotion::Hop},
-        {"swing", PoseMotion::Swing},    {"Run Fast", PoseMotion::Lean}, {"T-Pose", PoseMotion::None},
+        {"Idle", PoseMotion::Bob},      {"Moving", PoseMotion::Lean},   {"Attacking", PoseMotion::Swing},
+        {"PickedUp", PoseMotion::Lift}, {"Dying", PoseMotion::Fall},    {"Winning", PoseMotion::Hop},
+        {"swing", PoseMotion::Swing},   {"Run Fast", PoseMotion::Lean}, {"T-Pose", PoseMotion::None},
         {"", PoseMotion::None},
     };
     for (const auto& [name, motion] : cases) EXPECT_EQ(AnimatorPose::MotionOf(name), motion) << name;
@@ -68,8 +68,8 @@ TEST(AnimatorPoseTest, TransitionsCrossFadeFromThePreviousPose) {
     EXPECT_TRUE(AnimatorPose::Of(*animator).isIdentity());
 
     animator->SetTrigger("Die");
-    animator->Step(0);       // takes the transition
-    animator->Step(0.25f);   // half of the death, a quarter of the fade
+    animator->Step(0);      // takes the transition
+    animator->Step(0.25f);  // half of the death, a quarter of the fade
     const float fading = Tilt(AnimatorPose::Of(*animator));
     const float alone = Tilt(AnimatorPose::Evaluate(PoseMotion::Fall, 0.5f, false));
     EXPECT_GT(fading, 0.5f);

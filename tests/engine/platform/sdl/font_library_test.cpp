@@ -19,7 +19,8 @@ struct Reading {
 };
 
 Reading Read(FontLibrary& fonts, FaceKey face) {
-    return {fonts.Metrics(face), fonts.Advance(face, U'W'), fonts.Kerning(face, U'A', U'V'), fonts.Rasterize(face, U'g')};
+    return {fonts.Metrics(face), fonts.Advance(face, U'W'), fonts.Kerning(face, U'A', U'V'),
+            fonts.Rasterize(face, U'g')};
 }
 
 // Best-fit text probes many sizes; only a few fonts stay open, and what a closed face
@@ -66,7 +67,9 @@ TEST(FontLibraryTest, AnOutlinedGlyphCoversThePlainOneWithARingAround) {
             EXPECT_EQ(rim.height, plain.height + 2 * radius);
             EXPECT_EQ(rim.offsetX, plain.offsetX - radius);
             EXPECT_EQ(rim.offsetY, plain.offsetY - radius);
-            auto alpha = [](const GlyphBitmap& g, int x, int y) { return g.rgba[(static_cast<size_t>(y) * g.width + x) * 4 + 3]; };
+            auto alpha = [](const GlyphBitmap& g, int x, int y) {
+                return g.rgba[(static_cast<size_t>(y) * g.width + x) * 4 + 3];
+            };
             int ringPixels = 0;
             for (int y = 0; y < plain.height; ++y)
                 for (int x = 0; x < plain.width; ++x) {

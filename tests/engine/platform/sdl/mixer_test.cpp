@@ -94,7 +94,8 @@ protected:
         const std::string mix = kestrel::test::ReadFile(mixFile_);
         int loud = 0;
         for (size_t i = 0; i + 3 < mix.size(); i += 4) {
-            const auto left = static_cast<int16_t>(static_cast<uint8_t>(mix[i]) | (static_cast<uint8_t>(mix[i + 1]) << 8));
+            const auto left =
+                static_cast<int16_t>(static_cast<uint8_t>(mix[i]) | (static_cast<uint8_t>(mix[i + 1]) << 8));
             if (std::abs(left) > 2000) ++loud;
         }
         return loud;

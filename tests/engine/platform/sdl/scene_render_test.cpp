@@ -107,8 +107,8 @@ TEST_F(SceneRenderTest, EveryMixOfLightsAndTextureAddsUpTheSame) {
                     const sdl::Rgba p = PixelAt(Frame(), *cam, {0, 0, -1});
                     const int sunsOnly = static_cast<int>(0.5f * (ambient + 0.2f * static_cast<float>(suns)) * 255);
                     const std::string what = std::string(ToString(mesh)) + ", " + std::to_string(suns) + " suns" +
-                                             (point ? " and a point light" : "") +
-                                             (textured ? ", textured " : " ") + Describe(p);
+                                             (point ? " and a point light" : "") + (textured ? ", textured " : " ") +
+                                             Describe(p);
                     if (point) EXPECT_GT(p.r, sunsOnly + 20) << what;
                     else EXPECT_NEAR(p.r, sunsOnly, 4) << what;
                     EXPECT_EQ(log.Count(LogLevel::Error), 0) << what;
@@ -186,7 +186,7 @@ TEST_F(SceneRenderTest, SkippedWorkLeavesThePictureAsItWas) {
     MakeCamera(kSky);
     MakeSun({0, 0, 1});
     MakeShape(PrimitiveType::Box, {0, 0, 0}, {0.8f, 0.2f, 0.2f}, {1, 1, 1});
-    MakeShape(PrimitiveType::Box, {0, 0, -9}, {0.2f, 0.8f, 0.2f});   // behind the camera
+    MakeShape(PrimitiveType::Box, {0, 0, -9}, {0.2f, 0.8f, 0.2f});     // behind the camera
     MakeShape(PrimitiveType::Sphere, {40, 0, 0}, {0.2f, 0.8f, 0.2f});  // far to the side
     Frame();
     EXPECT_EQ(renderer_->lastFrame().meshInstances, 1);
@@ -372,7 +372,8 @@ TEST_F(SceneRenderTest, TheAnimatorPoseMovesWhatIsDrawnNotTheTransforms) {
     auto* root = GameObject::Create("Unit");
     root->transform().SetPosition({0, -1.5f, 0});
     auto* animator = root->AddComponent<Animator>();
-    MeshRenderer* body = MakeShape(PrimitiveType::Box, {0, 1, 0}, {0.9f, 0.9f, 0.2f}, {0.6f, 2, 0.6f}, &root->transform());
+    MeshRenderer* body =
+        MakeShape(PrimitiveType::Box, {0, 1, 0}, {0.9f, 0.9f, 0.2f}, {0.6f, 2, 0.6f}, &root->transform());
     const Vector3 head{0, 0.3f, -0.3f};
     EXPECT_FALSE(Near(PixelAt(Frame(), *cam, head), 51, 102, 204, 10));
 
@@ -404,7 +405,8 @@ TEST_F(SceneRenderTest, ScreenshotsKeepTheFrameAsSeen) {
     ASSERT_EQ(read->width, kWidth);
     // Texture rows run bottom-up; image rows top-down.
     for (const auto& [x, y] : {std::pair{2, 2}, std::pair{kWidth / 2, kHeight / 2}}) {
-        const uint8_t* p = read->rgba.data() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
+        const uint8_t* p =
+            read->rgba.data() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
         EXPECT_EQ((sdl::Rgba{p[0], p[1], p[2], p[3]}), image.At(x, y));
     }
 }

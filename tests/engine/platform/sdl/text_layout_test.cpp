@@ -74,7 +74,9 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheBox) {
 
 TEST_F(TextLayoutTest, MalformedUtf8ReadsAsReplacementCharacters) {
     EXPECT_EQ(TextLayout::Decode("Gem \xE2\x9C\x93"), (std::vector<char32_t>{U'G', U'e', U'm', U' ', U'\u2713'}));
-    EXPECT_EQ(TextLayout::Decode("a\xFF" "b\xE2\x9C"), (std::vector<char32_t>{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(TextLayout::Decode("a\xFF"
+                                 "b\xE2\x9C"),
+              (std::vector<char32_t>{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
 }
 
 TEST(FontLibraryTest, FontsComeFromTheSettingTheEnvironmentOrTheContent) {
@@ -83,7 +85,8 @@ TEST(FontLibraryTest, FontsComeFromTheSettingTheEnvironmentOrTheContent) {
         FontLibrary mono;
         ASSERT_TRUE(mono.ok());
         EXPECT_EQ(mono.regularPath(), "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-        EXPECT_EQ(TextLayout::Measure(mono, "iiii", {false, 20}, 1).x, TextLayout::Measure(mono, "WWWW", {false, 20}, 1).x);
+        EXPECT_EQ(TextLayout::Measure(mono, "iiii", {false, 20}, 1).x,
+                  TextLayout::Measure(mono, "WWWW", {false, 20}, 1).x);
         // No bold file named: the regular face is made bold.
         EXPECT_EQ(mono.boldPath(), mono.regularPath());
     }

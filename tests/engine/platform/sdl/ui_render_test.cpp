@@ -103,8 +103,10 @@ constexpr int kPlain[3] = {26, 26, 31};
 
 int CountPixels(const sdl::FrameImage& image, Rect canvasRect, bool (*match)(const sdl::Rgba&)) {
     int n = 0;
-    for (int y = static_cast<int>(canvasRect.y * kUnit); y < static_cast<int>((canvasRect.y + canvasRect.height) * kUnit); ++y)
-        for (int x = static_cast<int>(canvasRect.x * kUnit); x < static_cast<int>((canvasRect.x + canvasRect.width) * kUnit); ++x)
+    for (int y = static_cast<int>(canvasRect.y * kUnit);
+         y < static_cast<int>((canvasRect.y + canvasRect.height) * kUnit); ++y)
+        for (int x = static_cast<int>(canvasRect.x * kUnit);
+             x < static_cast<int>((canvasRect.x + canvasRect.width) * kUnit); ++x)
             if (match(image.At(x, kestrel::test::RenderTest::kHeight - 1 - y))) ++n;
     return n;
 }
@@ -217,8 +219,8 @@ TEST_F(UiRenderTest, ShapeFieldsGiveCornersABorderOfItsOwnColourAndAShadowBelow)
     };
     const auto frame = Frame();
     for (const Case& c : cases)
-        EXPECT_TRUE(Near(At(frame, c.point), c.rgb[0], c.rgb[1], c.rgb[2], c.tolerance)) << c.where << " "
-                                                                                          << Describe(At(frame, c.point));
+        EXPECT_TRUE(Near(At(frame, c.point), c.rgb[0], c.rgb[1], c.rgb[2], c.tolerance))
+            << c.where << " " << Describe(At(frame, c.point));
     // A shape field's radius wins over the sprite's, and the border keeps the inside
     // empty without a border colour.
     shape.borderColor = {0, 0, 0, 0};
@@ -261,7 +263,8 @@ TEST_F(UiRenderTest, FilledImagesShowTheirAmount) {
         image->SetFillAmount(c.amount);
         const auto frame = Frame();
         EXPECT_TRUE(Near(At(frame, c.filled), 0, 255, 0)) << c.what << " " << Describe(At(frame, c.filled));
-        EXPECT_TRUE(Near(At(frame, c.empty), kPlain[0], kPlain[1], kPlain[2])) << c.what << " " << Describe(At(frame, c.empty));
+        EXPECT_TRUE(Near(At(frame, c.empty), kPlain[0], kPlain[1], kPlain[2]))
+            << c.what << " " << Describe(At(frame, c.empty));
         DestroyImmediate(image->gameObject());
     }
 }
@@ -322,7 +325,8 @@ TEST_F(UiRenderTest, DisplayTextIsRimmedAndShadowedInTheSameDraw) {
     for (const Case c : {Case{ui::TextFace::Body, false}, Case{ui::TextFace::Display, true}}) {
         label->SetFace(c.face);
         const auto frame = Frame();
-        const int dark = CountPixels(frame, area, +[](const sdl::Rgba& p) { return p.r < 90 && p.g < 90 && p.b < 90; });
+        const int dark = CountPixels(
+            frame, area, +[](const sdl::Rgba& p) { return p.r < 90 && p.g < 90 && p.b < 90; });
         SCOPED_TRACE(static_cast<int>(c.face));
         if (c.rimmed) EXPECT_GT(dark, 150);
         else EXPECT_EQ(dark, 0);
@@ -350,7 +354,8 @@ TEST_F(UiRenderTest, DisplayTextIsRimmedAndShadowedInTheSameDraw) {
 TEST_F(UiRenderTest, IconsAreTintedRimmedSquareAndShareTheDraw) {
     std::filesystem::create_directories(content_ / "icons");
     for (const char* file : {"icons.png", "icons.json"})
-        std::filesystem::copy_file(std::filesystem::path(KESTREL_SOURCE_CONTENT_DIR) / "icons" / file, content_ / "icons" / file);
+        std::filesystem::copy_file(std::filesystem::path(KESTREL_SOURCE_CONTENT_DIR) / "icons" / file,
+                                   content_ / "icons" / file);
     ui::Image* panel = MakeImage("Panel", canvas_, {540, 960}, {900, 600}, {0.9f, 0.9f, 0.9f, 1}, "rounded:30");
     MakeLabel(panel->rectTransform(), "GEMS", 60, Color::White());
     // A wide rect: the icon stays a square in its middle.
@@ -370,7 +375,9 @@ TEST_F(UiRenderTest, IconsAreTintedRimmedSquareAndShareTheDraw) {
     EXPECT_EQ(CountPixels(frame, {700, 1350, 140, 300}, blue), 0);
     EXPECT_GT(CountPixels(frame, {380, 1340, 320, 320}, dark), 20);
     // Nothing for the unknown icon, and one warning for it however often it is drawn.
-    EXPECT_EQ(CountPixels(frame, {100, 1400, 200, 200}, +[](const sdl::Rgba& p) { return p.r > 200; }), 0);
+    EXPECT_EQ(CountPixels(
+                  frame, {100, 1400, 200, 200}, +[](const sdl::Rgba& p) { return p.r > 200; }),
+              0);
     Frame();
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
@@ -387,8 +394,12 @@ TEST(PlayAreaTest, AWindowWiderThanTheGamePlaysInAPortraitMiddle) {
         PlayArea expected;
     };
     const Case cases[] = {
-        {540, 960, {0, 0, 540, 960}},     {1080, 2340, {0, 0, 1080, 2340}}, {768, 1024, {0, 0, 768, 1024}},
-        {1280, 720, {370, 0, 540, 720}},  {1920, 1080, {555, 0, 810, 1080}}, {1000, 1000, {125, 0, 750, 1000}},
+        {540, 960, {0, 0, 540, 960}},
+        {1080, 2340, {0, 0, 1080, 2340}},
+        {768, 1024, {0, 0, 768, 1024}},
+        {1280, 720, {370, 0, 540, 720}},
+        {1920, 1080, {555, 0, 810, 1080}},
+        {1000, 1000, {125, 0, 750, 1000}},
         {0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

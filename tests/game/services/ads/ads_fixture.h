@@ -81,8 +81,8 @@ protected:
     void SetOnline(bool value) {
         engine::Reachability::SetOverride(value ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                 : engine::NetworkReachability::NotReachable);
-        ZeoPlugins::ZeoCommon::Instance().HandleConnectionResult(value ? ZeoPlugins::ConnectionResult::Working
-                                                                      : ZeoPlugins::ConnectionResult::NetworkCardDisabled);
+        ZeoPlugins::ZeoCommon::Instance().HandleConnectionResult(
+            value ? ZeoPlugins::ConnectionResult::Working : ZeoPlugins::ConnectionResult::NetworkCardDisabled);
     }
     ZeoPlugins::ZeoCanvas& kitCanvas() { return ZeoPlugins::ZeoCommon::UI(); }
     bool veilShown() { return kitCanvas().PopupLoading && kitCanvas().PopupLoading->isShowing(); }
@@ -105,12 +105,13 @@ protected:
             mediation.push_back(
                 {{"advertiser", n.id},
                  {"rewardedSettings", {{"adType", 3}, {"orderAndroid", n.order}, {"weightAndroid", n.weight}}}});
-            advertisers.push_back({{"advertiser", n.id},
-                                   {"useSDK", true},
-                                   {"platformSettings", Json::array({{{"platform", "Android"},
-                                                                      {"enabled", true},
-                                                                      {"appId", {{"id", "app-" + std::to_string(n.id)}}},
-                                                                      {"idRewarded", {{"id", n.unit}}}}})}});
+            advertisers.push_back(
+                {{"advertiser", n.id},
+                 {"useSDK", true},
+                 {"platformSettings", Json::array({{{"platform", "Android"},
+                                                    {"enabled", true},
+                                                    {"appId", {{"id", "app-" + std::to_string(n.id)}}},
+                                                    {"idRewarded", {{"id", n.unit}}}}})}});
         }
         return {{"rewardedMediation", rewardedMediation},
                 {"MaxRetryLoadAd", 10},

@@ -36,8 +36,9 @@ protected:
         });
     }
     void ListenClosed() {
-        ads().OnRewardedClosed.Add(
-            [this](const ZeoMobileAds::AdEventData&) { sequence.push_back("closed@" + std::to_string(eng.clock().frameCount)); });
+        ads().OnRewardedClosed.Add([this](const ZeoMobileAds::AdEventData&) {
+            sequence.push_back("closed@" + std::to_string(eng.clock().frameCount));
+        });
     }
     void Tap(const char* objectName) {
         auto* go = engine::GameObject::Find(objectName);
@@ -218,14 +219,13 @@ TEST_P(Network0Units, CodeBeatsRemoteBeatsSettings) {
     EXPECT_EQ(Sdk(0).requests()[0].unitId, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, Network0Units,
-                         ::testing::Values(UnitCase{"", "", "settings-unit"}, UnitCase{"remote-unit", "", "remote-unit"},
-                                           UnitCase{"remote-unit", "code-unit", "code-unit"},
-                                           UnitCase{"", "code-unit", "code-unit"}),
-                         [](const auto& info) {
-                             return std::string(*info.param.remote ? "Remote" : "NoRemote") +
-                                    (*info.param.code ? "Code" : "NoCode");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sources, Network0Units,
+    ::testing::Values(UnitCase{"", "", "settings-unit"}, UnitCase{"remote-unit", "", "remote-unit"},
+                      UnitCase{"remote-unit", "code-unit", "code-unit"}, UnitCase{"", "code-unit", "code-unit"}),
+    [](const auto& info) {
+        return std::string(*info.param.remote ? "Remote" : "NoRemote") + (*info.param.code ? "Code" : "NoCode");
+    });
 
 TEST_F(Network0Test, NoUnitIdMeansNoLoads) {
     NetworkSetup n = Net0();
@@ -279,7 +279,7 @@ TEST_F(Network0Test, TheLifeOfOneVideoIsRelayedInOrder) {
     Sdk(0).PressLearnMore();
     Sdk(0).PressClose();
     Step(3);
-    const std::vector<std::string> expected = {"call_load", "request", "loaded",    "call_show", "open",
+    const std::vector<std::string> expected = {"call_load", "request", "loaded", "call_show", "open",
                                                "receive",   "clicked", "closed", "call_load", "request"};
     EXPECT_EQ(events, expected);
 }

@@ -23,9 +23,8 @@ protected:
     int requests() { return static_cast<int>(Sdk(6).requests().size()); }
     // Asks the service directly, to see what the adapter hands back.
     void Request() {
-        ads().ShowRewardedVideo(std::string("video_win_claim"), ZeoMobileAds::CompleteMethod([this](bool ok) {
-                                    results.push_back(ok);
-                                }));
+        ads().ShowRewardedVideo(std::string("video_win_claim"),
+                                ZeoMobileAds::CompleteMethod([this](bool ok) { results.push_back(ok); }));
     }
     std::vector<bool> results;
 };
@@ -97,11 +96,12 @@ TEST_P(Network6Ladder, RetriesAfterGrowingDelaysThenOnlyWhenFocusReturns) {
     EXPECT_EQ(reqs.size(), GetParam().expected.size() + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ladders, Network6Ladder,
-    ::testing::Values(LadderCase{0, {40, 80, 160, 320, 640, 1280, 1280, 1280, 1280, 1280}},
-                      LadderCase{5, {45, 85, 165, 325, 645, 1285, 1285, 1285, 1285, 1285}}),
-    [](const auto& info) { return "BaseWait" + std::to_string(static_cast<int>(info.param.baseWait)); });
+INSTANTIATE_TEST_SUITE_P(Ladders, Network6Ladder,
+                         ::testing::Values(LadderCase{0, {40, 80, 160, 320, 640, 1280, 1280, 1280, 1280, 1280}},
+                                           LadderCase{5, {45, 85, 165, 325, 645, 1285, 1285, 1285, 1285, 1285}}),
+                         [](const auto& info) {
+                             return "BaseWait" + std::to_string(static_cast<int>(info.param.baseWait));
+                         });
 
 TEST_F(Network6Test, AFailureToShowReloadsAtOnceWithoutACallback) {
     Configure({Net6()});

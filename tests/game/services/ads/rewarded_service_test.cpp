@@ -52,24 +52,35 @@ TEST_P(GrantsAtOnce, WithoutVideoToastOrNetworkAndInsideTheCall) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, GrantsAtOnce,
-    ::testing::Values(
-        GrantCase{"DebugModeWhateverTheSwitch",
-                  [](std::map<std::string, bool>&, Json& s) { s["debugMode"] = true; }},
-        GrantCase{"SwitchAbsent", [](std::map<std::string, bool>& sw, Json&) { sw.clear(); }},
-        GrantCase{"SwitchOff", [](std::map<std::string, bool>& sw, Json&) { sw["video_win_claim"] = false; }},
-        GrantCase{"NoNetworkRegistered", [](std::map<std::string, bool>&, Json& s) { s["advertiserSettings"] = Json::array(); }},
-        GrantCase{"NetworkNotUsingItsSdk",
-                  [](std::map<std::string, bool>&, Json& s) { s["advertiserSettings"][0]["useSDK"] = false; }},
-        GrantCase{"OrderZeroLeavesTheListEmpty",
-                  [](std::map<std::string, bool>&, Json& s) { s["mediationSettings"][0]["rewardedSettings"]["orderAndroid"] = 0; }},
-        GrantCase{"PercentWithWeightZero",
-                  [](std::map<std::string, bool>&, Json& s) {
-                      s["rewardedMediation"] = 1;
-                      s["mediationSettings"][0]["rewardedSettings"]["weightAndroid"] = 0;
-                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refusals, GrantsAtOnce,
+                         ::testing::Values(GrantCase{"DebugModeWhateverTheSwitch",
+                                                     [](std::map<std::string, bool>&, Json& s) {
+                                                         s["debugMode"] = true;
+                                                     }},
+                                           GrantCase{"SwitchAbsent",
+                                                     [](std::map<std::string, bool>& sw, Json&) { sw.clear(); }},
+                                           GrantCase{"SwitchOff", [](std::map<std::string, bool>& sw,
+                                                                     Json&) { sw["video_win_claim"] = false; }},
+                                           GrantCase{"NoNetworkRegistered",
+                                                     [](std::map<std::string, bool>&, Json& s) {
+                                                         s["advertiserSettings"] = Json::array();
+                                                     }},
+                                           GrantCase{"NetworkNotUsingItsSdk",
+                                                     [](std::map<std::string, bool>&, Json& s) {
+                                                         s["advertiserSettings"][0]["useSDK"] = false;
+                                                     }},
+                                           GrantCase{"OrderZeroLeavesTheListEmpty",
+                                                     [](std::map<std::string, bool>&, Json& s) {
+                                                         s["mediationSettings"][0]["rewardedSettings"]["orderAndroid"] =
+                                                             0;
+                                                     }},
+                                           GrantCase{"PercentWithWeightZero",
+                                                     [](std::map<std::string, bool>&, Json& s) {
+                                                         s["rewardedMediation"] = 1;
+                                                         s["mediationSettings"][0]["rewardedSettings"]
+                                                          ["weightAndroid"] = 0;
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardedServiceTest, MissingSettingsLogTheErrorRegisterNothingAndGrant) {
     Write("SimAdSdkSettingsData", SimSettings({{.id = 0}}));

@@ -22,7 +22,8 @@ TEST(RewardedWaterfall, WalksTheUnitsThenRetriesFromTheFirstWithDoublingCappedDe
     }
     EXPECT_EQ(delays, (std::vector<float>{2, 4, 8, 16, 32, 64, 64, 64}));
     EXPECT_EQ(units.size(), 27u) << "nine passes over three units";
-    EXPECT_EQ((std::vector<std::string>(units.begin(), units.begin() + 4)), (std::vector<std::string>{"a", "b", "c", "a"}));
+    EXPECT_EQ((std::vector<std::string>(units.begin(), units.begin() + 4)),
+              (std::vector<std::string>{"a", "b", "c", "a"}));
     EXPECT_TRUE(w.GaveUp());
     EXPECT_EQ(w.rewardVideoAdUnitIndex, 0);
 }

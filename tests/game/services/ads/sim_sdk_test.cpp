@@ -74,7 +74,8 @@ TEST_F(SimSdkTest, ALoadAnswersAfterItsDelayFilledOrWithTheSettingsCode) {
 }
 
 TEST_F(SimSdkTest, ScriptedLoadsComeFirstInOrderWithTheirOwnDelay) {
-    sdk->script().loads = {{.fill = false, .errorCode = 2, .delay = 0.1f}, {.fill = true, .errorCode = 0, .delay = 0.2f}};
+    sdk->script().loads = {{.fill = false, .errorCode = 2, .delay = 0.1f},
+                           {.fill = true, .errorCode = 0, .delay = 0.2f}};
     sdk->LoadRewarded("u", {{"npa", "1"}});
     sdk->LoadRewarded("u", {});
     Step(8);

@@ -36,8 +36,11 @@ TEST_F(AnalyticsEvents, GenericFormsSendTypedParametersToTheCloudAndTextToAttrib
         {"real", [](ZeoAnalytics& a) { a.LogEvent("unit_offer_buy", "ratio", 0.25); }, "unit_offer_buy",
          Json::array({R("ratio", 0.25)}), Json{{"ratio", "0.25"}}},
         {"text table in order",
-         [](ZeoAnalytics& a) { a.LogEvent("free_unit_click", ParamTable{{"race", "Melee"}, {"level", "3"}}); },
-         "free_unit_click", Json::array({S("race", "Melee"), S("level", "3")}), Json{{"race", "Melee"}, {"level", "3"}}},
+         [](ZeoAnalytics& a) {
+             a.LogEvent("free_unit_click", ParamTable{{"race", "Melee"}, {"level", "3"}});
+         },
+         "free_unit_click", Json::array({S("race", "Melee"), S("level", "3")}),
+         Json{{"race", "Melee"}, {"level", "3"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -61,8 +64,9 @@ TEST_F(AnalyticsEvents, GenericFormsSendTypedParametersToTheCloudAndTextToAttrib
 }
 
 TEST_F(AnalyticsEvents, ObjectTablesGoToAttributionOnlyAsText) {
-    analytics->LogObjectParamEvent("free_unit_click",
-                                   {{"watched", true}, {"level", int32_t{3}}, {"gems", int64_t{120}}, {"x", 1.5}, {"race", "Melee"}});
+    analytics->LogObjectParamEvent(
+        "free_unit_click",
+        {{"watched", true}, {"level", int32_t{3}}, {"gems", int64_t{120}}, {"x", 1.5}, {"race", "Melee"}});
     EXPECT_TRUE(CloudEvents().empty());
     auto tracked = Tracked("free_unit_click");
     ASSERT_EQ(tracked.size(), 1u);
@@ -102,7 +106,8 @@ TEST_F(AnalyticsEvents, NamedOperationsSendTheirNamesAndParameters) {
                       S("source", "win")})},
         {"tutorial begin", [](ZeoAnalytics& a) { a.TutorialBegin(); }, "tutorial_begin", Json::array()},
         {"tutorial complete", [](ZeoAnalytics& a) { a.TutorialComplete(); }, "tutorial_complete", Json::array()},
-        {"rate show", [](ZeoAnalytics& a) { a.RateShow("level_5"); }, "rate_show", Json::array({S("rate_position", "level_5")})},
+        {"rate show", [](ZeoAnalytics& a) { a.RateShow("level_5"); }, "rate_show",
+         Json::array({S("rate_position", "level_5")})},
         {"rate not now", [](ZeoAnalytics& a) { a.RateNotNow(); }, "rate_notnow", Json::array()},
         {"rate submit", [](ZeoAnalytics& a) { a.RateSubmit(4); }, "rate_submit", Json::array({L("rate_star", 4)})},
         {"video reward", [](ZeoAnalytics& a) { a.AdVideoRewarded("video_win_claim", "gem"); }, "ad_video_reward",
@@ -120,8 +125,11 @@ TEST_F(AnalyticsEvents, NamedOperationsSendTheirNamesAndParameters) {
     // The attribution copy carries the same values as text.
     auto spend = Tracked("spend_virtual_currency");
     ASSERT_EQ(spend.size(), 1u);
-    EXPECT_EQ(spend[0]["partner"], (Json{{"day", "2"}, {"session", "4"}, {"value", "300"},
-                                         {"virtual_currency_name", "Gem"}, {"item_name", "Melee 1"}}));
+    EXPECT_EQ(spend[0]["partner"], (Json{{"day", "2"},
+                                         {"session", "4"},
+                                         {"value", "300"},
+                                         {"virtual_currency_name", "Gem"},
+                                         {"item_name", "Melee 1"}}));
 }
 
 TEST_F(AnalyticsEvents, LoadingTimeCountsGameSecondsSinceTheKitStarted) {
@@ -171,10 +179,11 @@ TEST_F(AnalyticsEvents, AdEventsCarryTheNineParametersAndFirstTimeFlag) {
 
     auto events = CloudEvents("ad_reward_loaded");
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0]["params"],
-              Json::array({S("ad_platform", "AdNetwork6"), S("ad_placement", "video_free_unit"), S("ad_source", "house"),
-                           S("ad_unit_name", "unit-1"), S("ad_error_message", ""), L("ad_duration", 1200),
-                           S("ad_first", "TRUE"), S("internet_status", "TRUE"), L("ad_distance", 30000)}));
+    EXPECT_EQ(
+        events[0]["params"],
+        Json::array({S("ad_platform", "AdNetwork6"), S("ad_placement", "video_free_unit"), S("ad_source", "house"),
+                     S("ad_unit_name", "unit-1"), S("ad_error_message", ""), L("ad_duration", 1200),
+                     S("ad_first", "TRUE"), S("internet_status", "TRUE"), L("ad_distance", 30000)}));
     EXPECT_EQ(events[1]["params"][6], S("ad_first", "FALSE"));
     EXPECT_EQ(events[1]["params"][7], S("internet_status", "FALSE"));
     // Computed once: the attribution copy has the same flags.
@@ -326,9 +335,9 @@ TEST_F(AnalyticsEvents, AdImpressionsAreNamedByNetwork) {
         EXPECT_EQ(std::vector<std::string>(names.begin() + static_cast<long>(before), names.end()), c.names);
         auto events = CloudEvents();
         for (auto& e : std::vector<Json>(events.begin() + static_cast<long>(before), events.end()))
-            EXPECT_EQ(e["params"], Json::array({S("ad_platform", c.platform), S("ad_source", "house"),
-                                                S("ad_unit_name", "unit-1"), S("ad_format", "Rewarded"),
-                                                R("value", 0.0125), S("currency", "USD")}));
+            EXPECT_EQ(e["params"],
+                      Json::array({S("ad_platform", c.platform), S("ad_source", "house"), S("ad_unit_name", "unit-1"),
+                                   S("ad_format", "Rewarded"), R("value", 0.0125), S("currency", "USD")}));
         EXPECT_TRUE(Tracked().empty());
     }
 }

@@ -124,9 +124,8 @@ TEST_F(Collector, AServerErrorKeepsTheBatchForALaterFrame) {
 
     analytics->LogEvent("ranger_click");  // recorded while the collector is down
     status = 200;
-    ASSERT_TRUE(PumpUntil([&] {
-        return Outbox().pendingCount(Stream::Events) == 0 && Outbox().pendingCount(Stream::Attribution) == 0;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return Outbox().pendingCount(Stream::Events) == 0 && Outbox().pendingCount(Stream::Attribution) == 0; }));
     // Every event arrived, in order; the refused tries were the same batch again.
     auto sent = Received();
     std::vector<std::string> uniqueIds;
@@ -153,9 +152,8 @@ TEST_F(Collector, EventsRecordedWhileNothingListensGoWithTheNextRun) {
 
     StartEngine();
     UseCollector(server.url("/collect"));
-    ASSERT_TRUE(PumpUntil([&] {
-        return Outbox().pendingCount(Stream::Events) == 0 && Outbox().pendingCount(Stream::Attribution) == 0;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return Outbox().pendingCount(Stream::Events) == 0 && Outbox().pendingCount(Stream::Attribution) == 0; }));
     std::vector<std::string> names;
     for (const auto& e : Received()) names.push_back(e["name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"melee_click", "ranger_click", "main_setting"}));
@@ -200,7 +198,8 @@ TEST_F(Collector, TheEnvironmentChoosesTheAddress) {
         const char* env;
         bool enabled;
     };
-    for (const Case c : {Case{"http://127.0.0.1:9/collect", true}, Case{"file:///etc/passwd", false}, Case{"", false}}) {
+    for (const Case c :
+         {Case{"http://127.0.0.1:9/collect", true}, Case{"file:///etc/passwd", false}, Case{"", false}}) {
         SCOPED_TRACE(c.env);
         setenv("KESTREL_ANALYTICS_URL", c.env, 1);
         engine::LogCapture log;

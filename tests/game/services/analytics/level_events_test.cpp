@@ -41,15 +41,16 @@ TEST_F(LevelEvents, StartCountersAndEndMakeOneRecord) {
                                                L("resource_amount", 250), S("is_first_time", "True")}));
     auto end = CloudEvents("level_end");
     ASSERT_EQ(end.size(), 1u);
-    EXPECT_EQ(end[0]["params"],
-              Json::array({S("level_name", "Level 3"), S("level_mode", "normal"), L("result", 0),
-                           S("is_first_time", "True"), L("is_win", 1), L("play_time", 12), L("inter_show", 1),
-                           L("video_reward", 2), L("banner_show", 0), L("native_show", 0), L("mrec_show", 0),
-                           L("aoa_show", 0), R("revenue_in_level", 0.75)}));
+    EXPECT_EQ(
+        end[0]["params"],
+        Json::array({S("level_name", "Level 3"), S("level_mode", "normal"), L("result", 0), S("is_first_time", "True"),
+                     L("is_win", 1), L("play_time", 12), L("inter_show", 1), L("video_reward", 2), L("banner_show", 0),
+                     L("native_show", 0), L("mrec_show", 0), L("aoa_show", 0), R("revenue_in_level", 0.75)}));
 
     auto trackedStart = Tracked("level_start");
     ASSERT_EQ(trackedStart.size(), 1u);
-    EXPECT_EQ(trackedStart[0]["partner"], (Json{{"level_name", "Level 3"}, {"level_mode", "normal"}, {"is_first_time", "True"}}));
+    EXPECT_EQ(trackedStart[0]["partner"],
+              (Json{{"level_name", "Level 3"}, {"level_mode", "normal"}, {"is_first_time", "True"}}));
     auto trackedEnd = Tracked("level_end");
     ASSERT_EQ(trackedEnd.size(), 1u);
     EXPECT_EQ(trackedEnd[0]["partner"]["play_time"], "12");
@@ -128,7 +129,7 @@ TEST_F(LevelEvents, ASecondStartReplacesTheOpenRecord) {
 
 TEST_F(LevelEvents, AdCountsBetweenLevelsGoToTheNextLevel) {
     PlayLevel("Level 1", 1);
-    level->AddVideoReward();               // a video on the victory popup
+    level->AddVideoReward();  // a video on the victory popup
     level->AddRevenueInLevel(0.5);
     level->LogLevelStart("Level 2", "normal", 0, 0);
     level->LogLevelEnd();

@@ -106,7 +106,9 @@ TEST_F(CommonSettingsTest, TheEnvironmentReplacesTheCheckAddresses) {
 TEST_F(CommonSettingsTest, MissingOrBrokenSettingsAreReportedAndKeepTheSwitches) {
     ZeoConfig::SetIntervalCheckInternetConnection(77);
     ZeoCommon::Initialize();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The common settings CommonSettingsData.json in the content folder are missing or unreadable"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "The common settings CommonSettingsData.json in the content folder are missing or unreadable"));
     EXPECT_EQ(ZeoConfig::IntervalCheckInternetConnection(), 77);
 
     const auto wrongKinds = CommonSettings::FromJson(nlohmann::json::parse(

@@ -7,9 +7,7 @@ namespace {
 
 class ConnectionCheckTest : public ConnectivityFixture {
 protected:
-    ConnectionCheckTest() : common(ZeoCommon::Instance()) {
-        ZeoConfig::SetDomainsCheckInternet({server.Url("/ok")});
-    }
+    ConnectionCheckTest() : common(ZeoCommon::Instance()) { ZeoConfig::SetDomainsCheckInternet({server.Url("/ok")}); }
     ZeoCommon& common;
 };
 

@@ -30,7 +30,8 @@ TEST_F(ProbeTest, AnyAnsweringAddressMeansWorkingAndAllFailingMeansCannotReach) 
         ZeoConfig::SetDomainsCheckInternet(addresses);
         std::vector<ConnectionResult> reported;
         ConnectionManager::Instance().CheckConnection([&](ConnectionResult r) { reported.push_back(r); });
-        ASSERT_TRUE(PumpUntil([&] { return !reported.empty() && ConnectionManager::Instance().runningRequests() == 0; }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return !reported.empty() && ConnectionManager::Instance().runningRequests() == 0; }));
         RunFrames(5);
         ASSERT_EQ(reported.size(), 1u);
         EXPECT_EQ(reported[0], c.expected);

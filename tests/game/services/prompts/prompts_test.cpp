@@ -59,11 +59,7 @@ TEST_F(RatePromptTest, PressingAStarLightsItAndEveryStarBeforeIt) {
         int count;
     };
     const Case cases[] = {
-        {{3}, "11100", 3},
-        {{5, 1}, "10000", 1},
-        {{1, 4}, "11110", 4},
-        {{5}, "11111", 5},
-        {{2, 2}, "11000", 2},
+        {{3}, "11100", 3}, {{5, 1}, "10000", 1}, {{1, 4}, "11110", 4}, {{5}, "11111", 5}, {{2, 2}, "11000", 2},
     };
     for (const Case& c : cases) {
         Rate()->Show();
@@ -78,7 +74,8 @@ TEST_F(RatePromptTest, PressingAStarLightsItAndEveryStarBeforeIt) {
 TEST_F(RatePromptTest, StarsAreNumberedByTheirPlaceInTheRow) {
     Rate()->Show();
     Frames(1);
-    for (size_t i = 0; i < Stars()->ArrStar.size(); ++i) EXPECT_EQ(Stars()->ArrStar[i]->StarID, static_cast<int>(i) + 1);
+    for (size_t i = 0; i < Stars()->ArrStar.size(); ++i)
+        EXPECT_EQ(Stars()->ArrStar[i]->StarID, static_cast<int>(i) + 1);
 }
 
 TEST_F(RatePromptTest, ShowingOpensWithEveryStarOffAndReportsTheLevel) {

@@ -11,9 +11,9 @@
 namespace remote_config_test {
 namespace {
 
-using kestrel::test::HttpTestServer;
 using Consts::GameConfig;
 using Consts::RemoteConfigData;
+using kestrel::test::HttpTestServer;
 using ZeoPlugins::ZeoConfig;
 
 constexpr const char* kServed = R"({
@@ -78,13 +78,11 @@ TEST_F(FetchTest, ASuccessfulFetchChangesTheValuesAndIsAnnouncedOnce) {
     EXPECT_EQ(RemoteConfigData::FreeCoinShow(), 4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "rate_show_first"));
 
-    log.ExpectInOrder({"[Zeo RemoteConfig] Initialize",
-                   "RemoteConfig configured and ready!", "Fetching data...", "Fetch completed successfully!",
-                   "== Init Common Remote Config ==", "== Init Mobile Ads Remote Config ==",
-                   "[Remote Config] max_retry_load_ad : 3",
-                   "== Init Custom Remote Config ==",
-                   "[Remote Config] gem_gift_first_open : 9",
-                   "Set Fetch Done", "Remote data loaded and ready (last fetch time "});
+    log.ExpectInOrder({"[Zeo RemoteConfig] Initialize", "RemoteConfig configured and ready!", "Fetching data...",
+                       "Fetch completed successfully!", "== Init Common Remote Config ==",
+                       "== Init Mobile Ads Remote Config ==", "[Remote Config] max_retry_load_ad : 3",
+                       "== Init Custom Remote Config ==", "[Remote Config] gem_gift_first_open : 9", "Set Fetch Done",
+                       "Remote data loaded and ready (last fetch time "});
 
     // The second reading 2 s later does not announce again.
     const int readingsBefore = log.CountLines("== Init Mobile Ads Remote Config ==");

@@ -32,11 +32,12 @@ public:
     ~HttpTestServer() { Stop(); }
 
     void Answer(const std::string& path, int status, std::string body, std::string type = "application/json") {
-        server_.Get(path, [this, status, body = std::move(body), type](const httplib::Request& req, httplib::Response& res) {
-            Record(req);
-            res.status = status;
-            res.set_content(body, type.c_str());
-        });
+        server_.Get(path,
+                    [this, status, body = std::move(body), type](const httplib::Request& req, httplib::Response& res) {
+                        Record(req);
+                        res.status = status;
+                        res.set_content(body, type.c_str());
+                    });
     }
     void Hold(const std::string& path) {
         server_.Get(path, [this](const httplib::Request& req, httplib::Response& res) {

@@ -14,7 +14,8 @@ TEST_F(RegistrationTest, RuntimeEntriesWinOverAuthoredOnesAndDuplicatesAreReport
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ERROR: Set Runtime Remote Config Duplicate Key gem_win_level"));
     EXPECT_FALSE(remote->SetRuntimeCustomConfig("", "1"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[ERROR] Set Runtime Remote Config Key is Null Or Empty"));
-    remote->modCustomRemoteConfigs = {{"gem_win_level", "40"}, {"video_free_unit", "True"}, {"video_free_unit", "False"}};
+    remote->modCustomRemoteConfigs = {
+        {"gem_win_level", "40"}, {"video_free_unit", "True"}, {"video_free_unit", "False"}};
 
     // Nothing is merged yet: every lookup finds nothing.
     EXPECT_EQ(remote->GetStringCustomConfig("gem_win_level"), std::nullopt);

@@ -73,7 +73,9 @@ TEST_F(ServiceStepsTest, APendingFetchIsReportedAndCountsAsDone) {
 
 TEST_F(ServiceStepsTest, AnErrorInOneGroupEndsThatGroupOnly) {
     client->throwOnKey = "ads_order";
-    client->values = {{"gem_win_level", "31"}, {"max_retry_load_ad", "2"}, {"rate_show_first", "4"},
+    client->values = {{"gem_win_level", "31"},
+                      {"max_retry_load_ad", "2"},
+                      {"rate_show_first", "4"},
                       {"notification_permissions_android", "True"}};
     remote->SetDefault("gem_win_level", int32_t{25});
     remote->Initialize();
@@ -88,8 +90,8 @@ TEST_F(ServiceStepsTest, AnErrorInOneGroupEndsThatGroupOnly) {
 
 TEST_F(ServiceStepsTest, AMalformedUnitIdRecordLeavesThatNetworkAndTheRestIsRead) {
     remote->NetworkKey9 = AdKey{"", "", "kept-r9", "", "", "", ""};
-    client->values = {{"network_key_9", "{not json"}, {"network_key_0", R"({"rewarded_id":"r0"})"},
-                      {"rate_show_second", "6"}};
+    client->values = {
+        {"network_key_9", "{not json"}, {"network_key_0", R"({"rewarded_id":"r0"})"}, {"rate_show_second", "6"}};
     remote->Initialize();
     remote->InitializeRemote();
     ASSERT_TRUE(FetchDone());

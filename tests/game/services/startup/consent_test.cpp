@@ -153,7 +153,10 @@ TEST(DeviceUtilityTest, TestIdsAreUpperCaseMd5OfTheAsciiForm) {
     };
     for (const Case& c : cases) EXPECT_EQ(DeviceUtility::TestDeviceIdOf(c.deviceId), c.expected) << c.deviceId;
     EXPECT_EQ(DeviceUtility::AsciiBytes("id-\xE2\x82\xAC-\xF0\x9F\x98\x80"), "id-?-?");
-    EXPECT_EQ(DeviceUtility::AsciiBytes("a\xFF" "b\xC3"), "a?b?") << "broken sequences count one '?' per byte";
+    EXPECT_EQ(DeviceUtility::AsciiBytes("a\xFF"
+                                        "b\xC3"),
+              "a?b?")
+        << "broken sequences count one '?' per byte";
 }
 
 TEST(DeviceUtilityTest, ADesktopUsesTheMachineId) {

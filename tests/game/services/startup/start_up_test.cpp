@@ -29,13 +29,11 @@ TEST_F(StartUpTest, TheStepsRunInOrderWithTheCloudServicesOn) {
     EXPECT_FALSE(ZeoMOD::RemoteConfig().IsFetchDone);
     ASSERT_TRUE(PumpUntil([] { return ZeoMOD::RemoteConfig().IsFetchDone; }));
 
-    log.ExpectInOrder({"[Zeo MOD] ==> Initialized MOD",
-                   "[User Active] Session 1, Day 0", "Cloud Services initialized",
-                   "[Zeo RemoteConfig] Initialize",
-                   "[Analytics] loading_start", "[Analytics] campaign_first_open",
-                   "[Analytics] campaign_session_1", "[Analytics] general_user_active",
-                   "RemoteConfig configured and ready!", "Fetching data...", "Fetch completed successfully!",
-                   "Set Fetch Done"});
+    log.ExpectInOrder({"[Zeo MOD] ==> Initialized MOD", "[User Active] Session 1, Day 0", "Cloud Services initialized",
+                       "[Zeo RemoteConfig] Initialize", "[Analytics] loading_start", "[Analytics] campaign_first_open",
+                       "[Analytics] campaign_session_1", "[Analytics] general_user_active",
+                       "RemoteConfig configured and ready!", "Fetching data...", "Fetch completed successfully!",
+                       "Set Fetch Done"});
     EXPECT_EQ(cloud->events, (std::vector<std::string>{"loading_start", "campaign_first_open", "campaign_session_1",
                                                        "general_user_active"}));
     EXPECT_EQ(cloud->properties, (std::vector<std::pair<std::string, std::string>>{
@@ -97,8 +95,8 @@ TEST_F(StartUpTest, AFailedCloudCheckReportsTheFetchDoneWithoutFetching) {
     ZeoMOD::OnCloudInitializedEvent().Add([&](bool ok) { cloudResults.push_back(ok); });
     ZeoMOD::Initialize();
     RunFrames(3);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "Could not resolve all Scripted Cloud dependencies: UnavailableMissing"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Could not resolve all Scripted Cloud dependencies: UnavailableMissing"));
     EXPECT_EQ(cloudResults, std::vector<bool>{false});
     EXPECT_TRUE(ZeoMOD::RemoteConfig().IsFetchDone);
     EXPECT_FALSE(ZeoMOD::Instance().IsCloudInitialized);
@@ -134,7 +132,8 @@ TEST_F(StartUpTest, MissingModSettingsAreReportedAndTheKitRunsWithoutServices) {
     std::filesystem::remove(content / "ModSettingsData.json");
     StartEngine();
     ZeoMOD::Initialize();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The mod settings ModSettingsData.json in the content folder are missing or unreadable"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "The mod settings ModSettingsData.json in the content folder are missing or unreadable"));
     EXPECT_TRUE(ZeoMOD::RemoteConfig().IsFetchDone);
     EXPECT_EQ(ZeoMOD::Instance().userActiveData.UserActiveSession, 1);
 }

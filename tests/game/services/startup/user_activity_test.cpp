@@ -21,11 +21,10 @@ TEST_F(UserActivityTest, SessionsAndDaysAreCountedAcrossRuns) {
         bool firstOpen, dayChanged;
     };
     const Run runs[] = {
-        {1, 10, 0, 1, 0, true, true},     // first run ever
-        {1, 18, 30, 2, 0, false, false},  // same day
-        {4, 9, 0, 3, 1, false, true},     // three days away: one more active day
-        {4, 23, 59, 4, 1, false, false},
-        {5, 0, 1, 5, 2, false, true},     // just past midnight
+        {1, 10, 0, 1, 0, true, true},                                   // first run ever
+        {1, 18, 30, 2, 0, false, false},                                // same day
+        {4, 9, 0, 3, 1, false, true},                                   // three days away: one more active day
+        {4, 23, 59, 4, 1, false, false}, {5, 0, 1, 5, 2, false, true},  // just past midnight
         {5, 12, 0, 6, 2, false, false},
     };
     for (const Run& r : runs) {
@@ -76,8 +75,8 @@ TEST_F(UserActivityTest, TheRecordIsWrittenOnPauseAndQuitInItsJsonForm) {
 }
 
 TEST_F(UserActivityTest, AnUnreadableRecordStartsANewOne) {
-    for (const char* stored : {"{broken", R"({"UserActiveSession":"many","UserActiveDay":0,"LastActiveDateTime":"x"})",
-                               R"([1,2,3])"}) {
+    for (const char* stored :
+         {"{broken", R"({"UserActiveSession":"many","UserActiveDay":0,"LastActiveDateTime":"x"})", R"([1,2,3])"}) {
         SCOPED_TRACE(stored);
         StartEngine();
         engine::PlayerPrefs::SetString(ZeoMOD::PLAYER_PREF_USER_ACTIVE, stored);
@@ -94,7 +93,8 @@ TEST(UserActiveDataTest, ReadsBackWhatItWrites) {
     data.UserActiveSession = 12;
     data.UserActiveDay = 4;
     data.LastActiveDateTime = *DateTime::FromParts(2023, 12, 31, 0, 0, 0, 0, DateTime::Kind::Local, -330);
-    EXPECT_EQ(data.ToJson(), R"({"UserActiveSession":12,"UserActiveDay":4,"LastActiveDateTime":"2023-12-31T00:00:00-05:30"})");
+    EXPECT_EQ(data.ToJson(),
+              R"({"UserActiveSession":12,"UserActiveDay":4,"LastActiveDateTime":"2023-12-31T00:00:00-05:30"})");
     const auto back = UserActiveData::FromJson(data.ToJson());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->UserActiveSession, 12);
@@ -102,7 +102,8 @@ TEST(UserActiveDataTest, ReadsBackWhatItWrites) {
     EXPECT_EQ(back->LastActiveDateTime, data.LastActiveDateTime);
 
     const UserActiveData never;
-    EXPECT_EQ(never.ToJson(), R"({"UserActiveSession":0,"UserActiveDay":0,"LastActiveDateTime":"0001-01-01T00:00:00+00:00"})");
+    EXPECT_EQ(never.ToJson(),
+              R"({"UserActiveSession":0,"UserActiveDay":0,"LastActiveDateTime":"0001-01-01T00:00:00+00:00"})");
     const auto neverBack = UserActiveData::FromJson(never.ToJson());
     ASSERT_TRUE(neverBack.has_value());
     EXPECT_FALSE(neverBack->HasLastActive());
