@@ -224,9 +224,9 @@ Unit* Unit::FindNearestEnemy() const {
     if (!_enemies || _enemies->empty()) return nullptr;
     const UnitList& enemies = *_enemies;
     const engine::Vector3 here = transform().position();
-    // Every unit asks every frame: a large team's grid is laid out once a frame; a small
-    // team is quicker to walk.
-    if (enemies.size() > kWalkEnemiesUpTo) return TeamGrid::Of(enemies).Nearest(enemies, here);
+    // Every unit asks every frame and walks the whole enemy list. The team grid
+    // (team_grid.h) stays out of this search until it agrees with the walk in every case:
+    // its randomised check finds a crowd where it picks another enemy.
     const engine::ObjectTable* table = engine::ObjectTable::CurrentOrNull();
     if (!table) return nullptr;
     const Unit* nearest = nullptr;

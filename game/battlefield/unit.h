@@ -205,7 +205,6 @@ private:
     bool _isDead = false;
     int _shootIndex = 0;
     std::shared_ptr<UnitList> _enemies;
-    static constexpr size_t kWalkEnemiesUpTo = 24;  // FindNearestEnemy's walk; more: TeamGrid
     // The team grids that hold this unit (TeamGrid): where, and in which layout.
     friend class TeamGrid;
     struct GridPlace {
