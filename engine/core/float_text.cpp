@@ -101,21 +101,69 @@ std::to_chars_result Put(char* first, char* last, const std::string& text) {
 // The shortest digits that read back as `value` (finite, positive), and the decimal
 // exponent of the first: value ~ d.ddd x 10^exponent.
 template <class F>
+F ReadBack(const char* text) {
+    if constexpr (sizeof(F) == sizeof(float)) return std::strtof(text, nullptr);
+    else return std::strtod(text, nullptr);
+}
+
+// The digits d.ddd of `digits` moved one unit in the last place up or down, with the
+// carry or borrow running into the exponent; false when there is no such neighbour.
+bool Neighbour(std::string& digits, int& exponent, int step) {
+    int i = static_cast<int>(digits.size()) - 1;
+    if (step > 0) {
+        while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[static_cast<size_t>(i)];
+        }
+        return true;
+    }
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '0') digits[static_cast<size_t>(i--)] = '9';
+    if (i < 0) return false;
+    --digits[static_cast<size_t>(i)];
+    if (digits[0] == '0') return false;  // fewer digits: a shorter precision covers it
+    return true;
+}
+
+template <class F>
+bool ReadsBack(const std::string& digits, int exponent, F value) {
+    std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+    return ReadBack<F>(text.c_str()) == value;
+}
+
+// The shortest digits that read back as `value` (finite, positive), and the decimal
+// exponent of the first: value ~ d.ddd x 10^exponent. At each length the correctly
+// rounded digits come first, then their neighbours a unit in the last place away,
+// nearer one first.
+template <class F>
 void ShortestDigits(F value, std::string& digits, int& exponent) {
     constexpr int kMaxDigits = sizeof(F) == sizeof(float) ? 9 : 17;
     char buffer[64];
     for (int precision = 1; precision <= kMaxDigits; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
-        F back;
-        if constexpr (sizeof(F) == sizeof(float)) back = std::strtof(buffer, nullptr);
-        else back = std::strtod(buffer, nullptr);
-        if (back == value || precision == kMaxDigits) break;
+        const char* e = std::strchr(buffer, 'e');
+        digits.clear();
+        for (const char* p = buffer; p != e; ++p)
+            if (IsDigit(*p)) digits.push_back(*p);
+        exponent = std::atoi(e + 1);
+        if (ReadBack<F>(buffer) == value || precision == kMaxDigits) break;
+        // The rounded text lies on one side of the value; its neighbour on the other
+        // side is the nearer of the two.
+        const int towards = ReadBack<F>(buffer) < value ? 1 : -1;
+        bool found = false;
+        for (const int step : {towards, -towards}) {
+            std::string d = digits;
+            int x = exponent;
+            if (Neighbour(d, x, step) && ReadsBack(d, x, value)) {
+                digits = d, exponent = x, found = true;
+                break;
+            }
+        }
+        if (found) break;
     }
-    const char* e = std::strchr(buffer, 'e');
-    digits.clear();
-    for (const char* p = buffer; p != e; ++p)
-        if (IsDigit(*p)) digits.push_back(*p);
-    exponent = std::atoi(e + 1);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
@@ -132,7 +180,12 @@ std::to_chars_result Write(char* first, char* last, F value) {
 
     std::string fixed;
     if (exponent >= n - 1) {
-        fixed = digits + std::string(static_cast<size_t>(exponent - (n - 1)), '0');
+        // A whole number: of the texts this long that read back, the value's own digits
+        // lie closest to it, as the standard conversion picks (-6704632320, not
+        // -6704632300, for that float).
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+        fixed = whole;
     } else if (exponent >= 0) {
         fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
                 digits.substr(static_cast<size_t>(exponent + 1));
