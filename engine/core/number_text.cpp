@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
+
+#include "engine/core/float_text.h"
 
 namespace engine {
 
@@ -21,12 +24,12 @@ Result<uint64_t> ParseWholeNumber(std::string_view text, uint64_t min, uint64_t 
 
 Result<double> ParseSeconds(std::string_view text, double max) {
     char maxText[32];
-    const auto written = std::to_chars(maxText, maxText + sizeof maxText, max, std::chars_format::fixed);
-    const std::string expected = "a number of seconds above 0 and at most " + std::string(maxText, written.ptr);
+    std::snprintf(maxText, sizeof maxText, "%.15g", max);
+    const std::string expected = "a number of seconds above 0 and at most " + std::string(maxText);
     double value = 0;
     const char* end = text.data() + text.size();
-    // General format only: no "inf", "nan" or hexadecimal forms.
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    // Digits, a point and an exponent only: no "inf", "nan" or hexadecimal forms.
+    const auto [stop, error] = FloatFromChars(text.data(), end, value);
     const bool digitsOnly = text.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
     if (text.empty() || !digitsOnly || error == std::errc::invalid_argument || stop != end)
         return Error{"'" + std::string(text) + "' is not " + expected};

@@ -15,8 +15,6 @@
 
 namespace engine::sdl {
 
-const char* const FontLibrary::kSystemRegular = "";
-const char* const FontLibrary::kSystemBold = "";
 const char* const FontLibrary::kContentRegular = "fonts/Lato-Regular.ttf";
 const char* const FontLibrary::kContentBold = "fonts/Lato-Bold.ttf";
 const char* const FontLibrary::kContentDisplay = "fonts/LilitaOne-Regular.ttf";
