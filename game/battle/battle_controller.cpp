@@ -17,7 +17,7 @@
 #include "game/rewards/float_gem.h"
 #include "game/rewards/offer_manager.h"
 #include "game/rewards/reward_controller.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/ui_game_controller.h"
 
 namespace Puzzle {
@@ -52,10 +52,8 @@ void BattleController::PlaySound(const std::string& path) {
 }
 
 void BattleController::FindMainController() {
-    Controllers::MainController* main = Controllers::MainController::Find();
-    MainController = main;
     _levelBase = engine::FindObjectOfType<LevelBase>(true);
-    _isHasMainController = main != nullptr;
+    _isHasMainController = Controllers::IAppParts::Find() != nullptr;
     engine::Debug::Log(std::string("Is Has Main Controller: ") + (_isHasMainController ? "True" : "False"));
 }
 
@@ -96,9 +94,23 @@ Unit* BattleController::SpawnUnit(int level, Entity::Race race, engine::Vector3 
     return unit;
 }
 
+Controllers::IAppParts* BattleController::Parts() const {
+    return _isHasMainController ? Controllers::IAppParts::Find() : nullptr;
+}
+
+Controllers::UIGameController* BattleController::Hud() const {
+    Controllers::IAppParts* parts = Parts();
+    return parts ? parts->Hud() : nullptr;
+}
+
+Controllers::PopupController* BattleController::Popups() const {
+    Controllers::IAppParts* parts = Parts();
+    return parts ? parts->Popups() : nullptr;
+}
+
 RewardController* BattleController::LuckyReward() const {
-    Controllers::MainController* main = _isHasMainController ? MainController.get() : nullptr;
-    return main ? main->RewardController.get() : nullptr;
+    Controllers::IAppParts* parts = Parts();
+    return parts ? parts->LuckyReward() : nullptr;
 }
 
 void BattleController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
@@ -178,8 +190,7 @@ void BattleController::Settle(Outcome outcome) {
         ShowResultLater(outcome);
         if (won) {
             save.defeatTimes = 0;
-            if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
-                hud->SetUIOnWin();
+            if (Controllers::UIGameController* hud = Hud()) hud->SetUIOnWin();
             if (OfferManager* offers = OfferManager::Instance()) offers->ClearOfferAdsCount();
         }
     } else {
@@ -211,7 +222,6 @@ engine::Routine BattleController::DelayFadeOut() {
 }
 
 void BattleController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(MainController);
     map.Remap(unitsRoot);
     map.Remap(fieldEnemy);
     map.Remap(PlayerHealthBarManager);

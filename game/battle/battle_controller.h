@@ -17,8 +17,10 @@
 #include "game/common/base_controller.h"
 
 namespace Controllers {
-class MainController;
-}
+class IAppParts;
+class PopupController;
+class UIGameController;
+}  // namespace Controllers
 
 namespace Puzzle {
 
@@ -28,9 +30,6 @@ class RewardController;
 class BattleController : public Controllers::BaseController {
 public:
     enum class Outcome { Victory, Defeat };
-
-    // --- found when created ------------------------------------------------------------
-    engine::Ref<Controllers::MainController> MainController;  // may be none
 
     // --- set in the scene ----------------------------------------------------------------
     engine::Ref<engine::GameObject> unitsRoot;  // parent of every unit of both teams
@@ -61,6 +60,11 @@ public:
     // `at` lifted by row steps until its room on screen covers no number in the air.
     engine::Vector3 ClearOfLiveNumbers(engine::Vector3 at);
 
+    // The running app's parts when a main controller was there at Awake; none otherwise.
+    Controllers::IAppParts* Parts() const;
+    // The HUD and the popups among them; none without them.
+    Controllers::UIGameController* Hud() const;
+    Controllers::PopupController* Popups() const;
     // The lucky reward of the main controller; none without one.
     RewardController* LuckyReward() const;
 

@@ -26,7 +26,7 @@
 #include "game/rewards/offer_manager.h"
 #include "game/rewards/popup_boss.h"
 #include "game/rewards/reward_controller.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/tutorial/tutorial_manager.h"
 
 namespace Puzzle {
@@ -50,7 +50,7 @@ bool MapsLoaded() {
 void GameController::Awake() {
     FindMainController();
     if (Field* grid = field.get()) grid->gameController = this;
-    if (Controllers::MainController* main = MainController.get()) main->Game = this;
+    if (Controllers::IAppParts* parts = Parts()) parts->Register(*this);
 }
 
 void GameController::Start() { StartCoroutine(StartRoutine()); }

@@ -50,10 +50,6 @@
 #include "game/common/unit_entity.h"
 #include "game/data/tables/boss_data.h"
 
-namespace Controllers {
-class MainController;
-}
-
 namespace Puzzle {
 
 class LevelBase;

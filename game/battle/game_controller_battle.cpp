@@ -25,7 +25,6 @@
 #include "game/rewards/reward_controller.h"
 #include "game/services/analytics/event_level_play.h"
 #include "game/services/game_services.h"
-#include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/ui_game_controller.h"
 
@@ -47,8 +46,7 @@ void GameController::Fight() {
     if (Zeo::MOD::EventLevelPlay* levelPlay = GameServices::Current().LevelEvents())
         levelPlay->LogLevelStart("level_" + std::to_string(user.CurrentLevel() + 1), "main",
                                  static_cast<int32_t>(user.Gem()), 0);
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
-        hud->SetUIOnFight();
+    if (Controllers::UIGameController* hud = Hud()) hud->SetUIOnFight();
     if (RewardController* lucky = LuckyReward()) lucky->Stop();
     SetUIFight();
     if (engine::HealthBarManager* bars = PlayerHealthBarManager.get()) bars->ShowAll();
@@ -98,14 +96,14 @@ void GameController::Clear() {
 engine::Routine GameController::DelayShowPopupVictory(float delay) {
     co_await engine::WaitForSeconds(delay);
     engine::Time::SetTimeScale(1);
-    Controllers::PopupController* popups = MainController ? MainController->Popup.get() : nullptr;
+    Controllers::PopupController* popups = Popups();
     if (Controllers::PopupVictory* popup = popups ? popups->PopupVictory.get() : nullptr) popup->Show(isBossMode);
 }
 
 engine::Routine GameController::DelayShowPopupDefeat(float delay) {
     co_await engine::WaitForSeconds(delay);
     engine::Time::SetTimeScale(1);
-    Controllers::PopupController* popups = MainController ? MainController->Popup.get() : nullptr;
+    Controllers::PopupController* popups = Popups();
     if (Controllers::PopupDefeat* popup = popups ? popups->PopupDefeat.get() : nullptr) popup->Show(isBossMode);
 }
 
@@ -156,8 +154,7 @@ void GameController::SetUIDefault() {
         SetActive(level->btnStopDeleteMode, false);
     }
     ActiveButtonGroup();
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
-        hud->SetUIOnPlayingImmediately();
+    if (Controllers::UIGameController* hud = Hud()) hud->SetUIOnPlayingImmediately();
     StartShowOffer();
 }
 

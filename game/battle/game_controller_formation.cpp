@@ -14,7 +14,6 @@
 #include "game/rewards/reward_controller.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/services/game_services.h"
-#include "game/shell/main_controller.h"
 #include "game/shell/ui_game_controller.h"
 
 namespace Puzzle {
@@ -60,7 +59,7 @@ void GameController::OnAutoFormatButton() {
             // Nothing to pay with in a scene opened on its own: the formation is free.
             AutoFormation();
         } else if (ZeoMobileAds::ZeoMobileAdImplement* ads = GameServices::Current().AdsController()) {
-            if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) {
+            if (Controllers::UIGameController* hud = Hud()) {
                 LevelBase* level = _levelBase.get();
                 engine::ui::Button* button = level ? level->btnAutoFormat.get() : nullptr;
                 hud->buttonAdsTrigger = button ? button->gameObject()->GetComponent<Components::ButtonAd>() : nullptr;
@@ -160,8 +159,7 @@ void GameController::SetUIDelete() {
         SetActive(level->deleteArea, true);
         SetActive(level->btnStopDeleteMode, true);
     }
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
-        hud->SetUIOnDelete();
+    if (Controllers::UIGameController* hud = Hud()) hud->SetUIOnDelete();
 }
 
 void GameController::StopDeleteMode() {

@@ -18,7 +18,6 @@
 #include "game/rewards/reward_controller.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/services/game_services.h"
-#include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/ui_game_controller.h"
@@ -51,7 +50,8 @@ bool GameController::CanAfford(std::optional<int64_t> price) const {
 }
 
 void GameController::ShowAlert(const std::string& message) const {
-    if (Controllers::IPopupHost* popups = MainController.get()) popups->ShowAlert(message);
+    if (!_isHasMainController) return;
+    if (Controllers::IPopupHost* popups = PopupHost()) popups->ShowAlert(message);
 }
 
 // --- purchases --------------------------------------------------------------------------------
@@ -72,7 +72,7 @@ void GameController::BuyByGem(Race race) {
         Data::PlayerProgress::Scope purchase(Data::ProgressAction::Purchase);
         if (TryBuyUnit(0, race)) {
             services.Event(melee ? "melee_get" : "ranger_get");
-            if (Controllers::MainController* main = MainController.get()) main->SpendGem(*price);
+            if (Controllers::IWallet* wallet = Wallet()) wallet->SpendGem(*price);
             services.Spend(*price, melee ? "BuyMelee0" : "BuyRanger0");
             UpdateButtonStatus();
             return;
@@ -92,7 +92,7 @@ void GameController::BuyByVideo(Race race) {
     }
     const bool melee = race == Race::Melee;
     GameServices::Current().Event(melee ? "melee_click" : "ranger_click");
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr) {
+    if (Controllers::UIGameController* hud = Hud()) {
         LevelBase* level = _levelBase.get();
         hud->buttonAdsTrigger = level ? (melee ? level->buyMeleeAd : level->buyRangerAd) : nullptr;
     }
@@ -264,8 +264,7 @@ void GameController::SetUINewUnit() {
         // The hidden grid takes no drags either: the units standing for the show stay put.
         grid->SetEnabled(false);
     }
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
-        hud->SetUIOnDelete();
+    if (Controllers::UIGameController* hud = Hud()) hud->SetUIOnDelete();
     if (RewardController* lucky = LuckyReward()) lucky->Hide();
 }
 
@@ -278,8 +277,7 @@ void GameController::TurnOffUINewUnit() {
         grid->Show();
         grid->SetEnabled(true);
     }
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
-        hud->SetUIOnPlayingImmediately();
+    if (Controllers::UIGameController* hud = Hud()) hud->SetUIOnPlayingImmediately();
     if (RewardController* lucky = LuckyReward()) lucky->Show();
     StartShowOffer();
 }

@@ -16,7 +16,6 @@
 #include "game/rewards/popup_unlock_unit.h"
 #include "game/rewards/popup_victory.h"
 #include "game/rewards/reward_controller.h"
-#include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/ui_game_controller.h"
 
@@ -98,8 +97,7 @@ Unit* GameFakeController::CreateUnit(int level, Race race, engine::Vector3 posit
 
 void GameFakeController::Fight() {
     if (_isPlaying || _isSettled || !_teamsBuilt) return;
-    if (Controllers::UIGameController* hud = MainController ? MainController->UIGame.get() : nullptr)
-        hud->SetUIOnFight();
+    if (Controllers::UIGameController* hud = Hud()) hud->SetUIOnFight();
     if (RewardController* lucky = LuckyReward()) lucky->Stop();
     if (engine::ui::Button* button = fightButton.get()) button->gameObject()->SetActive(false);
     if (FieldFake* grid = field.get()) {
@@ -114,9 +112,9 @@ void GameFakeController::Fight() {
 
 void GameFakeController::ShowResultLater(Outcome outcome) {
     const bool won = outcome == Outcome::Victory;
-    const engine::Ref<Controllers::MainController> main = MainController;
-    engine::Tweens::DelayedCall(kPopupDelay, [main, won] {
-        Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
+    const engine::Ref<GameFakeController> self(this);
+    engine::Tweens::DelayedCall(kPopupDelay, [self, won] {
+        Controllers::PopupController* popups = self ? self->Popups() : nullptr;
         if (!popups) return;
         if (won) {
             if (Controllers::PopupVictory* popup = popups->PopupVictory.get()) popup->Show(false);

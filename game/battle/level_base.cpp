@@ -12,7 +12,7 @@
 #include "game/common/base_controller.h"
 #include "game/data/records/data_manager.h"
 #include "game/services/game_services.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_controller.h"
 
 namespace Puzzle {
@@ -46,8 +46,8 @@ void LevelBase::Start() {
         _sizeDelta = panel->sizeDelta();
     }
     FadeIn();
-    if (Controllers::MainController* main = Controllers::MainController::Find()) {
-        if (Controllers::PopupController* popups = main->Popup.get())
+    if (Controllers::IAppParts* parts = Controllers::IAppParts::Find()) {
+        if (Controllers::PopupController* popups = parts->Popups())
             popups->ShowIntroductions(Data::DataManager::Instance().UserData.CurrentLevel());
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/screen.h"
 #include "engine/net/network_reachability.h"
 #include "engine/net/web_requests.h"
+#include "game/battle/game_controller.h"
 #include "game/common/const.h"
 #include "game/common/date_time.h"
 #include "game/common/game_info.h"
@@ -18,9 +19,11 @@
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/offline_progress.h"
+#include "game/rewards/reward_controller.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/services/connectivity/common_settings.h"
 #include "game/services/game_services.h"
+#include "game/shell/level_scene_manager.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/popup_loading.h"
@@ -122,6 +125,20 @@ void MainController::ShowAlert(const std::string& message) {
 void MainController::HideAllPopups() {
     if (Popup) Popup->HideAll();
 }
+
+IAppParts* IAppParts::Find() { return MainController::Find(); }
+
+PopupController* MainController::Popups() const { return Popup.get(); }
+UIGameController* MainController::Hud() const { return UIGame.get(); }
+LevelSceneManager* MainController::Levels() const { return LevelSceneManager.get(); }
+Puzzle::GameController* MainController::Battle() const { return Game.get(); }
+Puzzle::RewardController* MainController::LuckyReward() const { return RewardController.get(); }
+void MainController::Register(PopupController& popups) { Popup = &popups; }
+void MainController::Register(UIGameController& hud) { UIGame = &hud; }
+void MainController::Register(Controllers::LevelSceneManager& levels) { LevelSceneManager = &levels; }
+void MainController::Register(Puzzle::GameController& battle) { Game = &battle; }
+void MainController::Register(Puzzle::RewardController& lucky) { RewardController = &lucky; }
+void MainController::Register(Controllers::OfflineProgress& offline) { OfflineProgress = &offline; }
 
 void MainController::OpenAppInStore() {
     engine::Application::OpenURL("market://details?id=" + engine::Application::identifier());

@@ -6,7 +6,8 @@
 // reward). It owns the gem wallet operations, the first-start setup, the save of the
 // game record on pause and quit, the internet checks and the store-page link, and it
 // starts the service kit and the tuning defaults. It plays the wallet and popup roles
-// (game/common) for the floors below the shell.
+// (game/common) for the floors below the shell, and the directory of the app's parts
+// (game/shell/i_app_parts.h) for the flow's folders.
 //
 //   if (auto* main = MainController::Find()) {
 //       if (!main->SpendGem(price)) main->ShowAlert(PopupAlert::NOT_ENOUGH_MONEY);
@@ -19,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/common/base_controller.h"
+#include "game/shell/i_app_parts.h"
 
 namespace Puzzle {
 class GameController;
@@ -38,7 +40,8 @@ class OfflineProgress;
 
 class MainController final : public engine::ComponentOf<MainController, BaseController>,
                              public IWallet,
-                             public IPopupHost {
+                             public IPopupHost,
+                             public IAppParts {
 public:
     // The one instance of the running engine (set when it is created), or none.
     static MainController* Instance();
@@ -74,6 +77,19 @@ public:
     // The alert popup with `message`, and closing every popup.
     void ShowAlert(const std::string& message) override;
     void HideAllPopups() override;
+
+    // The parts: the fields above.
+    PopupController* Popups() const override;
+    UIGameController* Hud() const override;
+    Controllers::LevelSceneManager* Levels() const override;
+    Puzzle::GameController* Battle() const override;
+    Puzzle::RewardController* LuckyReward() const override;
+    void Register(PopupController& popups) override;
+    void Register(UIGameController& hud) override;
+    void Register(Controllers::LevelSceneManager& levels) override;
+    void Register(Puzzle::GameController& battle) override;
+    void Register(Puzzle::RewardController& lucky) override;
+    void Register(Controllers::OfflineProgress& offline) override;
 
     // The store page: "market://details?id=" + the application's identifier.
     void OpenAppInStore();
