@@ -12,7 +12,7 @@
 #include "game/data/config/game_config.h"
 #include "game/data/tables/gem_manager.h"
 #include "game/rewards/popup_lucky_reward.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_controller.h"
 
 namespace Puzzle {
@@ -28,11 +28,7 @@ LuckyReward::LuckyReward(const LuckyReward& other)
       viewTo(other.viewTo),
       viewDepth(other.viewDepth) {}
 
-void LuckyReward::Awake() {
-    _mainController = Controllers::MainController::Find();
-    _isHasMainController = static_cast<bool>(_mainController);
-    Flight();
-}
+void LuckyReward::Awake() { Flight(); }
 
 void LuckyReward::OnDestroy() { _sequence.Kill(); }
 
@@ -78,13 +74,10 @@ void LuckyReward::RestartAndStop() {
 void LuckyReward::Stop() { gameObject()->SetActive(false); }
 
 void LuckyReward::OnPointerDown(const engine::PointerEventData& /*event*/) {
-    // Looked up again: the main controller may have come after this object was made.
-    if (!_mainController) {
-        _mainController = Controllers::MainController::Find();
-        _isHasMainController = static_cast<bool>(_mainController);
-    }
-    if (!_isHasMainController || !_mainController) return;
-    Controllers::PopupController* popups = _mainController->Popup.get();
+    // Looked up at the touch: the main controller may have come after this object was made.
+    Controllers::IAppParts* parts = Controllers::IAppParts::Find();
+    if (!parts) return;
+    Controllers::PopupController* popups = parts->Popups();
     Controllers::PopupLuckyReward* popup = popups ? popups->PopupLuckyReward.get() : nullptr;
     if (!popup) {
         engine::Debug::LogWarning("LuckyReward: no lucky reward popup");

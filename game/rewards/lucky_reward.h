@@ -23,10 +23,6 @@ namespace engine {
 class Camera;
 }
 
-namespace Controllers {
-class MainController;
-}
-
 namespace Puzzle {
 
 class LuckyReward final : public engine::ComponentOf<LuckyReward> {
@@ -74,8 +70,6 @@ private:
     // Builds the flight the first time it is needed: at `from`, paused.
     engine::Sequence& Flight();
 
-    engine::Ref<Controllers::MainController> _mainController;
-    bool _isHasMainController = false;
     engine::Sequence _sequence;
     int64_t _gemReceive = 0;
 };

@@ -12,7 +12,7 @@
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
 #include "game/rewards/popup_offer.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_controller.h"
 
 namespace Puzzle {
@@ -154,8 +154,8 @@ void OfferManager::PlaceOffers(engine::GameObject* meleeAnchor, engine::GameObje
         !OfferPopupDue(save.justDefeated, save.defeatTimes, Consts::GameConfig::Instance().defeatedTimesForShowOffer))
         return;
     UnitOffer* chosen = meleeLevel < rangerLevel ? rangerOffer : meleeOffer;
-    Controllers::MainController* main = Controllers::MainController::Find();
-    Controllers::PopupOffer* popup = main && main->Popup ? main->Popup->PopupOffer.get() : nullptr;
+    Controllers::PopupController* popups = Controllers::IAppParts::FindPopups();
+    Controllers::PopupOffer* popup = popups ? popups->PopupOffer.get() : nullptr;
     if (chosen && popup) popup->Show(chosen);
 }
 

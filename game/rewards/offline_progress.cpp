@@ -15,7 +15,7 @@
 #include "game/rewards/popup_offline_earning.h"
 #include "game/services/game_services.h"
 #include "game/shell/level_scene_manager.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/ui_game_controller.h"
 
@@ -33,17 +33,16 @@ void OfflineProgress::Start() {
 }
 
 void OfflineProgress::Register() {
-    Controllers::MainController* main = MainController::Find();
-    if (main && main->OfflineProgress != this) main->OfflineProgress = this;
+    if (IAppParts* parts = IAppParts::Find()) parts->Register(*this);
 }
 
 bool OfflineProgress::LevelIsUp() {
-    const Controllers::MainController* main = MainController::Find();
-    if (!main) return false;
-    if (main->LevelSceneManager && main->LevelSceneManager->isFinished) return true;
-    const Puzzle::GameController* game = main->Game.get();
+    const IAppParts* parts = IAppParts::Find();
+    if (!parts) return false;
+    if (const LevelSceneManager* levels = parts->Levels(); levels && levels->isFinished) return true;
+    const Puzzle::GameController* game = parts->Battle();
     if (!game || !game->isReady()) return false;
-    const UIGameController* hud = main->UIGame.get();
+    const UIGameController* hud = parts->Hud();
     return !hud || !hud->FakeLoading || !hud->FakeLoading->activeSelf();
 }
 
@@ -75,8 +74,8 @@ engine::Routine OfflineProgress::DelayCalculateOfflineProgress() {
 
 engine::Routine OfflineProgress::KeepOffered(int64_t amount) {
     const engine::Ref<PopupOfflineEarning> popup = [] {
-        Controllers::MainController* main = MainController::Find();
-        return main && main->Popup ? main->Popup->PopupOfflineEarning : engine::Ref<PopupOfflineEarning>();
+        const PopupController* popups = IAppParts::FindPopups();
+        return popups ? popups->PopupOfflineEarning : engine::Ref<PopupOfflineEarning>();
     }();
     while (popup) {
         co_await engine::WaitUntil([popup] { return !popup || popup->IsPaid() || !popup->IsShowing(); });
@@ -126,12 +125,13 @@ void OfflineProgress::CalculateOfflineProgress() {
 
     const int64_t rate = Puzzle::Data::GemManager::Instance().GetOfflineGem().value_or(0);
     const int64_t amount = OfflineGem(minutes, config.minOfflineTime, rate);
-    Controllers::MainController* main = MainController::Find();
-    if (amount <= 0 || (main && main->LevelSceneManager && main->LevelSceneManager->isFinished)) {
+    const IAppParts* parts = IAppParts::Find();
+    if (const LevelSceneManager* levels = parts ? parts->Levels() : nullptr;
+        amount <= 0 || (levels && levels->isFinished)) {
         _isSettled = true;
         return;
     }
-    PopupController* popups = main ? main->Popup.get() : nullptr;
+    PopupController* popups = parts ? parts->Popups() : nullptr;
     if (!popups || !popups->PopupOfflineEarning) {
         // Kept for a start that can offer it.
         engine::Debug::LogWarning("OfflineProgress: no offline earnings popup");

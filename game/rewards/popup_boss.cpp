@@ -9,7 +9,7 @@
 #include "game/data/tables/boss_gdl.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/level_scene_manager.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 
 namespace Controllers {
 
@@ -20,8 +20,7 @@ void PopupBoss::Start() {
 }
 
 void PopupBoss::Play() {
-    auto* main = Controllers::MainController::Find();
-    if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr) levels->LoadBossLevel();
+    if (LevelSceneManager* levels = IAppParts::FindLevels()) levels->LoadBossLevel();
     else engine::Debug::LogWarning("PopupBoss: no level scene manager to load the boss level");
     Hide();
 }
@@ -35,8 +34,8 @@ bool PopupBoss::IsDue(int levelIndex) {
 }
 
 void PopupBoss::ShowIfDue(int levelIndex) {
-    auto* main = Controllers::MainController::Find();
-    PopupBoss* popup = main && main->Popup ? main->Popup->PopupBoss.get() : nullptr;
+    PopupController* popups = IAppParts::FindPopups();
+    PopupBoss* popup = popups ? popups->PopupBoss.get() : nullptr;
     if (!popup || !IsDue(levelIndex)) return;
     const auto bosses = Puzzle::Data::BossGdl::Instance().GetBossData(levelIndex + 1);
     if (!bosses.empty() && popup->bossImage) {

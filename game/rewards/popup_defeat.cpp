@@ -4,7 +4,6 @@
 #include "game/data/tables/gem_manager.h"
 #include "game/services/analytics/level_event.h"
 #include "game/shell/level_scene_manager.h"
-#include "game/shell/main_controller.h"
 #include "game/shell/popup_controller.h"
 
 namespace Controllers {

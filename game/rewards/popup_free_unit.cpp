@@ -9,7 +9,7 @@
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
 #include "game/services/game_services.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 // The battle controller of the current level scene, or none.
 Puzzle::GameController* BattleController() {
-    if (auto* main = MainController::Find(); main && main->Game) return main->Game.get();
+    if (Puzzle::GameController* battle = IAppParts::FindBattle()) return battle;
     return engine::FindObjectOfType<Puzzle::GameController>();
 }
 

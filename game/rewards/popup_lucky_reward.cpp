@@ -7,7 +7,7 @@
 #include "game/rewards/reward_controller.h"
 #include "game/services/ads/button_ad.h"
 #include "game/services/game_services.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
@@ -29,9 +29,8 @@ void PopupLuckyReward::Show(int64_t gem) {
 }
 
 void PopupLuckyReward::Collect() {
-    Controllers::MainController* main = MainController::Find();
-    if (main && main->UIGame && collectButton)
-        main->UIGame->buttonAdsTrigger = collectButton->gameObject()->GetComponent<Components::ButtonAd>();
+    if (UIGameController* hud = IAppParts::FindHud(); hud && collectButton)
+        hud->buttonAdsTrigger = collectButton->gameObject()->GetComponent<Components::ButtonAd>();
     engine::Ref<PopupLuckyReward> self = this;
     Puzzle::GameServices::Current().ShowVideo(VIDEO_POSITION, [self] {
         if (self) self->OnVideoCompleted();
@@ -49,15 +48,15 @@ void PopupLuckyReward::OnVideoCompleted() {
     services.Earn(_gemValue, VIDEO_POSITION);
     services.VideoRewarded(VIDEO_POSITION);
     if (IWallet* wallet = Wallet()) wallet->AddGem(_gemValue);
-    Controllers::MainController* main = MainController::Find();
-    if (main && main->RewardController) main->RewardController->Stop();
+    IAppParts* parts = IAppParts::Find();
+    if (Puzzle::RewardController* lucky = parts ? parts->LuckyReward() : nullptr) lucky->Stop();
     if (effect) {
         effect->gameObject()->SetActive(true);
         effect->Play();
     }
     if (auto* audio = AudioController::Find()) audio->PlayOneShot("Audios/CoinCollect", 1);
     if (collectButton) collectButton->gameObject()->SetActive(false);
-    if (main && main->Game) main->Game->UpdateButtonStatus();
+    if (Puzzle::GameController* battle = parts ? parts->Battle() : nullptr) battle->UpdateButtonStatus();
     if (gameObject()->activeInHierarchy()) StartCoroutine(DelayHide());
 }
 

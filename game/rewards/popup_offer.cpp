@@ -13,7 +13,7 @@
 #include "game/rewards/offer_manager.h"
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/services/game_services.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/ui_game_controller.h"
@@ -24,7 +24,7 @@ namespace {
 std::string LevelName() { return std::to_string(Puzzle::Data::DataManager::Instance().UserData.CurrentLevel() + 1); }
 
 Puzzle::GameController* BattleController() {
-    if (auto* main = MainController::Find(); main && main->Game) return main->Game.get();
+    if (Puzzle::GameController* battle = IAppParts::FindBattle()) return battle;
     return engine::FindObjectOfType<Puzzle::GameController>();
 }
 
@@ -73,8 +73,7 @@ void PopupOffer::OnAdsButton() {
     const Terms terms = TermsOf(*offer);
     Puzzle::GameServices::Current().Event("offer_unit_click",
                                           {{"unit_name", Puzzle::RaceName(terms.race)}, {"cost", "ads"}});
-    auto* main = Controllers::MainController::Find();
-    if (UIGameController* hud = main ? main->UIGame.get() : nullptr; hud && adsButton)
+    if (UIGameController* hud = IAppParts::FindHud(); hud && adsButton)
         hud->buttonAdsTrigger = adsButton->gameObject()->GetComponent<Components::ButtonAd>();
     Puzzle::OfferManager* offers = Puzzle::OfferManager::Instance();
     if (offers && offers->GetOfferAdsCount(terms.offerKey) >= terms.adsRequired) {

@@ -12,7 +12,7 @@
 #include "game/rewards/fortune_wheel.h"
 #include "game/services/ads/button_ad.h"
 #include "game/services/game_services.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/ui_game_controller.h"
 
 namespace Controllers {
@@ -59,9 +59,8 @@ void PopupOfflineEarning::Collect() {
 
 void PopupOfflineEarning::CollectMore() {
     if (_paid) return;
-    Controllers::MainController* main = MainController::Find();
-    if (main && main->UIGame && collectMoreButton)
-        main->UIGame->buttonAdsTrigger = collectMoreButton->gameObject()->GetComponent<Components::ButtonAd>();
+    if (UIGameController* hud = IAppParts::FindHud(); hud && collectMoreButton)
+        hud->buttonAdsTrigger = collectMoreButton->gameObject()->GetComponent<Components::ButtonAd>();
     std::optional<Puzzle::FortuneWheelConfig> segment;
     if (fortuneWheel) segment = fortuneWheel->Stop();
     _multiply = MultiplyOf(segment);
@@ -95,8 +94,7 @@ bool PopupOfflineEarning::Pay(int64_t gem) {
         records.SaveGameData.LastOfflineDateTime = Puzzle::DateTime::Now();
     });
     if (auto* audio = AudioController::Find()) audio->PlayOneShot("Audios/CoinCollect", 1);
-    Controllers::MainController* main = MainController::Find();
-    if (main && main->Game) main->Game->UpdateButtonStatus();
+    if (Puzzle::GameController* battle = IAppParts::FindBattle()) battle->UpdateButtonStatus();
     Hide();
     return true;
 }

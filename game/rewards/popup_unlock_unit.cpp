@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "game/battlefield/unit_manager.h"
 #include "game/common/my_func.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_controller.h"
 
 namespace Controllers {
@@ -29,8 +29,8 @@ void PopupUnlockUnit::Show(const Puzzle::Unit* unit, const Puzzle::Data::UnitSta
 }
 
 void PopupUnlockUnit::ShowFor(int level, Race race) {
-    auto* main = Controllers::MainController::Find();
-    PopupUnlockUnit* popup = main && main->Popup ? main->Popup->PopupUnlockUnit.get() : nullptr;
+    PopupController* popups = IAppParts::FindPopups();
+    PopupUnlockUnit* popup = popups ? popups->PopupUnlockUnit.get() : nullptr;
     const Puzzle::UnitManager* units = Puzzle::UnitManager::Instance();
     if (popup && units) popup->Show(units->GetUnit(level, race), units->GetUnitStat(level, race));
 }

@@ -19,7 +19,7 @@
 #include "game/services/ads/zeo_mobile_ad_implement.h"
 #include "game/services/analytics/event_level_play.h"
 #include "game/shell/level_scene_manager.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_controller.h"
 #include "game/shell/ui_game_controller.h"
 
@@ -43,10 +43,7 @@ std::string Grouped(uint64_t v) {
 
 }  // namespace
 
-LevelSceneManager* PopupVictory::Levels() {
-    auto* main = Controllers::MainController::Find();
-    return main ? main->LevelSceneManager.get() : nullptr;
-}
+LevelSceneManager* PopupVictory::Levels() { return IAppParts::FindLevels(); }
 
 void PopupVictory::CloseBossPopupOfLevel() {
     auto& data = Puzzle::Data::DataManager::Instance();
@@ -76,7 +73,7 @@ void PopupVictory::Show(bool isBossMode) {
 }
 
 PopupController* PopupVictory::PopupOwner() const {
-    if (auto* main = Controllers::MainController::Find(); main && main->Popup) return main->Popup.get();
+    if (PopupController* popups = IAppParts::FindPopups()) return popups;
     return gameObject()->GetComponentInParent<PopupController>();
 }
 
@@ -231,9 +228,8 @@ void PopupVictory::OnMoreGem() {
         return;
     }
 
-    auto* main = Controllers::MainController::Find();
-    if (main && main->UIGame && moreGemButton)
-        main->UIGame->buttonAdsTrigger = moreGemButton->gameObject()->GetComponent<Components::ButtonAd>();
+    if (UIGameController* hud = IAppParts::FindHud(); hud && moreGemButton)
+        hud->buttonAdsTrigger = moreGemButton->gameObject()->GetComponent<Components::ButtonAd>();
     stopped();
     LogEvent(GetClickGemPosition());
     if (ZeoMobileAds::ZeoMobileAdImplement* ads = Puzzle::GameServices::Current().AdsController()) {

@@ -7,7 +7,7 @@
 #include "game/data/records/data_manager.h"
 #include "game/rewards/lucky_reward.h"
 #include "game/services/game_services.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 
 namespace Puzzle {
 
@@ -17,8 +17,7 @@ void RewardController::Awake() { Register(); }
 void RewardController::Start() { Register(); }
 
 void RewardController::Register() {
-    Controllers::MainController* main = Controllers::MainController::Instance();
-    if (main && main->RewardController != this) main->RewardController = this;
+    if (Controllers::IAppParts* parts = Controllers::IAppParts::Find()) parts->Register(*this);
 }
 
 void RewardController::FitToMainCamera() {

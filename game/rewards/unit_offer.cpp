@@ -8,7 +8,7 @@
 #include "game/data/config/game_config.h"
 #include "game/rewards/offer_manager.h"
 #include "game/rewards/popup_offer.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_controller.h"
 
 namespace Puzzle {
@@ -16,8 +16,7 @@ namespace Puzzle {
 std::string UnitOffer::AdsCountText(int count, int required) { return fmt::format("ADS({0}/{1})", count, required); }
 
 void UnitOffer::OnPointerDown(const engine::PointerEventData& /*event*/) {
-    Controllers::MainController* main = Controllers::MainController::Find();
-    Controllers::PopupController* popups = main ? main->Popup.get() : nullptr;
+    Controllers::PopupController* popups = Controllers::IAppParts::FindPopups();
     if (popups && popups->IsPopupShowing()) return;
     if (auto* audio = Controllers::AudioController::Find()) audio->PlayOneShot(TAP_SOUND, 1);
     engine::Debug::Log("Click on offer " + gameObject()->name());

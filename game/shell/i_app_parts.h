@@ -5,7 +5,7 @@
 // The main controller plays it; IAppParts::Find() finds the running one, so a popup or
 // a controller needs this header and the parts it uses, never the main controller.
 //
-//   if (IAppParts* parts = IAppParts::Find(); parts && parts->Popups()) parts->Popups()->HideAll();
+//   if (PopupController* popups = IAppParts::FindPopups()) popups->HideAll();
 
 namespace Puzzle {
 class GameController;
@@ -24,6 +24,12 @@ public:
     // The running app's parts: the main controller as MainController::Find() finds it.
     // None in a level scene opened on its own; callers skip what needs them.
     static IAppParts* Find();
+    // One part of the running app's: none without the app or without that part.
+    static PopupController* FindPopups();
+    static UIGameController* FindHud();
+    static LevelSceneManager* FindLevels();
+    static Puzzle::GameController* FindBattle();
+    static Puzzle::RewardController* FindLuckyReward();
 
     // Each is none until its part registered itself, or once it is gone.
     virtual PopupController* Popups() const = 0;
