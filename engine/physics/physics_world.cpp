@@ -118,8 +118,10 @@ void PhysicsWorld::ShapeChanged(Collider& collider) {
 
 void PhysicsWorld::Moved(Collider& collider) {
     const int i = collider.registryIndex_;
-    if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].collider == &collider)
-        Queue(static_cast<uint32_t>(i));
+    if (i < 0 || static_cast<size_t>(i) >= entries_.size() || entries_[static_cast<size_t>(i)].collider != &collider)
+        return;
+    entries_[static_cast<size_t>(i)].moved = true;
+    Queue(static_cast<uint32_t>(i));
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -299,7 +301,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 
 // --- queries -------------------------------------------------------------------------
 
-bool PhysicsWorld::IsCurrent(const Entry& e) { return e.fresh && e.seenTransform == e.transform->worldVersion(); }
+bool PhysicsWorld::IsCurrent(const Entry& e) { return e.fresh && !e.moved; }
 
 namespace {
 bool SameShape(const geometry::Shape& a, const geometry::Shape& b) {
@@ -322,7 +324,7 @@ void PhysicsWorld::Refresh(Entry& e) {
         e.bounds = geometry::BoundsOf(e.shape);
         e.stamp = nextStamp_++;
     }
-    e.seenTransform = e.transform->worldVersion();
+    e.moved = false;
     e.fresh = true;
 }
 

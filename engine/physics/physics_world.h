@@ -73,8 +73,11 @@ private:
     // current, and its bounds.
     struct Entry {
         const Transform* transform = nullptr;
-        uint32_t seenTransform = 0;  // Transform::worldVersion when the shape was built
-        bool fresh = false;          // false: rebuild (new, or its shape parameters changed)
+        bool fresh = false;  // false: rebuild (new, or its shape parameters changed)
+        // The transform moved since the shape was built: its listener (the collider) says
+        // so with every change of its world version, so a query need not read the
+        // transform to know.
+        bool moved = false;
         Bounds bounds;
         Collider* collider = nullptr;
         geometry::Shape shape;
