@@ -2,12 +2,13 @@
 // Decides when the lucky reward flies: once per level, as soon as a rewarded video is
 // ready and the level allows it (UserData.CurrentLevel at least
 // GameConfig::levelForTutorial and RemoteConfigData::FreeCoinShow). Lives with the
-// main controller (registered as its RewardController) and survives scene changes.
-// Nothing flies before the first level has started.
+// main controller (registered among the app's parts as the lucky reward) and survives
+// scene changes. Nothing flies before the first level has started.
 //
-//   main->RewardController->CheckAndShowReward();  // a level starts (battle controller)
-//   main->RewardController->Stop();                // a battle starts, delete mode
-//   main->RewardController->Hide(); ... Show();    // a new unit's presentation
+//   RewardController* lucky = IAppParts::FindLuckyReward();
+//   lucky->CheckAndShowReward();  // a level starts (battle controller)
+//   lucky->Stop();                // a battle starts, delete mode
+//   lucky->Hide(); ... Show();    // a new unit's presentation
 #include "engine/core/component.h"
 #include "game/common/base_controller.h"
 

@@ -18,6 +18,7 @@
 #include "game/data/tables/level_manager.h"
 #include "game/screen/popup_base.h"
 #include "game/services/game_services.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/main_controller.h"
 #include "game/rewards/popup_free_unit.h"
 #include "game/services/prompts/popup_rate.h"
@@ -31,15 +32,9 @@ namespace {
 
 Puzzle::Data::DataManager& Data() { return Puzzle::Data::DataManager::Instance(); }
 
-UIGameController* Hud() {
-    auto* main = MainController::Find();
-    return main ? main->UIGame.get() : nullptr;
-}
+UIGameController* Hud() { return IAppParts::FindHud(); }
 
-PopupController* Popups() {
-    auto* main = MainController::Find();
-    return main ? main->Popup.get() : nullptr;
-}
+PopupController* Popups() { return IAppParts::FindPopups(); }
 
 }  // namespace
 
@@ -83,13 +78,13 @@ LevelSceneManager::RateSettings LevelSceneManager::ReadRateSettings() {
 void LevelSceneManager::Awake() {
     IsDestroyed = false;
     engine::DontDestroyOnLoad(gameObject());
-    if (auto* main = Controllers::MainController::Find()) main->LevelSceneManager = this;
+    if (IAppParts* parts = IAppParts::Find()) parts->Register(*this);
     _currentLevel = std::max(Data().UserData.CurrentLevel(), 0);
 }
 
 void LevelSceneManager::Start() {
     _sceneLoadedListener = engine::SceneManager::sceneLoaded().Add([](engine::Scene, engine::LoadSceneMode) {
-        if (auto* main = Controllers::MainController::Find(); main && main->Popup) main->Popup->HideAll();
+        if (PopupController* popups = Popups()) popups->HideAll();
     });
     _levelForRate = FirstRateLevel(_currentLevel, ReadRateSettings());
     StartCoroutine(WaitForContent());
@@ -242,8 +237,7 @@ engine::Routine LevelSceneManager::Milestones() {
 // --- network -----------------------------------------------------------------------------
 
 void LevelSceneManager::ShowNoInternet() {
-    auto* main = Controllers::MainController::Find();
-    if (main && main->Popup && main->Popup->PopupNoInternet) main->Popup->PopupNoInternet->Show();
+    if (PopupController* popups = Popups(); popups && popups->PopupNoInternet) popups->PopupNoInternet->Show();
 }
 
 void LevelSceneManager::Update() {
@@ -271,7 +265,7 @@ void LevelSceneManager::CheckInternet() {
         return;
     }
     if (!ConfigGame::CheckOnlyInternetReachAbility) {
-        if (main->Popup && main->Popup->PopupLoading) main->Popup->PopupLoading->Show(false);
+        if (PopupController* popups = Popups(); popups && popups->PopupLoading) popups->PopupLoading->Show(false);
         main->CheckInternetConnect();
     }
 }

@@ -6,7 +6,7 @@
 #include "game/data/config/game_config.h"
 #include "game/data/records/data_manager.h"
 #include "game/screen/popup_base.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_delete_show.h"
 #include "game/shell/popup_fomation_show.h"
 #include "game/shell/popup_full_screen.h"
@@ -24,7 +24,7 @@ void PopupController::Awake() {
 }
 
 void PopupController::Start() {
-    if (auto* main = Controllers::MainController::Find()) main->Popup = this;
+    if (IAppParts* parts = IAppParts::Find()) parts->Register(*this);
     // Under the main controller it is kept with it; on its own it keeps itself.
     if (!transform().parent()) engine::DontDestroyOnLoad(gameObject());
 }
@@ -85,8 +85,7 @@ void PopupController::ShowIntroductions(int level) {
     const auto& save = Puzzle::Data::DataManager::Instance().SaveGameData;
     if (PopupDeleteShow && Controllers::PopupDeleteShow::IsDue(save, config, level)) PopupDeleteShow->Show();
     if (PopupFomationShow && Controllers::PopupFomationShow::IsDue(save, config, level)) {
-        auto* main = Controllers::MainController::Find();
-        if (Puzzle::GameController* game = main ? main->Game.get() : nullptr) game->UpdateFormationFreeCount();
+        if (Puzzle::GameController* game = IAppParts::FindBattle()) game->UpdateFormationFreeCount();
         PopupFomationShow->Show();
     }
 }

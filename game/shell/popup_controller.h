@@ -4,7 +4,7 @@
 // every open popup on each scene load, tells whether any popup is open, and runs the
 // final action a result popup leaves behind once its reward is paid:
 //
-//   popups->FinalAction = [] { if (auto* m = MainController::Find()) ... WinLevel(); };
+//   popups->FinalAction = [] { if (auto* levels = IAppParts::FindLevels()) levels->WinLevel(); };
 //   ... popup pays out: DelayAddGem(1, gem) -> AddGem, then ProcessNext() -> FinalAction
 //
 // Esc (a phone's back key) closes the popup on top the way its close button does; a

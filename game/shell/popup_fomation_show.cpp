@@ -3,7 +3,7 @@
 #include "game/battle/game_controller.h"
 #include "game/data/progress/player_progress.h"
 #include "game/data/records/data_manager.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 
 namespace Controllers {
 
@@ -29,10 +29,7 @@ void PopupFomationShow::Start() {
     });
 }
 
-Puzzle::GameController* PopupFomationShow::Game() {
-    Controllers::MainController* main = Controllers::MainController::Find();
-    return main ? main->Game.get() : nullptr;
-}
+Puzzle::GameController* PopupFomationShow::Game() { return IAppParts::FindBattle(); }
 
 void PopupFomationShow::RemapReferences(const engine::CloneMap& map) {
     PopupBase::RemapReferences(map);

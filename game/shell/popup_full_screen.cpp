@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/data/progress/player_progress.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/shell/popup_controller.h"
 
 namespace Controllers {
@@ -39,7 +39,7 @@ void PopupFullScreen::Show() {
 }
 
 PopupController* PopupFullScreen::Owner() const {
-    if (auto* main = Controllers::MainController::Find(); main && main->Popup) return main->Popup.get();
+    if (PopupController* popups = IAppParts::FindPopups()) return popups;
     return gameObject()->GetComponentInParent<PopupController>();
 }
 

@@ -18,7 +18,7 @@ public:
     // Called on every show, after the base show. Does nothing by default.
     virtual void ResetComponent() {}
 
-    // After `delay` seconds of game time: MainController.AddGem(gem), then the popup
+    // After `delay` seconds of game time: the wallet's AddGem(gem), then the popup
     // owner's ProcessNext(). Runs on the popup owner, so hiding this popup meanwhile
     // (a scene load closes every popup) cannot drop the payout. `withPayment` changes
     // what the payout settles (a used free spin) in the same write as the gems.

@@ -2,7 +2,7 @@
 
 #include "game/common/game_info.h"
 #include "game/shell/level_scene_manager.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 
 namespace Controllers {
 
@@ -18,8 +18,7 @@ void PopupNoInternet::Hide() {
 
 void PopupNoInternet::OnOk() {
     Hide();
-    auto* main = Controllers::MainController::Find();
-    if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr) levels->CheckInternet();
+    if (LevelSceneManager* levels = IAppParts::FindLevels()) levels->CheckInternet();
 }
 
 void PopupNoInternet::Start() {

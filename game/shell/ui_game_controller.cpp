@@ -16,7 +16,7 @@
 #include "game/data/records/data_manager.h"
 #include "game/services/game_services.h"
 #include "game/shell/level_scene_manager.h"
-#include "game/shell/main_controller.h"
+#include "game/shell/i_app_parts.h"
 #include "game/rewards/popup_collection.h"
 #include "game/services/prompts/popup_update_new_version.h"
 #include "game/shell/popup_controller.h"
@@ -31,8 +31,8 @@ Puzzle::Data::UserData& User() { return Puzzle::Data::DataManager::Instance().Us
 void UIGameController::Awake() {
     IsDestroyed = false;
     engine::DontDestroyOnLoad(gameObject());
-    if (auto* main = Controllers::MainController::Find()) {
-        main->UIGame = this;
+    if (IAppParts* parts = IAppParts::Find()) {
+        parts->Register(*this);
         if (!User().ReceiveFirstOpenGem()) {
             const int gift = Consts::GameConfig::Instance().gemGiftFirstOpen;
             Puzzle::Data::PlayerProgress::Instance().Commit(Puzzle::Data::ProgressAction::FirstGift,
@@ -53,10 +53,10 @@ void UIGameController::Start() {
     if (BtnSetting) BtnSetting->onClick.Add([this] { OnSetting(); });
     if (BtnCollection) BtnCollection->onClick.Add([this] { OnCollection(); });
     if (levelProgress) levelProgress->Init();
-    if (auto* main = Controllers::MainController::Find(); main && main->Popup) main->Popup->HideAll();
+    if (PopupController* popups = IAppParts::FindPopups()) popups->HideAll();
     if (ConfigGame::LastestVersionCode > 1) {
-        if (auto* main = Controllers::MainController::Find(); main && main->Popup)
-            if (PopupUpdateNewVersion* update = main->Popup->PopupUpdateNewVersion.get()) update->Show();
+        if (PopupController* popups = IAppParts::FindPopups())
+            if (PopupUpdateNewVersion* update = popups->PopupUpdateNewVersion.get()) update->Show();
     }
     // The audio controller lives for the run from here on; the battle and the popups
     // play their effects through it.
@@ -76,13 +76,13 @@ void UIGameController::Start() {
 
 void UIGameController::OnSetting() {
     Puzzle::GameServices::Current().Event("main_setting");
-    auto* main = Controllers::MainController::Find();
-    if (PopupSetting* popup = main && main->Popup ? main->Popup->PopupSetting.get() : nullptr) popup->Show();
+    PopupController* popups = IAppParts::FindPopups();
+    if (PopupSetting* popup = popups ? popups->PopupSetting.get() : nullptr) popup->Show();
 }
 
 void UIGameController::OnCollection() {
-    auto* main = Controllers::MainController::Find();
-    if (PopupCollection* popup = main && main->Popup ? main->Popup->PopupCollection.get() : nullptr) popup->Show();
+    PopupController* popups = IAppParts::FindPopups();
+    if (PopupCollection* popup = popups ? popups->PopupCollection.get() : nullptr) popup->Show();
 }
 
 bool UIGameController::IsShow() {
@@ -100,9 +100,7 @@ void UIGameController::SetUIOnPlaying() {
     if (_entering) StopCoroutine(_entry);
     _entering = true;
     _entry = StartCoroutine(EntryAnimation());
-    auto* main = Controllers::MainController::Find();
-    if (LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr)
-        SetLevelTitle(levels->CurrentLevel());
+    if (LevelSceneManager* levels = IAppParts::FindLevels()) SetLevelTitle(levels->CurrentLevel());
 }
 
 void UIGameController::PopIn(engine::ui::Button* button) {
@@ -175,8 +173,7 @@ void UIGameController::HideFakeLoading() {
 }
 
 void UIGameController::HandleReplay() {
-    auto* main = Controllers::MainController::Find();
-    LevelSceneManager* levels = main ? main->LevelSceneManager.get() : nullptr;
+    LevelSceneManager* levels = IAppParts::FindLevels();
     if (!levels) return;
     levels->CalculateReplay();
     levels->LoadNextLevel();
