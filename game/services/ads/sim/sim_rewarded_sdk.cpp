@@ -115,7 +115,7 @@ void SimRewardedSdk::PressLearnMore() {
     if (showing_ && listener_.onClicked) listener_.onClicked();
 }
 
-bool SimRewardedSdk::AwaitBackgroundNotices() const { return worker_->AwaitIdle(); }
+bool SimRewardedSdk::AwaitBackgroundNotices() { return worker_->AwaitIdle(); }
 
 void SimRewardedSdk::FailShow(SdkError error) {
     mainNotices_.push_back([this, error = std::move(error)] {

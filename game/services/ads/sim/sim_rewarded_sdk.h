@@ -57,7 +57,7 @@ public:
     void PressClose();
     void PressLearnMore();
     // Waits until the notices handed to the SDK's thread have run (see SimNoticeWorker).
-    bool AwaitBackgroundNotices() const;
+    bool AwaitBackgroundNotices();
 
     // One step: `dt` seconds of real time.
     void Step(float dt);

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "game/services/ads/sim/sim_ad_networks.h"
 #include "game/services/ads/sim/sim_ad_sdk_settings.h"
+#include "game/services/ads/sim/sim_notice_worker.h"
 #include "game/services/ads/sim/sim_rewarded_sdk.h"
 #include "game/services/ads/sim/sim_video_overlay.h"
 
@@ -176,6 +177,29 @@ TEST(SimSdk, BackgroundNoticesRunOnTheSdkThreadTogether) {
     ASSERT_TRUE(sdk.AwaitBackgroundNotices());
     EXPECT_EQ(onMain.load(), 1) << "loads are reported on the main thread";
     EXPECT_EQ(offMain.load(), 3);
+}
+
+// Without a thread of its own (the browser build) the worker keeps the notices until the
+// frame waits for them, then runs them there, in order, with those they post; what is
+// left when it goes still runs.
+TEST(SimSdk, NoticesWithoutAThreadRunWhereTheFrameWaits) {
+    std::vector<std::string> ran;
+    std::vector<std::thread::id> on;
+    {
+        SimNoticeWorker worker(false);
+        worker.Post([&] {
+            ran.push_back("opened");
+            on.push_back(std::this_thread::get_id());
+            worker.Post([&] { ran.push_back("reward"); });
+        });
+        worker.Post([&] { ran.push_back("closed"); });
+        EXPECT_TRUE(ran.empty()) << "nothing runs inside the call that posts";
+        EXPECT_TRUE(worker.AwaitIdle());
+        EXPECT_EQ(ran, (std::vector<std::string>{"opened", "closed", "reward"}));
+        EXPECT_EQ(on, std::vector<std::thread::id>{std::this_thread::get_id()});
+        worker.Post([&] { ran.push_back("late"); });
+    }
+    EXPECT_EQ(ran.back(), "late") << "a notice still queued runs when the worker goes";
 }
 
 TEST(SimSdkSettings, EntriesByNetworkWithDefaultsForTheRest) {
