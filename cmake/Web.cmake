@@ -64,7 +64,7 @@ target_link_libraries(kestrel PRIVATE kestrel_game kestrel_engine_web kestrel_en
 set_target_properties(kestrel PROPERTIES SUFFIX ".js")
 target_link_options(kestrel PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -sFORCE_FILESYSTEM=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1
   -lidbfs.js -lopenal "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/platform/web/kestrel_library.js" -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_htons,_ntohs)
 if(KESTREL_WEB_CONTENT)

@@ -18,7 +18,7 @@ void CurlTransfer::GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CurlTransfer::CurlTransfer(const WebRequest& request) : maxBodyBytes_(request.maxBodyBytes) {
+CurlTransfer::CurlTransfer(const WebRequest& request) : body_(request.maxBodyBytes) {
     GlobalInit();
     refused_ = request.CredentialFault();
     if (!refused_.empty()) return;
@@ -31,7 +31,7 @@ CurlTransfer::CurlTransfer(const WebRequest& request) : maxBodyBytes_(request.ma
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, request.CarriesCredentials() ? "https" : "http,https");
     // A body announced longer than the limit is refused before it arrives; one that
     // does not announce its length is cut off in OnBody.
-    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body_.maxBytes()));
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 8L);
     // Stated rather than left to the library's defaults: a certificate that no trusted
@@ -67,11 +67,7 @@ CurlTransfer::~CurlTransfer() {
 size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const size_t bytes = size * count;
-    if (bytes > transfer.maxBodyBytes_ - std::min(transfer.maxBodyBytes_, transfer.body_.size())) {
-        transfer.bodyTooLong_ = true;
-        return CURL_WRITEFUNC_ERROR;  // ends the transfer
-    }
-    transfer.body_.append(data, bytes);
+    if (!transfer.body_.Append(data, bytes)) return CURL_WRITEFUNC_ERROR;  // ends the transfer
     return bytes;
 }
 
@@ -89,9 +85,9 @@ WebResponse CurlTransfer::Finish(CURLcode code) {
         response.error = refused_;
         return response;
     }
-    if (bodyTooLong_ || code == CURLE_FILESIZE_EXCEEDED) {
+    if (body_.tooLong() || code == CURLE_FILESIZE_EXCEEDED) {
         response.result = WebRequestResult::ConnectionError;
-        response.error = "the response body is longer than the limit of " + std::to_string(maxBodyBytes_) + " bytes";
+        response.error = body_.TooLongError();
         return response;
     }
     if (!easy_) {
@@ -108,7 +104,7 @@ WebResponse CurlTransfer::Finish(CURLcode code) {
     long status = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     response.responseCode = status;
-    response.text = std::move(body_);
+    response.text = std::move(body_.text());
     if (status >= 400) {
         response.result = WebRequestResult::ProtocolError;
         response.error = statusLine_.empty() ? "HTTP " + std::to_string(status) : statusLine_;

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/net/response_body.h"
 #include "engine/net/web_request.h"
 #include "engine/net/web_response.h"
 
@@ -29,11 +30,9 @@ private:
 
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
-    std::string body_;
+    ResponseBody body_;
     std::string statusLine_;
     std::string refused_;  // why the request was not sent
-    std::size_t maxBodyBytes_ = 0;
-    bool bodyTooLong_ = false;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

@@ -10,6 +10,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
+const http = require("http");
 const { start } = require("./serve.js");
 
 const ROOT = path.resolve(__dirname, "..", "..");
@@ -141,9 +142,86 @@ async function playerJourney(browser, base) {
   await page.close();
 }
 
+// A server of another origin for the body-limit checks, as a hostile or broken one
+// would answer: /stream streams for ever without a length, /announced announces five
+// gigabytes and streams, /exact sends 1000 bytes. It stops at its cap of what it sends.
+const ENDLESS_CAP = 256 * 1024 * 1024;
+function startBodyServer() {
+  const server = http.createServer((req, res) => {
+    const headers = { "Access-Control-Allow-Origin": "*", "Content-Type": "application/octet-stream" };
+    const piece = Buffer.alloc(16 * 1024, 0x61);
+    if (req.url === "/exact") {
+      res.writeHead(200, { ...headers, "Content-Length": 1000 });
+      res.end(piece.subarray(0, 1000));
+      return;
+    }
+    if (req.url === "/announced") headers["Content-Length"] = String(5 * 1024 * 1024 * 1024);
+    res.writeHead(200, headers);
+    let sent = 0;
+    const more = () => {
+      while (sent < ENDLESS_CAP && !res.destroyed) {
+        sent += piece.length;
+        server.endlessBytesSent += piece.length;
+        if (!res.write(piece)) return res.once("drain", more);
+      }
+      res.destroy();
+    };
+    more();
+  });
+  server.endlessBytesSent = 0;
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// A body over its request's limit ends the transfer as a network error, and the page
+// hangs up soon after the limit instead of reading what the server sends for ever.
+async function bodyLimits(browser, base) {
+  const server = await startBodyServer();
+  const url = (p) => `http://127.0.0.1:${server.address().port}${p}`;
+  const { page } = await openPage(browser, base);
+  const cases = [
+    { path: "/stream", limit: 100 * 1024, ok: false },
+    { path: "/announced", limit: 100 * 1024, ok: false },
+    { path: "/exact", limit: 1000, ok: true },
+    { path: "/exact", limit: 999, ok: false },
+    { path: "/stream", limit: 1024 * 1024, ok: false },
+  ];
+  try {
+    for (const c of cases) {
+      const what = `${c.path} with a limit of ${c.limit} bytes`;
+      const before = server.endlessBytesSent;
+      const n = await page.evaluate((u, limit) =>
+        Module.ccall("kestrel_fetch_start", "number", ["string", "number"], [u, limit]), url(c.path), c.limit);
+      const r = await waitFor(page, `the request for ${what}`, async () => {
+        const j = JSON.parse(await page.evaluate((i) => Module.ccall("kestrel_fetch_result", "string", ["number"], [i]), n));
+        return j.done ? j : null;
+      }, 30);
+      const sent = server.endlessBytesSent - before;
+      if (c.ok) {
+        check(r.ok && r.bytes === 1000, `${what}: the whole body arrives (${r.bytes} bytes${r.ok ? "" : ", " + r.error})`);
+        continue;
+      }
+      check(r.networkError && !r.timedOut && r.bytes === 0 && r.error.includes(`longer than the limit of ${c.limit}`),
+            `${what}: a network error at the limit ("${r.error}")`);
+      check(sent < ENDLESS_CAP / 4, `${what}: the page hung up after ${(sent / 1024).toFixed(0)} KiB of the server's body`);
+    }
+  } finally {
+    await page.close();
+    server.close();
+  }
+}
+
 // The journeys of tests/journeys, each on a fresh profile: a `restart` line reloads the
-// page on the same stored data. A journey that needs what a page cannot give (a local
-// server, environment variables) is skipped and said so.
+// page on the same stored data, the wall clock where `clock` moved it. A journey that
+// needs what a page cannot give (a server answering while it plays, environment
+// variables) is skipped and said so.
+// Why a journey line cannot be given to a page.
+const WHY_NOT = {
+  "remote-config": "a server that answers while the script runs; the page plays a script in one call, " +
+                   "and the browser answers none of its requests before the call returns",
+  "same-frames-with-delays": "plays against a delayed server (see remote-config)",
+  "env": "the page has no environment of its own to set",
+};
+
 function readJourney(file) {
   const lines = fs.readFileSync(file, "utf8").split("\n");
   const journey = { seed: "1", skip: null, parts: [] };
@@ -154,7 +232,7 @@ function readJourney(file) {
     const m = /^#:\s*(\S+)\s*(.*)$/.exec(t);
     if (!m) return;
     if (m[1] === "seed") journey.seed = m[2].trim();
-    else journey.skip = `its "#: ${m[1]}" line needs the desktop runner`;
+    else if (!journey.skip) journey.skip = `its "#: ${m[1]}" line: ${WHY_NOT[m[1]] || "a line only the desktop runner reads"}`;
   });
   // Each part keeps the other parts' lines as blanks, so errors name the file's lines.
   const bounds = [-1, ...cuts, lines.length];
@@ -218,8 +296,13 @@ async function main() {
     } catch (e) {
       fail(`the player journey: ${e.message}`);
     }
+    try {
+      await bodyLimits(browser, base);
+    } catch (e) {
+      fail(`the body limits: ${e.message}`);
+    }
     const dir = path.join(ROOT, "tests/journeys");
-    const only = process.env.WEB_TEST_JOURNEYS ?? "";  // names, comma-separated; "" for none
+    const only = process.env.WEB_TEST_JOURNEYS;  // names, comma-separated; unset for all, "" for none
     for (const f of fs.readdirSync(dir).filter((f) => f.endsWith(".ks")).sort()) {
       if (only !== undefined && !only.split(",").includes(path.basename(f, ".ks"))) continue;
       await playJourney(browser, base, path.join(dir, f));

@@ -1,32 +1,49 @@
-// The engine's web requests in the browser: each transfer is one fetch of the page
-// (emscripten's fetch interface), answered by the browser between frames. Finished ones
-// wait, as on the desktop, for the platform-events step of the next frame, where their
-// operation is marked done and its callback runs. The desktop's worker thread and curl
-// handle stay unused here; the page has no way to hold the main thread for a transfer,
-// so the blocking form and the waits answer at once.
-#include <emscripten/fetch.h>
+// The engine's web requests in the browser: each transfer is one fetch of the page,
+// its body read piece by piece as it arrives (kestrel_web_fetch in kestrel_library.js)
+// and cut off as soon as it passes the request's limit, as the desktop's transfers are.
+// Finished ones wait, as on the desktop, for the platform-events step of the next frame,
+// where their operation is marked done and its callback runs. The desktop's worker
+// thread and curl handle stay unused here; the page has no way to hold the main thread
+// for a transfer, so the blocking form and the waits answer at once.
+#include <emscripten.h>
 
 #include <algorithm>
-#include <cstring>
+#include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/net/response_body.h"
 #include "engine/net/web_requests.h"
+#include "engine/platform/web/page_calls.h"
 
 namespace engine {
 namespace fetch_detail {
 
+// How a fetch of kestrel_library.js ended.
+enum Outcome { kComplete = 0, kNoConnection = 1, kTimedOut = 2, kStopped = 3 };
+
 struct Transfer {
     WebRequests* owner = nullptr;
     std::shared_ptr<WebRequestOperation> op;
-    std::vector<std::string> headerText;
-    std::vector<const char*> headerList;
+    ResponseBody body;
 };
 
-// The transfers started by a live service; a fetch that answers after its service went
-// finds its owner gone here and is dropped.
+std::map<int, Transfer>& Transfers() {
+    static std::map<int, Transfer> transfers;
+    return transfers;
+}
+
+// The live services; a fetch that answers after its service went finds its owner gone
+// here and is dropped.
 std::vector<WebRequests*>& LiveServices() {
     static std::vector<WebRequests*> live;
     return live;
+}
+
+bool Live(const WebRequests* owner) {
+    const auto& live = LiveServices();
+    return std::find(live.begin(), live.end(), owner) != live.end();
 }
 
 WebResponse Refused(std::string why) {
@@ -36,20 +53,29 @@ WebResponse Refused(std::string why) {
     return response;
 }
 
-// The browser hands the whole body over at the end; one past the request's limit fails
-// as on the desktop, where the transfer is cut off at the limit.
-WebResponse ResponseOf(const emscripten_fetch_t* fetch, size_t maxBodyBytes) {
-    if (static_cast<uint64_t>(fetch->numBytes) > maxBodyBytes)
-        return Refused("the response body is longer than the limit of " + std::to_string(maxBodyBytes) + " bytes");
+// Hands a finished transfer to its service (set by the service, which may reach its own
+// queues).
+using EndFn = void (*)(WebRequests&, const std::shared_ptr<WebRequestOperation>&, WebResponse);
+EndFn& EndHandler() {
+    static EndFn handler = nullptr;
+    return handler;
+}
+
+WebResponse ResponseOf(Transfer& t, int status, const char* statusText, int outcome) {
+    if (t.body.tooLong()) return Refused(t.body.TooLongError());
+    if (outcome == kTimedOut) {
+        WebResponse response =
+            Refused("the request timed out after " + std::to_string(t.op->request().timeoutMs) + " ms");
+        response.timedOut = true;
+        return response;
+    }
+    if (outcome != kComplete) return Refused("Cannot connect to destination host");
     WebResponse response;
-    response.responseCode = fetch->status;
-    if (fetch->data && fetch->numBytes > 0) response.text.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
-    if (fetch->status == 0) {
-        response.result = WebRequestResult::ConnectionError;
-        response.error = "Cannot connect to destination host";
-    } else if (fetch->status >= 400) {
+    response.responseCode = status;
+    response.text = std::move(t.body.text());
+    if (status >= 400) {
         response.result = WebRequestResult::ProtocolError;
-        response.error = "HTTP/1.1 " + std::to_string(fetch->status) + " " + fetch->statusText;
+        response.error = "HTTP/1.1 " + std::to_string(status) + " " + statusText;
     } else {
         response.result = WebRequestResult::Success;
     }
@@ -60,6 +86,12 @@ WebResponse ResponseOf(const emscripten_fetch_t* fetch, size_t maxBodyBytes) {
 
 WebRequests::WebRequests() : engine_(&Engine::Current()) {
     fetch_detail::LiveServices().push_back(this);
+    fetch_detail::EndHandler() = [](WebRequests& self, const std::shared_ptr<WebRequestOperation>& op,
+                                    WebResponse response) {
+        auto it = std::find(self.incoming_.begin(), self.incoming_.end(), op);
+        if (it != self.incoming_.end()) self.incoming_.erase(it);
+        self.finished_.push_back({op, std::move(response)});
+    };
     hookId_ = engine_->AddPhaseHook(FramePhase::PlatformEvents, [this] { DeliverFinished(); });
 }
 
@@ -89,42 +121,17 @@ std::shared_ptr<WebRequestOperation> WebRequests::Start(WebRequest request, WebR
     }
     incoming_.push_back(op);  // in flight; taken out when it answers
 
-    auto* transfer = new fetch_detail::Transfer{this, op, {}, {}};
+    static int lastId = 0;
+    const int id = ++lastId;
     const WebRequest& r = op->request();
-    for (const auto& [name, value] : r.headers) {
-        transfer->headerText.push_back(name);
-        transfer->headerText.push_back(value);
-    }
-    for (const auto& text : transfer->headerText) transfer->headerList.push_back(text.c_str());
-    transfer->headerList.push_back(nullptr);
-
-    emscripten_fetch_attr_t attr;
-    emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, r.method == HttpMethod::Post ? "POST" : "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.timeoutMSecs = r.timeoutMs > 0 ? static_cast<unsigned>(r.timeoutMs) : 0;
-    attr.requestHeaders = transfer->headerList.data();
-    if (r.method == HttpMethod::Post) {
-        attr.requestData = r.body.data();
-        attr.requestDataSize = r.body.size();
-    }
-    attr.userData = transfer;
-    auto done = [](emscripten_fetch_t* fetch) {
-        std::unique_ptr<fetch_detail::Transfer> t(static_cast<fetch_detail::Transfer*>(fetch->userData));
-        auto& live = fetch_detail::LiveServices();
-        if (std::find(live.begin(), live.end(), t->owner) != live.end()) {
-            WebRequests& self = *t->owner;
-            auto it = std::find(self.incoming_.begin(), self.incoming_.end(), t->op);
-            if (it != self.incoming_.end()) self.incoming_.erase(it);
-            self.finished_.push_back({t->op, t->op->aborted()
-                                                 ? WebResponse{}
-                                                 : fetch_detail::ResponseOf(fetch, t->op->request().maxBodyBytes)});
-        }
-        emscripten_fetch_close(fetch);
-    };
-    attr.onsuccess = done;
-    attr.onerror = done;
-    emscripten_fetch(&attr, r.url.c_str());
+    fetch_detail::Transfers().emplace(id, fetch_detail::Transfer{this, op, ResponseBody(r.maxBodyBytes)});
+    nlohmann::json headers = nlohmann::json::array();
+    for (const auto& [name, value] : r.headers) headers.push_back({name, value});
+    const bool post = r.method == HttpMethod::Post;
+    kestrel_web_fetch(id, post ? "POST" : "GET", r.url.c_str(),
+                      headers.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
+                      post ? r.body.data() : nullptr, post ? static_cast<int>(r.body.size()) : 0,
+                      r.timeoutMs > 0 ? r.timeoutMs : 0);
     return op;
 }
 
@@ -144,5 +151,32 @@ void WebRequests::DeliverFinished() {
     // Callbacks may start new requests.
     for (auto& f : ready) f.op->Complete(std::move(f.response));
 }
-
 }  // namespace engine
+
+extern "C" {
+
+// A piece of a fetch's body: 1 to read on, 0 to stop the transfer (the body passed its
+// limit, or nobody waits for it any more).
+EMSCRIPTEN_KEEPALIVE int kestrel_fetch_chunk(int id, const char* data, int bytes) {
+    using namespace engine::fetch_detail;
+    auto it = Transfers().find(id);
+    if (it == Transfers().end()) return 0;
+    Transfer& t = it->second;
+    if (!Live(t.owner) || t.op->aborted()) return 0;
+    return t.body.Append(data, static_cast<size_t>(std::max(0, bytes))) ? 1 : 0;
+}
+
+// The end of a fetch: its status and status text (0 and "" when no response came) and
+// how it ended (fetch_detail::Outcome).
+EMSCRIPTEN_KEEPALIVE void kestrel_fetch_end(int id, int status, const char* statusText, int outcome) {
+    using namespace engine::fetch_detail;
+    auto it = Transfers().find(id);
+    if (it == Transfers().end()) return;
+    Transfer t = std::move(it->second);
+    Transfers().erase(it);
+    if (!Live(t.owner)) return;
+    engine::WebResponse response = t.op->aborted() ? engine::WebResponse{} : ResponseOf(t, status, statusText, outcome);
+    EndHandler()(*t.owner, t.op, std::move(response));
+}
+
+}  // extern "C"

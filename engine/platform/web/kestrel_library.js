@@ -70,4 +70,50 @@ mergeInto(LibraryManager.library, {
   kestrel_web_held: function() { return Module["kestrelHeld"] ? 1 : 0; },
 
   kestrel_web_failed: function() { Module["kestrelFailed"] = true; },
+
+  // One request through the browser's fetch, its body read as it arrives: each piece goes
+  // to _kestrel_fetch_chunk, which answers 0 to stop (the body passed its limit, or
+  // nobody waits for it), and the transfer is aborted there. The end goes to
+  // _kestrel_fetch_end(id, status, statusText, outcome), outcome 0 when the body is
+  // complete, 1 when no response came, 2 when it timed out, 3 when it was stopped.
+  kestrel_web_fetch: function(id, methodPtr, urlPtr, headersPtr, bodyPtr, bodyBytes, timeoutMs) {
+    var controller = new AbortController();
+    var timedOut = false, stopped = false, ended = false;
+    var timer = timeoutMs > 0 ? setTimeout(function() { timedOut = true; controller.abort(); }, timeoutMs) : 0;
+    var end = function(status, statusText, outcome) {
+      if (ended) return;
+      ended = true;
+      if (timer) clearTimeout(timer);
+      var n = lengthBytesUTF8(statusText) + 1, p = _malloc(n);
+      stringToUTF8(statusText, p, n);
+      Module["_kestrel_fetch_end"](id, status, p, outcome);
+      _free(p);
+    };
+    var failed = function() { end(0, "", timedOut ? 2 : stopped ? 3 : 1); };
+    var init = { method: UTF8ToString(methodPtr), signal: controller.signal, cache: "no-store" };
+    try {
+      init.headers = JSON.parse(UTF8ToString(headersPtr));
+      if (init.method === "POST") init.body = HEAPU8.slice(bodyPtr, bodyPtr + bodyBytes);
+      fetch(UTF8ToString(urlPtr), init).then(function(response) {
+        if (!response.body) return end(response.status, response.statusText, 0);
+        var reader = response.body.getReader();
+        var pump = function() {
+          return reader.read().then(function(piece) {
+            if (piece.done) return end(response.status, response.statusText, 0);
+            var bytes = piece.value, p = _malloc(Math.max(1, bytes.length));
+            HEAPU8.set(bytes, p);
+            var more = Module["_kestrel_fetch_chunk"](id, p, bytes.length);
+            _free(p);
+            if (more) return pump();
+            stopped = true;
+            controller.abort();
+            end(response.status, response.statusText, 3);
+          });
+        };
+        return pump();
+      }).catch(failed);
+    } catch (e) {
+      failed();
+    }
+  },
 });

@@ -11,4 +11,6 @@ int kestrel_web_online();
 void kestrel_web_watch_online();
 int kestrel_web_held();
 void kestrel_web_failed();
+void kestrel_web_fetch(int id, const char* method, const char* url, const char* headersJson, const char* body,
+                       int bodyBytes, int timeoutMs);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/network_reachability.h"
+#include "engine/net/web_requests.h"
 #include "engine/platform/sdl/frame_image.h"
 #include "engine/platform/sdl/window_renderer.h"
 #include "engine/platform/web/page_calls.h"
@@ -44,7 +45,8 @@ struct Page {
     double last = 0;
     long long frames = 0;
     bool paused = false;
-    long touchId = -1;  // the finger that acts as touch 0
+    long touchId = -1;                                          // the finger that acts as touch 0
+    std::vector<std::shared_ptr<WebRequestOperation>> fetches;  // the page tests' requests
 };
 
 Page& P() {
@@ -242,6 +244,36 @@ EMSCRIPTEN_KEEPALIVE const char* kestrel_records() {
     std::optional<nlohmann::json> records;
     if (p.hooks.dumpRecords) records = p.hooks.dumpRecords();
     out = records ? records->dump() : "null";
+    return out.c_str();
+}
+
+// A GET of `url` taking a body of at most `maxBytes`, through the game's web requests
+// (answered on a later frame): its number for kestrel_fetch_result.
+EMSCRIPTEN_KEEPALIVE int kestrel_fetch_start(const char* url, double maxBytes) {
+    using namespace engine::web::web_app_detail;
+    auto request = engine::WebRequest::Get(url, 20000).SetMaxBodyBytes(static_cast<size_t>(std::max(0.0, maxBytes)));
+    P().fetches.push_back(engine::WebRequests::Send(std::move(request)));
+    return static_cast<int>(P().fetches.size()) - 1;
+}
+
+// {"done": false} while the request runs, then {"done": true, "ok", "networkError",
+// "timedOut", "status", "bytes", "error"}; the returned text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* kestrel_fetch_result(int n) {
+    using namespace engine::web::web_app_detail;
+    static std::string out;
+    const auto& fetches = P().fetches;
+    nlohmann::json j = {{"done", false}};
+    if (n >= 0 && static_cast<size_t>(n) < fetches.size() && fetches[static_cast<size_t>(n)]->isDone()) {
+        const engine::WebResponse& r = fetches[static_cast<size_t>(n)]->response();
+        j = {{"done", true},
+             {"ok", r.ok()},
+             {"networkError", r.isNetworkError()},
+             {"timedOut", r.timedOut},
+             {"status", r.responseCode},
+             {"bytes", r.text.size()},
+             {"error", r.error}};
+    }
+    out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
 }
 
