@@ -5,7 +5,7 @@
 // value; a token for a plain-http address that is not this machine never leaves it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,19 +13,15 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/net/local_server.h"
+#include "tests/support/json_lines.h"
+#include "tests/support/run_kestrel.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
+using kestrel::test::KestrelBinary;
 using kestrel::test::LocalServer;
 
 namespace remote_tuning_test {
-
-fs::path KestrelBinary() {
-    if (const char* env = std::getenv("KESTREL_BINARY"); env && *env) return env;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestrel";
-}
 
 struct GameRun {
     int status = -1;
@@ -44,18 +40,9 @@ GameRun Start(const std::string& env, const std::string& script) {
         env + " '" + KestrelBinary().string() + "' --headless --log-level info --seed 1 --data-dir '" +
         (dir / "data").string() + "' --script '" + (dir / "s.ks").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     GameRun run;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    std::string line;
-    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
-        if (c != '\n') {
-            line.push_back(static_cast<char>(c));
-            continue;
-        }
-        run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
-        line.clear();
-    }
-    run.status = pclose(out);
+    kestrel::test::JsonLinesRun out = kestrel::test::RunForJsonLines(command);
+    run.status = out.status;
+    run.lines = std::move(out.lines);
     run.log = kestrel::test::ReadFile(dir / "err.txt");
     return run;
 }

@@ -3,7 +3,6 @@
 // records hold the starting units; quitting stores the game record.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,24 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/json_lines.h"
+#include "tests/support/run_kestrel.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The game binary sits one folder above the test programs in the build tree.
-fs::path KestrelBinary() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return self.parent_path().parent_path() / "kestrel";
-}
-
-struct RunResult {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-};
+using kestrel::test::KestrelBinary;
+using RunResult = kestrel::test::JsonLinesRun;
 
 RunResult RunScript(const fs::path& binary, const kestrel::test::TempDir& dir, const std::string& script) {
     const fs::path scriptFile = dir / "script.txt";
@@ -43,20 +34,7 @@ RunResult RunScript(const fs::path& binary, const kestrel::test::TempDir& dir, c
     const std::string command = "'" + binary.string() + "' --headless --seed 7 --data-dir '" + (dir / "data").string() +
                                 "' --content '" + content.string() + "' --script '" + scriptFile.string() +
                                 "' 2>/dev/null";
-    RunResult run;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    std::string line;
-    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
-        if (c != '\n') {
-            line.push_back(static_cast<char>(c));
-            continue;
-        }
-        run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
-        line.clear();
-    }
-    run.status = pclose(out);
-    return run;
+    return kestrel::test::RunForJsonLines(command);
 }
 
 TEST(KestrelBinaryTest, AHeadlessRunBootsThroughLoadingIntoGameWithTheStartingUnits) {
