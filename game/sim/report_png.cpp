@@ -142,6 +142,19 @@ public:
         }
     }
 
+    // A diamond on each boss level that was fought, at its first-attempt wins (`toY`
+    // places a rate from 0 to 1).
+    void BossMarks(const std::function<double(double)>& toY) {
+        for (size_t i = 0; i < levels_.size(); ++i) {
+            if (!levels_[i].boss || levels_[i].bossRunsFought <= 0) continue;
+            const double x = X(i), y = toY(levels_[i].bossFirstAttemptWinRate);
+            c_.Line(x - 8, y, x, y - 8, kBoss, 3);
+            c_.Line(x, y - 8, x + 8, y, kBoss, 3);
+            c_.Line(x + 8, y, x, y + 8, kBoss, 3);
+            c_.Line(x, y + 8, x - 8, y, kBoss, 3);
+        }
+    }
+
     // Legend entries from the right end of the title line leftwards.
     void Legend(const std::vector<std::pair<std::string, Rgb>>& entries) {
         double x = kLeft + kPlotWidth;
@@ -165,6 +178,22 @@ private:
     const std::vector<LevelSummary>& levels_;
 };
 
+// The page's title line, with the key of the boss band at its right end.
+void PageHeading(PngCanvas& c, const std::string& title) {
+    c.Text(kLeft, 42, title, 30, kInk);
+    c.FillRect(kLeft + kPlotWidth - 160, 22, kLeft + kPlotWidth - 140, 42, kBossBand);
+    c.Text(kLeft + kPlotWidth - 132, 40, "boss level", 18, kInk);
+}
+
+// Writes the page beside `path`, then moves it there: a reader never sees half a file.
+bool SavePage(PngCanvas& c, const std::string& path) {
+    const std::string temp = path + ".tmp";
+    if (!c.Save(temp)) return false;
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    return !ec;
+}
+
 std::optional<double> Positive(double v) { return v > 0 ? std::optional<double>(v) : std::nullopt; }
 
 // Powers of ten that hold every positive value of the series.
@@ -187,12 +216,8 @@ std::pair<double, double> LogRange(const std::vector<LevelSummary>& levels,
 bool WriteReportPng(const std::string& path, const SimSettings& settings, const std::vector<LevelSummary>& levels) {
     const int height = kTop + 3 * kPanelHeight + 3 * kPanelGap + 80;  // room for the last level axis
     PngCanvas c(kWidth, height, kWhite);
-    c.Text(kLeft, 42,
-           fmt::format("Balance curve: levels {}..{}, {} runs, {} policy, seed {}", settings.firstLevel,
-                       settings.lastLevel, settings.runs, settings.policy, settings.seed),
-           30, kInk);
-    c.FillRect(kLeft + kPlotWidth - 160, 22, kLeft + kPlotWidth - 140, 42, kBossBand);
-    c.Text(kLeft + kPlotWidth - 132, 40, "boss level", 18, kInk);
+    PageHeading(c, fmt::format("Balance curve: levels {}..{}, {} runs, {} policy, seed {}", settings.firstLevel,
+                               settings.lastLevel, settings.runs, settings.policy, settings.seed));
 
     // Difficulty.
     Panel d(c, kTop + kPanelGap, levels);
@@ -212,14 +237,7 @@ bool WriteReportPng(const std::string& path, const SimSettings& settings, const 
             return s.runsPlayed > 0 ? std::optional<double>(s.firstAttemptWinRate) : std::nullopt;
         },
         rate, kWinRate, 2.5, levels.size() <= 40);
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (levels[i].boss && levels[i].bossRunsFought > 0) {
-            const double x = d.X(i), y = rate(levels[i].bossFirstAttemptWinRate);
-            c.Line(x - 8, y, x, y - 8, kBoss, 3);
-            c.Line(x, y - 8, x + 8, y, kBoss, 3);
-            c.Line(x + 8, y, x, y + 8, kBoss, 3);
-            c.Line(x, y + 8, x - 8, y, kBoss, 3);
-        }
+    d.BossMarks(rate);
     d.LevelAxis();
 
     // Economy.
@@ -255,11 +273,7 @@ bool WriteReportPng(const std::string& path, const SimSettings& settings, const 
              [&a, lo = alo, hi = ahi](double v) { return a.Log(v, lo, hi); }, kArmy, 2.5, false);
     a.LevelAxis();
 
-    const std::string temp = path + ".tmp";
-    if (!c.Save(temp)) return false;
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
+    return SavePage(c, path);
 }
 
 bool WriteCurvePng(const std::string& path, const SimSettings& settings, const std::vector<LevelSummary>& frugal,
@@ -270,12 +284,8 @@ bool WriteCurvePng(const std::string& path, const SimSettings& settings, const s
     constexpr Rgb kBand{232, 240, 250};
     const int height = kTop + 3 * kPanelHeight + 3 * kPanelGap + 80;
     PngCanvas c(kWidth, height, kWhite);
-    c.Text(kLeft, 42,
-           fmt::format("The curve by player: levels {}..{}, seed {}, tables {}", settings.firstLevel,
-                       settings.lastLevel, settings.seed, settings.tables),
-           30, kInk);
-    c.FillRect(kLeft + kPlotWidth - 160, 22, kLeft + kPlotWidth - 140, 42, kBossBand);
-    c.Text(kLeft + kPlotWidth - 132, 40, "boss level", 18, kInk);
+    PageHeading(c, fmt::format("The curve by player: levels {}..{}, seed {}, tables {}", settings.firstLevel,
+                               settings.lastLevel, settings.seed, settings.tables));
     struct Player {
         const char* name;
         const std::vector<LevelSummary>* levels;
@@ -307,14 +317,7 @@ bool WriteCurvePng(const std::string& path, const SimSettings& settings, const s
             },
             rate, p.colour, 2.5, dots);
     }
-    for (size_t i = 0; i < frugal.size(); ++i)
-        if (frugal[i].boss && frugal[i].bossRunsFought > 0) {
-            const double x = d.X(i), y = rate(frugal[i].bossFirstAttemptWinRate);
-            c.Line(x - 8, y, x, y - 8, kBoss, 3);
-            c.Line(x, y - 8, x + 8, y, kBoss, 3);
-            c.Line(x + 8, y, x, y + 8, kBoss, 3);
-            c.Line(x, y + 8, x - 8, y, kBoss, 3);
-        }
+    d.BossMarks(rate);
     d.LevelAxis();
 
     // Economy.
@@ -361,11 +364,7 @@ bool WriteCurvePng(const std::string& path, const SimSettings& settings, const s
     }
     b.LevelAxis();
 
-    const std::string temp = path + ".tmp";
-    if (!c.Save(temp)) return false;
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
+    return SavePage(c, path);
 }
 
 }  // namespace Puzzle::Sim
