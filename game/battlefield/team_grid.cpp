@@ -87,11 +87,12 @@ void TeamGrid::Layout(const UnitList& list, const engine::ObjectTable& table) {
     int living = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         const Unit* unit = static_cast<const Unit*>(table.Find(list[i].id()));
-        if (!unit || !unit->IsAlive()) continue;
+        // A unit named again later in the list is found at its first entry (ties go to
+        // the first in list order), and only that entry hears of its moves.
+        if (!unit || !unit->IsAlive() || !unit->Place(*this, static_cast<uint32_t>(i))) continue;
         Slot& s = slots_[i];
         s.unit = unit;
         s.at = unit->transform().position();
-        unit->Place(*this, static_cast<uint32_t>(i));
         loX = std::min(loX, s.at.x), hiX = std::max(hiX, s.at.x);
         loZ = std::min(loZ, s.at.z), hiZ = std::max(hiZ, s.at.z);
         ++living;

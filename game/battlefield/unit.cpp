@@ -120,11 +120,12 @@ void Unit::TransformMoved(const engine::Transform&) {
         if (place.grid && place.grid->build() == place.build) place.grid->Moved(place.slot);
 }
 
-void Unit::Place(TeamGrid& grid, uint32_t slot) const {
+bool Unit::Place(TeamGrid& grid, uint32_t slot) const {
     // The grid's own place if it has one, else one whose layout is over.
     GridPlace* free = nullptr;
     for (GridPlace& place : _gridPlaces) {
         if (place.grid == &grid) {
+            if (place.build == grid.build()) return false;
             free = &place;
             break;
         }
@@ -136,6 +137,7 @@ void Unit::Place(TeamGrid& grid, uint32_t slot) const {
         free->grid->Invalidate();
     }
     *free = {&grid, slot, grid.build()};
+    return true;
 }
 
 void Unit::Start() {
@@ -224,9 +226,9 @@ Unit* Unit::FindNearestEnemy() const {
     if (!_enemies || _enemies->empty()) return nullptr;
     const UnitList& enemies = *_enemies;
     const engine::Vector3 here = transform().position();
-    // Every unit asks every frame and walks the whole enemy list. The team grid
-    // (team_grid.h) stays out of this search until it agrees with the walk in every case:
-    // its randomised check finds a crowd where it picks another enemy.
+    // Every unit asks every frame: a large team's grid is laid out once a frame; a small
+    // team is quicker to walk.
+    if (enemies.size() > kWalkEnemiesUpTo) return TeamGrid::Of(enemies).Nearest(enemies, here);
     const engine::ObjectTable* table = engine::ObjectTable::CurrentOrNull();
     if (!table) return nullptr;
     const Unit* nearest = nullptr;

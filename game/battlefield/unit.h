@@ -205,6 +205,7 @@ private:
     bool _isDead = false;
     int _shootIndex = 0;
     std::shared_ptr<UnitList> _enemies;
+    static constexpr size_t kWalkEnemiesUpTo = 24;  // FindNearestEnemy's walk; more: TeamGrid
     // The team grids that hold this unit (TeamGrid): where, and in which layout.
     friend class TeamGrid;
     struct GridPlace {
@@ -212,7 +213,9 @@ private:
         uint32_t slot = 0;
         uint32_t build = 0;
     };
-    void Place(TeamGrid& grid, uint32_t slot) const;
+    // False when this layout of the grid holds the unit already (a list may name a unit
+    // twice): the earlier entry keeps the place, so its moves reach the grid.
+    bool Place(TeamGrid& grid, uint32_t slot) const;
     mutable std::array<GridPlace, 2> _gridPlaces{};
     // Stands for the last started delayed attack: every pending attack is dropped together.
     std::vector<PendingAttack> _attackRoutine;
