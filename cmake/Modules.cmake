@@ -4,8 +4,10 @@
 # anonymous namespaces must therefore be unique within a folder. A file that replaces
 # the global allocator, or one listed in KESTREL_FOLDER_BUILD_SOLO, compiles on its own.
 option(KESTREL_FOLDER_BUILD "Compile each source folder as one translation unit" ON)
-# Files whose file-local helpers share a name with a neighbour's.
+# Files whose file-local helpers share a name with a neighbour's (and the Vorbis
+# library's code, which a neighbour sees as declarations only).
 set(KESTREL_FOLDER_BUILD_SOLO
+  engine/audio/stb_vorbis_decoder.cpp
   engine/render/particle_system.cpp
   game/audio/toggle_setting.cpp
   game/battle/game_controller_battle.cpp

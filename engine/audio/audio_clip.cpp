@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <system_error>
 
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The largest sound file read; the shipped ones are well under a megabyte.
+constexpr uintmax_t kMaxFileBytes = 64u << 20;
 
 uint16_t U16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 uint32_t U32(std::span<const uint8_t> b, size_t at) {
@@ -116,13 +119,28 @@ Result<AudioClip> AudioClip::FromWav(std::span<const uint8_t> b, std::string nam
     return clip;
 }
 
+Result<AudioClip> AudioClip::FromBytes(std::span<const uint8_t> b, std::string name) {
+    if (b.size() >= 4 && Tag(b, 0, "OggS")) return FromOggVorbis(b, std::move(name));
+    if (b.size() >= 4 && Tag(b, 0, "RIFF")) return FromWav(b, std::move(name));
+    return Error{"neither a RIFF WAVE nor an Ogg Vorbis file: '" + name + "'"};
+}
+
 Result<AudioClip> AudioClip::TryLoad(std::string_view path) {
+    // A path without an extension names a WAV effect or compressed (Ogg) music.
     auto resolved = Resources::Resolve(path, ".wav");
     if (!resolved) return Error{resolved.error()};
+    std::error_code ec;
+    if (!std::filesystem::path(path).has_extension() && !std::filesystem::is_regular_file(resolved.value(), ec)) {
+        auto ogg = Resources::Resolve(path, ".ogg");
+        if (ogg && std::filesystem::is_regular_file(ogg.value(), ec)) resolved = std::move(ogg);
+    }
     std::ifstream in(resolved.value(), std::ios::binary);
     if (!in) return Error{"audio clip not found: '" + std::string(path) + "'"};
+    const auto size = std::filesystem::file_size(resolved.value(), ec);
+    if (ec || size > kMaxFileBytes)
+        return Error{"audio clip is not a readable file of at most 64 MB: '" + std::string(path) + "'"};
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto clip = FromWav(std::span<const uint8_t>(bytes), std::string(path));
+    auto clip = FromBytes(std::span<const uint8_t>(bytes), std::string(path));
     if (clip) clip->filePath_ = resolved.value();
     return clip;
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes every sound of the game to content/Audios/ (22050 Hz, mono, 16-bit WAV).
+"""Writes the sounds of the game to content/Audios/ (22050 Hz, mono, 16-bit WAV).
 
-    python3 tools/sounds/generate_sounds.py                 # all sounds
-    python3 tools/sounds/generate_sounds.py --only Merge Bg # some of them
-    python3 tools/sounds/generate_sounds.py --out /tmp/a    # somewhere else
+    python3 tools/sounds/generate_sounds.py                 # all sounds but the music
+    python3 tools/sounds/generate_sounds.py --only Merge    # some of them
+    python3 tools/sounds/generate_sounds.py --out /tmp/a    # somewhere else (music too)
+
+The music (MUSIC) ships as Ogg Vorbis: tools/audio/encode-music renders it here into a
+scratch folder and encodes it.
 
 Each sound is built from oscillators, envelopes, filtered noise and pitch sweeps
 (synth.py). Noise is seeded from the sound's name, so every run writes the same files.
@@ -413,6 +416,10 @@ def background_music(rng):
     return normalize(soft_clip(out, 1.1), 0.45)
 
 
+# The long clips: the game ships them compressed, rendered and encoded by
+# tools/audio/encode-music (which writes them here with --out into a scratch folder).
+MUSIC = ["Bg"]
+
 CATALOGUE = {
     "Bg": background_music,
     "Click": click,
@@ -446,13 +453,21 @@ def main():
     default_out = os.path.normpath(os.path.join(here, "..", "..", "content", "Audios"))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=default_out, help="folder to write into (default: content/Audios)")
-    parser.add_argument("--only", nargs="*", help="names to write (default: all)")
+    parser.add_argument("--only", nargs="*", help="names to write (default: all but the music)")
+    parser.add_argument("--music", action="store_true", help="print the names of the music and stop")
     args = parser.parse_args()
+    if args.music:
+        print("\n".join(MUSIC))
+        return
 
-    names = args.only or list(CATALOGUE)
+    names = args.only or [n for n in CATALOGUE if n not in MUSIC]
     unknown = [n for n in names if n not in CATALOGUE]
     if unknown:
         parser.error("unknown sound(s): " + ", ".join(unknown))
+    into_content = os.path.normpath(args.out) == default_out
+    music = [n for n in names if n in MUSIC]
+    if into_content and music:
+        parser.error(", ".join(music) + " ships as Ogg Vorbis: bash tools/audio/encode-music makes it")
     for name in names:
         path = os.path.join(args.out, name + ".wav")
         os.makedirs(os.path.dirname(path), exist_ok=True)

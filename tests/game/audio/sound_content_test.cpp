@@ -1,6 +1,6 @@
-// The shipped sounds: every path the game plays loads from content/ as a WAV the
-// engine reads, of a length that fits its use, neither silent nor clipped, and the
-// music loop joins its end to its start without a jump.
+// The shipped sounds: every path the game plays loads from content/ (effects as WAV,
+// the music as Ogg Vorbis), of a length that fits its use, neither silent nor
+// clipped, and the music loop joins its end to its start without a jump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
