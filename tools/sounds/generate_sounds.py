@@ -3,7 +3,8 @@
 
     python3 tools/sounds/generate_sounds.py                 # all sounds but the music
     python3 tools/sounds/generate_sounds.py --only Merge    # some of them
-    python3 tools/sounds/generate_sounds.py --out /tmp/a    # somewhere else (music too)
+    python3 tools/sounds/generate_sounds.py --out /tmp/a    # somewhere else
+    python3 tools/sounds/generate_sounds.py --out /tmp/a --only Bg  # the music as a WAV
 
 The music (MUSIC) ships as Ogg Vorbis: tools/audio/encode-music renders it here into a
 scratch folder and encodes it.
