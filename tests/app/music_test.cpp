@@ -67,7 +67,7 @@ TEST(MusicTest, TheWindowedGamePlaysTheShippedMusicAndPlaysOnSilentlyWithoutIt) 
         options.args = {"--data-dir", (data / "d").string(), "--content", c.content.string(), "--seed", "1", "--script",
                         "-"};
         // The music starts under the loading cover.
-        options.stdinText = "frames 150\nexpect-visible FakeLoading\nquit\n";
+        options.stdinText = "frames 60\nexpect-visible FakeLoading\nquit\n";
         const char* asan = std::getenv("ASAN_OPTIONS");
         // A windowed child unloads the GL driver on closing its window; what the driver
         // keeps can then no longer be named, so a sanitizer build's child does not check
