@@ -85,6 +85,20 @@ async function openPage(browser, url) {
   return { page, firstFrame: (Date.now() - started) / 1000 };
 }
 
+// The longest looping sound playing, in seconds (0 for none): the page's OpenAL, as
+// emscripten builds it over Web Audio, keeps its voices in the script's AL object.
+const playingLoop = (page) => page.evaluate(() => {
+  const AL_PLAYING = 0x1012;
+  const ctx = typeof AL !== "undefined" && AL.currentCtx;
+  if (!ctx || ctx.audioCtx.state !== "running") return 0;
+  let longest = 0;
+  for (const s of Object.values(ctx.sources)) {
+    const clip = s.bufQueue && s.bufQueue[0] && s.bufQueue[0].audioBuf;
+    if (s.state === AL_PLAYING && s.looping && clip) longest = Math.max(longest, clip.duration);
+  }
+  return longest;
+});
+
 // Level 1, a fight won through a tap, the reward collected, and after a reload the same
 // level and gems.
 async function playerJourney(browser, base) {
@@ -97,6 +111,8 @@ async function playerJourney(browser, base) {
   await gone(page, "FakeLoading");
   const title = await shown(page, "LevelTitle");
   check(title.text === "Level 1", `a new player starts on level 1 (title "${title.text}")`);
+  const music = await playingLoop(page);
+  check(music >= 15, `the music plays: a ${music.toFixed(1)} s loop`);
   const before = await records(page);
   await shot(page, "01-level1.png", "level 1 with the starter units and the Fight button");
 
