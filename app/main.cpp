@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/headless/headless_app.h"
 #include "engine/platform/process/data_folder_lock.h"
+#include "engine/platform/process/process_end.h"
 #include "engine/platform/process/quit_signal.h"
 #include "engine/ui/ui_locator.h"
 #include "app/command_line.h"
@@ -117,6 +118,7 @@ int Play(const PlayOptions& play) {
         window.screenshot = play.screenshot;
         if (play.screenshot && !play.frames && !play.seconds) window.frames = 1;
         window.firstScene = scene;
+        window.keepDriverAtExit = engine::kQuickProcessEnd;
         return engine::sdl::RunWindowed(window, hooks);
 #else
         std::cerr << "kestrel: this build has no window; run with --headless\n";
@@ -137,5 +139,9 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     if (const auto status = commandLine.Parse(argc, argv)) return *status;
     if (!commandLine.Play()) return commandLine.RunCommand();
-    return Play(commandLine.play());
+    const int status = Play(commandLine.play());
+    // Windowed, every record is saved and the engine is gone by now: what is left to
+    // tear down is the window's driver (engine/platform/process/process_end.h).
+    if (engine::kQuickProcessEnd && !commandLine.play().headless) engine::EndProcessNow(status);
+    return status;
 }

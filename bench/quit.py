@@ -6,8 +6,9 @@
 Runs the game windowed (SDL_VIDEODRIVER=offscreen, --frames 60) on a fresh data folder
 each time with KESTREL_STARTUP_TRACE=1, reads the "last-frame" milestone (the steady
 clock, CLOCK_MONOTONIC, which time.monotonic reads too) and notes when the process has
-ended. After the last frame the game saves its records and shuts the window, the
-renderer and the sound device. Prints the median and the range in milliseconds.
+ended. After the last frame the game saves its records, shuts the renderer and the sound
+device and ends the process, leaving the window's driver to the operating system
+(engine/platform/process/process_end.h). Prints the median and the range in milliseconds.
 """
 import argparse
 import os

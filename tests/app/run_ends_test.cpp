@@ -204,6 +204,30 @@ TEST_F(RunEndsTest, ASignalEndsTheWaitForAScriptOnStandardInput) {
     }
 }
 
+// A windowed run that ends on its own, at its frame count or at its script's end, leaves
+// with status 0, the records saved and every line the script printed written out: the
+// shipped game ends the process without tearing down the window's driver.
+TEST_F(RunEndsTest, AWindowedRunEndingOnItsOwnSavesAndWritesEveryLine) {
+    struct End {
+        const char* name;
+        std::vector<std::string> args;
+        const char* script;
+    };
+    const End ends[] = {{"frame count", {"--frames", "20"}, nullptr}, {"script", {}, "frames 10\nframes 5\n"}};
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.name);
+        TempDir data;
+        ChildProcess game = Game(data.path(), end.args, end.script ? end.script : "", true);
+        ASSERT_TRUE(game.started());
+        const auto status = game.WaitForExit(kStartLimit);
+        ASSERT_TRUE(ExitedWith(status, 0)) << Describe(status) << "\n" << game.errors();
+        if (end.script) {
+            EXPECT_TRUE(game.WaitForLine("\"line\":2", 0ms)) << game.errors();
+        }
+        ExpectQuitAndSaved(data.path());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, QuitSignalTest,
                          testing::Combine(testing::ValuesIn(kRuns), testing::Values(SIGTERM, SIGINT)),
                          [](const auto& info) {

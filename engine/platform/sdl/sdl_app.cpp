@@ -70,6 +70,7 @@ void SetWindowIcon(SDL_Window* window) {
 class Window {
 public:
     bool Open(const WindowOptions& o) {
+        keepDriverAtExit_ = o.keepDriverAtExit;
         // A phone's back key comes as a key press instead of closing the game at once.
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (SDL_Init(SDL_INIT_EVENTS) != 0) {
@@ -91,6 +92,11 @@ public:
     }
 
     ~Window() {
+        if (keepDriverAtExit_) {
+            // Left to the end of the process, which follows at once.
+            static_cast<void>(gl_.release());
+            return;
+        }
         gl_.reset();
         // Without a sound device SDL audio stays started (see SdlMixerBackend): every other
         // part of SDL is shut, and audio goes with the process, without waiting for its
@@ -223,6 +229,7 @@ public:
 private:
     std::unique_ptr<GlWindow> gl_ = std::make_unique<GlWindow>();
     SDL_Window* window_ = nullptr;
+    bool keepDriverAtExit_ = false;
 };
 
 // What the window adds to the engine: the renderer and the sound device. Made after the

@@ -23,6 +23,10 @@ struct WindowOptions {
     std::optional<std::string> scriptPath;
     std::optional<std::string> screenshot;  // written after the last frame, then exit
     std::string firstScene;
+    // The window, its GL context and SDL are left open when the run ends, for a caller
+    // that ends the process at once (engine/platform/process/process_end.h); the
+    // renderer and the sound device are shut either way.
+    bool keepDriverAtExit = false;
 };
 
 // Draws the frame into the current GL context; installed by the renderer.
