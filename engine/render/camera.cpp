@@ -85,17 +85,28 @@ Vector3 Camera::ViewportToCameraSpace(float vx, float vy, float depth) const {
     return {nx * halfHeight * aspect(), ny * halfHeight, depth};
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Vector3 local = glm::inverse(transform().rotation()) * (world - transform().position());
-    if (orthographic_) {
-        return {local.x / (orthographicSize_ * aspect()) * 0.5f + 0.5f, local.y / orthographicSize_ * 0.5f + 0.5f,
+Camera::Projection Camera::CurrentProjection() const {
+    return {glm::inverse(transform().rotation()),
+            transform().position(),
+            orthographic_,
+            orthographicSize_,
+            orthographic_ ? 0.0f : HalfHeightPerDepth(),
+            aspect()};
+}
+
+Vector3 Camera::ToViewport(const Projection& p, const Vector3& world) {
+    const Vector3 local = p.toCamera * (world - p.position);
+    if (p.orthographic) {
+        return {local.x / (p.orthographicSize * p.aspect) * 0.5f + 0.5f, local.y / p.orthographicSize * 0.5f + 0.5f,
                 local.z};
     }
     // A point in the camera's own plane has no projection; keep the sign and avoid 0.
     const float depth = std::abs(local.z) < 1e-6f ? std::copysign(1e-6f, local.z) : local.z;
-    const float halfHeight = HalfHeightPerDepth() * depth;
-    return {local.x / (halfHeight * aspect()) * 0.5f + 0.5f, local.y / halfHeight * 0.5f + 0.5f, local.z};
+    const float halfHeight = p.halfHeightPerDepth * depth;
+    return {local.x / (halfHeight * p.aspect) * 0.5f + 0.5f, local.y / halfHeight * 0.5f + 0.5f, local.z};
 }
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const { return ToViewport(CurrentProjection(), world); }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
     const Vector3 local = ViewportToCameraSpace(viewport.x, viewport.y, viewport.z);
@@ -112,6 +123,15 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+void Camera::WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> screen) const {
+    const Projection p = CurrentProjection();
+    const float width = static_cast<float>(pixelWidth()), height = static_cast<float>(pixelHeight());
+    for (size_t i = 0, n = std::min(world.size(), screen.size()); i < n; ++i) {
+        const Vector3 v = ToViewport(p, world[i]);
+        screen[i] = {v.x * width, v.y * height, v.z};
+    }
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {

@@ -73,6 +73,9 @@ public:
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // WorldToScreenPoint of every point of `world` into `screen` (as many as the shorter
+    // holds; the same span may be both), with the camera's pose and screen read once.
+    void WorldToScreenPoints(std::span<const Vector3> world, std::span<Vector3> screen) const;
     // `screen` is (x pixels, y pixels, distance in front of the camera).
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     Vector3 ScreenToViewportPoint(const Vector3& screen) const;
@@ -88,6 +91,17 @@ public:
     void OnDisable() override;
 
 private:
+    // What a world point's projection reads of the camera and the screen.
+    struct Projection {
+        Quaternion toCamera;  // the inverse of the camera's world rotation
+        Vector3 position;
+        bool orthographic;
+        float orthographicSize;
+        float halfHeightPerDepth;
+        float aspect;
+    };
+    Projection CurrentProjection() const;
+    static Vector3 ToViewport(const Projection& p, const Vector3& world);
     // Camera-space point on the plane `depth` in front of the camera for a viewport point.
     Vector3 ViewportToCameraSpace(float vx, float vy, float depth) const;
     // tan(projectedFieldOfView / 2): half the view's height one unit in front, kept

@@ -141,7 +141,8 @@ engine::Vector3 BattleController::ClearOfLiveNumbers(engine::Vector3 at) {
     // covers the fewest.
     // The numbers in the air on screen, projected once for every lift tried.
     _liveOnScreen.clear();
-    for (const auto& r : _liveNumbers) _liveOnScreen.push_back(camera->WorldToScreenPoint(r->transform().position()));
+    for (const auto& r : _liveNumbers) _liveOnScreen.push_back(r->transform().position());
+    camera->WorldToScreenPoints(_liveOnScreen, _liveOnScreen);
     engine::Vector3 best = at;
     long fewest = -1;
     for (int lift = 0; lift < kNumberLift; ++lift) {

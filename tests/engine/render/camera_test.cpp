@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -81,6 +82,28 @@ TEST_P(CameraPoseTest, RayThroughTheScreenPointOfAWorldPointPassesThroughIt) {
     ExpectNear(ray.GetPoint(along), target);
     // The origin lies on the near plane.
     EXPECT_NEAR(cam->WorldToViewportPoint(ray.origin).z, cam->nearClipPlane(), 1e-4f);
+}
+
+TEST_P(CameraPoseTest, ACrowdProjectedAtOnceLandsBitForBitWhereEachPointDoesAlone) {
+    const Pose& p = GetParam();
+    Camera* cam = MakeCamera(p.name, p.position, p.euler, p.ortho);
+    // Ahead, off to the sides, in the camera's own plane and behind it.
+    std::vector<Vector3> points;
+    for (const Vector3 offset : {Vector3(0, 0, 8), Vector3(1.5f, -0.5f, 3), Vector3(-2, 1, 0), Vector3(0.3f, 0.2f, -4)})
+        points.push_back(p.position + cam->transform().rotation() * offset);
+    std::vector<Vector3> screen(points.size());
+    cam->WorldToScreenPoints(points, screen);
+    std::vector<Vector3> inPlace = points;
+    cam->WorldToScreenPoints(inPlace, inPlace);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vector3 alone = cam->WorldToScreenPoint(points[i]);
+        EXPECT_EQ(screen[i], alone) << "point " << i;
+        EXPECT_EQ(inPlace[i], alone) << "point " << i << ", projected in place";
+    }
+    // A shorter output takes as many as it holds.
+    std::vector<Vector3> two(2, Vector3(-1));
+    cam->WorldToScreenPoints(points, two);
+    EXPECT_EQ(two[1], screen[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, CameraPoseTest,
