@@ -30,7 +30,7 @@ std::string Member(const char* key, const std::string& text) { return Json(key).
 
 TEST(HostileStoreTest, TheGameKeepsWhatItCanReadAndSetsTheRestAside) {
     engine::Debug::SetStderrEnabled(false);
-    ASSERT_TRUE(fs::exists(kestrel::test::GameBinary()));
+    ASSERT_TRUE(fs::exists(kestrel::test::KestrelBinary()));
     kestrel::test::TempDir data;
     const std::string user = R"({"CurrentLevel":3,"Gem":500,"IsFirstOpen":false,"ReceiveFirstOpenGem":true,)"
                              R"("IsFirstTimePlaying":false,"IsAcceptGDPR":true})";
@@ -53,7 +53,7 @@ TEST(HostileStoreTest, TheGameKeepsWhatItCanReadAndSetsTheRestAside) {
         "expect-record /SaveGameData/defeatTimes 2\n"
         "expect-record /SaveGameData/Units/2/level 3\n"
         "quit\n";
-    kestrel::test::ChildProcess game(kestrel::test::GameBinary(), options);
+    kestrel::test::ChildProcess game(kestrel::test::KestrelBinary(), options);
     const auto status = game.WaitForExit(120s);
     ASSERT_TRUE(status && WIFEXITED(*status)) << game.errors();
     EXPECT_EQ(WEXITSTATUS(*status), 0) << game.errors();

@@ -32,6 +32,7 @@
 #include "engine/store/pref_store.h"
 #include "game/data/records/record_json.h"
 #include "game/services/startup/user_active_data.h"
+#include "tests/support/run_kestrel.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -40,14 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using kestrel::test::KestrelBinary;
 using Puzzle::Data::RecordJson;
-
-fs::path GameBinary() {
-    if (const char* env = std::getenv("KESTREL_BINARY"); env && *env) return env;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestrel";
-}
 
 int KillCount() {
     if (const char* env = std::getenv("KESTREL_KILL_COUNT"); env && *env) return std::max(1, std::atoi(env));
@@ -164,7 +159,7 @@ std::optional<Json> LastDumpedPrefs(const std::vector<std::string>& lines) {
 }  // namespace
 
 TEST(KillTest, RecordsSurviveSigkillAtRandomMoments) {
-    const fs::path binary = GameBinary();
+    const fs::path binary = KestrelBinary();
     ASSERT_TRUE(fs::exists(binary)) << "the game binary is missing: " << binary
                                     << " (build the kestrel target or set KESTREL_BINARY)";
     engine::Debug::SetStderrEnabled(false);

@@ -43,7 +43,7 @@ std::vector<std::string> ErrorLines(const std::string& errors) {
 
 TEST(MusicTest, TheWindowedGamePlaysTheShippedMusicAndPlaysOnSilentlyWithoutIt) {
     engine::Debug::SetStderrEnabled(false);
-    ASSERT_TRUE(fs::exists(kestrel::test::GameBinary()));
+    ASSERT_TRUE(fs::exists(kestrel::test::KestrelBinary()));
     const fs::path shipped = KESTREL_SOURCE_CONTENT_DIR;
     kestrel::test::TempDir damaged;
     fs::copy(shipped, damaged.path(), fs::copy_options::recursive);
@@ -75,7 +75,7 @@ TEST(MusicTest, TheWindowedGamePlaysTheShippedMusicAndPlaysOnSilentlyWithoutIt) 
         options.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + mix.string(),
                        "SDL_DISKAUDIODELAY=2",
                        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
-        kestrel::test::ChildProcess game(kestrel::test::GameBinary(), options);
+        kestrel::test::ChildProcess game(kestrel::test::KestrelBinary(), options);
         const auto status = game.WaitForExit(180s);
         const std::string errors = game.errors();
         ASSERT_TRUE(status && WIFEXITED(*status)) << errors;

@@ -28,6 +28,7 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "tests/support/run_kestrel.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -35,13 +36,7 @@ extern char** environ;
 namespace portraits_test {
 
 namespace fs = std::filesystem;
-
-fs::path PortraitBinary() {
-    if (const char* env = std::getenv("KESTREL_BINARY"); env && *env) return env;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestrel";
-}
+using kestrel::test::KestrelBinary;
 
 struct Picture {
     int width = 0, height = 0;
@@ -103,7 +98,7 @@ TEST(PortraitsTest, EveryUnitLevelAndBossShipsADistinctPortraitOfItsModel) {
 // The tool mode draws a portrait into a content folder: a copy of the shipped one,
 // without its pictures.
 TEST(PortraitsTest, TheToolModeDrawsAPortraitFromTheModel) {
-    const fs::path binary = PortraitBinary();
+    const fs::path binary = KestrelBinary();
     if (!fs::exists(binary)) GTEST_SKIP() << "no kestrel binary at " << binary << " (build the kestrel target)";
     kestrel::test::TempDir dir;
     const fs::path content = dir.path() / "content";

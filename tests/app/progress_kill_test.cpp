@@ -51,6 +51,7 @@
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "game/data/records/record_json.h"
+#include "tests/support/run_kestrel.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -61,13 +62,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using Puzzle::Data::RecordJson;
 using Clock = std::chrono::steady_clock;
-
-fs::path GameBinary() {
-    if (const char* env = std::getenv("KESTREL_BINARY"); env && *env) return env;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestrel";
-}
+using kestrel::test::KestrelBinary;
 
 int EnvInt(const char* name, int fallback) {
     const char* env = std::getenv(name);
@@ -480,7 +475,7 @@ struct KillResult {
 
 TEST(ProgressKillTest, EveryStateAKillLeavesIsOneTheUnkilledRunPassedThrough) {
     RunSetup setup;
-    setup.binary = GameBinary();
+    setup.binary = KestrelBinary();
     ASSERT_TRUE(fs::exists(setup.binary)) << "the game binary is missing: " << setup.binary;
     engine::Debug::SetStderrEnabled(false);
     ScratchRoot scratch;
@@ -653,7 +648,7 @@ Json Records(const std::vector<Json>& lines, size_t nth) {
 
 TEST(ProgressKillTest, EachKindOfActionIsWhollyStoredWhenTheGameIsKilledRightAfterIt) {
     RunSetup setup;
-    setup.binary = GameBinary();
+    setup.binary = KestrelBinary();
     ASSERT_TRUE(fs::exists(setup.binary)) << "the game binary is missing: " << setup.binary;
     engine::Debug::SetStderrEnabled(false);
     ScratchRoot scratch;
@@ -805,7 +800,7 @@ TEST(ProgressKillTest, EachKindOfActionIsWhollyStoredWhenTheGameIsKilledRightAft
 // --- bad input loses nothing ------------------------------------------------------------------------
 
 TEST(ProgressKillTest, AContentFolderThatIsNotThereStopsTheGameBeforeAnyRecordIsTouched) {
-    const fs::path binary = GameBinary();
+    const fs::path binary = KestrelBinary();
     ASSERT_TRUE(fs::exists(binary)) << "the game binary is missing: " << binary;
     kestrel::test::TempDir dir;
     kestrel::test::WriteFile(dir / "plain-file", "not a folder");

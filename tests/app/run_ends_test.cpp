@@ -32,8 +32,8 @@ namespace run_ends {
 
 namespace fs = std::filesystem;
 using kestrel::test::ChildProcess;
+using kestrel::test::KestrelBinary;
 using kestrel::test::TempDir;
-fs::path GameBinary() { return kestrel::test::GameBinary(); }
 using namespace std::chrono_literals;
 
 // Generous: a sanitizer build starts the game many times slower.
@@ -55,7 +55,7 @@ ChildProcess Game(const fs::path& dataDir, std::vector<std::string> args, std::s
         const char* asan = std::getenv("ASAN_OPTIONS");
         options.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
     }
-    return ChildProcess(GameBinary(), std::move(options));
+    return ChildProcess(KestrelBinary(), std::move(options));
 }
 
 bool ExitedWith(const std::optional<int>& status, int code) {
@@ -113,7 +113,7 @@ class RunEndsTest : public testing::Test {
 protected:
     void SetUp() override {
         engine::Debug::SetStderrEnabled(false);
-        ASSERT_TRUE(fs::exists(GameBinary())) << GameBinary();
+        ASSERT_TRUE(fs::exists(KestrelBinary())) << KestrelBinary();
     }
 };
 
@@ -195,7 +195,7 @@ TEST_F(RunEndsTest, ASignalEndsTheWaitForAScriptOnStandardInput) {
         options.args = {"--headless", "--data-dir", data.str(), "--script", "-"};
         options.stdinText = "frames 10\n";
         options.keepStdinOpen = true;
-        ChildProcess game(GameBinary(), std::move(options));
+        ChildProcess game(KestrelBinary(), std::move(options));
         ASSERT_TRUE(watch.WaitFor(engine::DataFolderLock::kFileName, kStartLimit)) << game.errors();
         game.Signal(signal);
         const auto status = game.WaitForExit(kEndLimit);

@@ -30,7 +30,7 @@ size_t Occurrences(const std::string& text, const std::string& fragment) {
 
 TEST(SaveFailureTest, ThePlayerIsToldOnceAndSavingResumesWhenItCan) {
     engine::Debug::SetStderrEnabled(false);
-    ASSERT_TRUE(fs::exists(kestrel::test::GameBinary()));
+    ASSERT_TRUE(fs::exists(kestrel::test::KestrelBinary()));
     kestrel::test::TempDir data;
     const fs::path blocker = data / "prefs.json.tmp";
     fs::create_directory(blocker);
@@ -45,7 +45,7 @@ TEST(SaveFailureTest, ThePlayerIsToldOnceAndSavingResumesWhenItCan) {
         "wait-gone progressNotSaved 86400\n"
         "expect-gone progressNotSaved\n"
         "quit\n";
-    kestrel::test::ChildProcess game(kestrel::test::GameBinary(), options);
+    kestrel::test::ChildProcess game(kestrel::test::KestrelBinary(), options);
     const auto shown = game.WaitForLine("\"cmd\":\"resume\"", 120s);
     ASSERT_TRUE(shown) << game.errors();
     EXPECT_FALSE(fs::exists(data / "prefs.json")) << "a write went through the blocked folder";

@@ -18,13 +18,6 @@ namespace kestrel::test {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path GameBinary() {
-    if (const char* env = std::getenv("KESTREL_BINARY"); env && *env) return env;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestrel";
-}
-
 ChildProcess::ChildProcess(const fs::path& program, Options options) {
     int in[2], out[2], err[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return;

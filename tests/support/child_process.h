@@ -3,7 +3,7 @@
 // back line by line through a pipe, its standard error into a string, and every wait
 // (for a line, for its end) has a time limit so a hung child fails the test instead of
 // hanging it. Nothing here sleeps: each wait is a poll on the child's pipe or on the
-// child itself.
+// child itself. The game binary to run: KestrelBinary() (run_kestrel.h).
 #include <sys/types.h>
 
 #include <chrono>
@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace kestrel::test {
+#include "tests/support/run_kestrel.h"
 
-// The game binary: $KESTREL_BINARY, else "kestrel" in the folder above the test program
-// (build/<preset>/tests/test_x -> build/<preset>/kestrel).
-std::filesystem::path GameBinary();
+namespace kestrel::test {
 
 class ChildProcess {
 public:
