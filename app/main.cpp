@@ -1,7 +1,6 @@
 // kestrel: the game. Windowed by default; `--headless` runs the same game with no
 // window for tests, automated play and balance runs. The commands beside play (sim,
 // data, portraits) and every option: app/command_line.h.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,12 +18,8 @@
 #include "engine/platform/process/data_folder_lock.h"
 #include "engine/platform/process/process_end.h"
 #include "engine/platform/process/quit_signal.h"
-#include "engine/ui/ui_locator.h"
 #include "app/command_line.h"
-#include "game/data/records/data_manager.h"
-#include "game/data/records/record_json.h"
-#include "game/battlefield/field_script_drag.h"
-#include "game/common/date_clock.h"
+#include "app/game_script_hooks.h"
 #include "game/game_setup.h"
 #include "game/services/connectivity/zeo_const.h"
 #ifdef KESTREL_HAVE_SDL
@@ -43,31 +38,6 @@ std::string ContentFolderProblem(const std::filesystem::path& root) {
     fs::directory_iterator listing(root, ec);
     if (ec) return "the content folder " + root.string() + " cannot be read: " + ec.message();
     return {};
-}
-
-// What the script runner asks of the game: UI elements as a player sees them, and the
-// three records as they would be stored now.
-engine::headless::ScriptHooks GameScriptHooks() {
-    engine::headless::ScriptHooks hooks = engine::headless::LocatorHooks();
-    hooks.drag = [](int from, std::optional<int> to, const std::function<void()>& step) {
-        return Puzzle::ScriptDrag(from, to, step);
-    };
-    hooks.dumpRecords = []() -> std::optional<nlohmann::json> {
-        using Puzzle::Data::RecordJson;
-        auto& data = Puzzle::Data::DataManager::Instance();
-        nlohmann::json records = nlohmann::json::object();
-        records["UserData"] = nlohmann::json::parse(RecordJson::Write(data.UserData), nullptr, false);
-        records["SettingData"] = nlohmann::json::parse(RecordJson::Write(data.SettingData), nullptr, false);
-        records["SaveGameData"] = nlohmann::json::parse(RecordJson::Write(data.SaveGameData), nullptr, false);
-        return records;
-    };
-    // `clock +2h`: the wall clock the game reads (offline earnings, day counts).
-    hooks.advanceClock = [](double seconds) -> engine::Result<double> {
-        auto& clock = engine::Engine::Current().Service<Puzzle::DateClock>();
-        clock.Advance(std::chrono::duration_cast<Puzzle::DateTime::TimeSpan>(std::chrono::duration<double>(seconds)));
-        return std::chrono::duration<double>(clock.offset()).count();
-    };
-    return hooks;
 }
 
 // The game itself, as the command line asked.
@@ -99,9 +69,7 @@ int Play(const PlayOptions& play) {
     options.dataDir = play.dataDir;
     engine::Engine eng(options);
     ZeoPlugins::ZeoCONST::SetDeveloperMode(play.developer);
-    if (play.clockSeconds)
-        eng.Service<Puzzle::DateClock>().Advance(
-            std::chrono::duration_cast<Puzzle::DateTime::TimeSpan>(std::chrono::duration<double>(*play.clockSeconds)));
+    if (play.clockSeconds) AdvanceGameClock(*play.clockSeconds);
     RegisterGameScenes();
     const std::string scene = play.scene.empty() ? FirstSceneName() : play.scene;
 

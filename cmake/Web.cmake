@@ -59,7 +59,7 @@ kestrel_web_module(kestrel_engine_web
   DEPS kestrel_engine)
 kestrel_web_module(kestrel_game DIRS game EXCLUDE game/sim/sim_command.cpp DEPS kestrel_engine)
 
-add_executable(kestrel app/web/main.cpp)
+add_executable(kestrel app/web/main.cpp app/game_script_hooks.cpp)
 target_link_libraries(kestrel PRIVATE kestrel_game kestrel_engine_web kestrel_engine)
 set_target_properties(kestrel PROPERTIES SUFFIX ".js")
 target_link_options(kestrel PRIVATE

@@ -27,9 +27,10 @@ int StoreFiles::RenameNoReplace(const char* from, const char* to) {
     const int rc = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
     if (rc == 0 || (errno != EINVAL && errno != ENOSYS)) return rc;
 #endif
-    // A file system or C library (the browser build's) without the flag: the one running
-    // game holds the data folder's lock, so nothing else makes `to` between the look and
-    // the rename.
+    return RenameUnlessPresent(from, to);
+}
+
+int StoreFiles::RenameUnlessPresent(const char* from, const char* to) {
     struct stat st {};
     if (::lstat(to, &st) == 0) {
         errno = EEXIST;

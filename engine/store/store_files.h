@@ -22,6 +22,10 @@ public:
     virtual int Rename(const char* from, const char* to);
     // Like Rename, but fails with EEXIST instead of replacing `to`.
     virtual int RenameNoReplace(const char* from, const char* to);
+    // RenameNoReplace where the file system or C library (the browser build's) has no
+    // such rename: a look at `to`, then the rename. Safe while the one running game
+    // holds the data folder's lock, as nothing else makes `to` between the two.
+    static int RenameUnlessPresent(const char* from, const char* to);
     virtual int Unlink(const char* path);
 
     // The system's own calls.

@@ -5,17 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 
-#include "engine/content/resources.h"
 #include "engine/core/log.h"
 
 namespace engine::sdl {
-
-const char* const FontLibrary::kContentRegular = "fonts/Lato-Regular.ttf";
-const char* const FontLibrary::kContentBold = "fonts/Lato-Bold.ttf";
-const char* const FontLibrary::kContentDisplay = "fonts/LilitaOne-Regular.ttf";
 
 // A face's measurements outlive its open font: best-fit text probes many sizes, and an
 // open font (FreeType and HarfBuzz state) costs far more than the numbers read from it.
@@ -32,100 +25,18 @@ struct FontLibrary::FaceHandle {
     }
 };
 
-namespace {
-
-std::string Environment(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
-
-// In one read: a stream iterator copies a character at a time, which cost more than
-// the rest of opening the fonts.
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return {};
-    return bytes;
-}
-
-// A font shipped under the content root, or "" when there is none.
-std::string ContentFont(const char* relative) {
-    std::error_code ec;
-    const std::filesystem::path path = Resources::Root() / relative;
-    return std::filesystem::is_regular_file(path, ec) ? path.string() : std::string();
-}
-
-}  // namespace
-
 FontLibrary::FontLibrary(FontSettings settings) {
     if (TTF_Init() != 0) {
         Debug::LogError(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
         return;
     }
     ttfStarted_ = true;
-
-    std::string regular = settings.regularPath;
-    if (regular.empty()) regular = Environment("KESTREL_FONT");
-    // The game's own faces only: a font of the system would change every text's size.
-    const bool contentRegular = regular.empty();
-    if (contentRegular) regular = (Resources::Root() / kContentRegular).string();
-    regular_.path = regular;
-    regular_.bytes = ReadFile(regular);
-    if (regular_.bytes.empty()) {
-        Debug::LogError("Text: cannot read the font " + regular + "; no text is drawn");
-        return;
-    }
-
-    std::string bold = settings.boldPath;
-    if (bold.empty()) bold = Environment("KESTREL_FONT_BOLD");
-    if (bold.empty() && contentRegular) bold = ContentFont(kContentBold);
-    if (!bold.empty()) {
-        bold_.path = bold;
-        bold_.bytes = ReadFile(bold);
-        if (bold_.bytes.empty())
-            Debug::LogWarning("Text: cannot read the bold font " + bold + "; bold text is made from " + regular);
-    }
-    if (bold_.bytes.empty()) {
-        bold_.path = regular_.path;
-        bold_.synthesizeBold = true;
-    }
-
-    std::string display = settings.displayPath;
-    if (display.empty()) display = Environment("KESTREL_FONT_DISPLAY");
-    if (display.empty()) display = ContentFont(kContentDisplay);
-    if (!display.empty()) {
-        display_.path = display;
-        display_.bytes = ReadFile(display);
-        if (display_.bytes.empty())
-            Debug::LogWarning("Text: cannot read the display font " + display + "; titles use the bold face");
-    }
-    if (display_.bytes.empty()) {
-        display_.path = bold_.path;
-        display_.synthesizeBold = bold_.synthesizeBold;
-    }
-}
-
-const FontLibrary::File& FontLibrary::FileOf(FaceKey face) const {
-    if (face.display && !display_.bytes.empty()) return display_;
-    if (face.display || face.bold) return bold_.synthesizeBold ? regular_ : bold_;
-    return regular_;
+    ReadFiles(settings);
 }
 
 FontLibrary::~FontLibrary() {
     faces_.clear();
     if (ttfStarted_) TTF_Quit();
-}
-
-// Measurements do not depend on the outline, so one open font serves all of them.
-FaceKey FontLibrary::Clamp(FaceKey face) {
-    face.pixelSize = std::clamp(face.pixelSize, 1, kMaxPixelSize);
-    face.outline = 0;
-    if (face.display) face.bold = false;
-    return face;
 }
 
 FontLibrary::FaceHandle* FontLibrary::Face(FaceKey key) {

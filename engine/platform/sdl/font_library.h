@@ -98,6 +98,8 @@ private:
         std::string bytes;
         bool synthesizeBold = false;
     };
+    // Reads the three faces' files (font_files.cpp, shared by both rasterisers).
+    void ReadFiles(const FontSettings& settings);
     const File& FileOf(FaceKey face) const;
     struct FaceHandle;
     FaceHandle* Face(FaceKey face);

@@ -1,23 +1,16 @@
-// The browser build's FontLibrary: the same faces from the same shipped font files,
-// measured and rasterised with stb_truetype instead of SDL_ttf. The page has no system
-// fonts, so a face comes from its setting or from the content root only.
+// The browser build's FontLibrary: the same faces from the same shipped font files
+// (chosen in font_files.cpp), measured and rasterised with stb_truetype instead of
+// SDL_ttf.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-#include "engine/content/resources.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/font_library.h"
 
 namespace engine::sdl {
-
-const char* const FontLibrary::kContentRegular = "fonts/Lato-Regular.ttf";
-const char* const FontLibrary::kContentBold = "fonts/Lato-Bold.ttf";
-const char* const FontLibrary::kContentDisplay = "fonts/LilitaOne-Regular.ttf";
 
 struct FontLibrary::FaceHandle {
     FaceKey key;
@@ -31,63 +24,14 @@ struct FontLibrary::FaceHandle {
     std::unordered_map<uint64_t, int> kerning;
 };
 
-namespace web_font_detail {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return {};
-    return bytes;
-}
-
-std::string ContentFont(const char* relative) { return (Resources::Root() / relative).string(); }
-
-}  // namespace web_font_detail
-
+// The page has no fonts of its own and no environment: the faces are the content's,
+// unless the settings name others.
 FontLibrary::FontLibrary(FontSettings settings) {
-    using web_font_detail::ContentFont;
-    using web_font_detail::ReadFile;
-    regular_.path = settings.regularPath.empty() ? ContentFont(kContentRegular) : settings.regularPath;
-    regular_.bytes = ReadFile(regular_.path);
-    if (regular_.bytes.empty()) {
-        Debug::LogError("Text: cannot read the font " + regular_.path + "; no text is drawn");
-        return;
-    }
-    ttfStarted_ = true;
-    bold_.path = settings.boldPath.empty() ? ContentFont(kContentBold) : settings.boldPath;
-    bold_.bytes = ReadFile(bold_.path);
-    if (bold_.bytes.empty()) {
-        Debug::LogWarning("Text: cannot read the bold font " + bold_.path + "; bold text uses " + regular_.path);
-        bold_.path = regular_.path;
-        bold_.synthesizeBold = true;
-    }
-    display_.path = settings.displayPath.empty() ? ContentFont(kContentDisplay) : settings.displayPath;
-    display_.bytes = ReadFile(display_.path);
-    if (display_.bytes.empty()) {
-        Debug::LogWarning("Text: cannot read the display font " + display_.path + "; titles use the bold face");
-        display_.path = bold_.path;
-        display_.synthesizeBold = bold_.synthesizeBold;
-    }
+    ReadFiles(settings);
+    ttfStarted_ = ok();
 }
 
 FontLibrary::~FontLibrary() { faces_.clear(); }
-
-const FontLibrary::File& FontLibrary::FileOf(FaceKey face) const {
-    if (face.display && !display_.bytes.empty()) return display_;
-    if (face.display || face.bold) return bold_.synthesizeBold ? regular_ : bold_;
-    return regular_;
-}
-
-FaceKey FontLibrary::Clamp(FaceKey face) {
-    face.pixelSize = std::clamp(face.pixelSize, 1, kMaxPixelSize);
-    face.outline = 0;
-    if (face.display) face.bold = false;
-    return face;
-}
 
 FontLibrary::FaceHandle* FontLibrary::Face(FaceKey key) {
     if (!ok()) return nullptr;

@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
+#include "engine/store/store_files.h"
 #include "tests/engine/store/faulty_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -200,6 +201,66 @@ TEST(PrefStoreDamageTest, ADamagedFileIsNotReplacedUntilItsCopyIsKept) {
         EXPECT_EQ(ReadFile(store.quarantined()), c.file);
         EXPECT_EQ(PrefStore(dir.path()).GetInt("level"), 5);
     }
+}
+
+// Files whose rename-without-replace is the look-then-rename of a C library without one
+// (the browser build's).
+class LookThenRenameFiles final : public engine::StoreFiles {
+public:
+    int RenameNoReplace(const char* from, const char* to) override { return RenameUnlessPresent(from, to); }
+};
+
+TEST(PrefStoreDamageTest, WithoutARenameThatRefusesToReplaceNoCopyIsWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> makeTarget;  // what stands at `to`, if anything
+        int error;                                        // 0: moved
+    };
+    const Case cases[] = {
+        {"nothing there", [](const fs::path&) {}, 0},
+        {"an earlier copy", [](const fs::path& to) { WriteFile(to, "older"); }, EEXIST},
+        {"a link to nowhere", [](const fs::path& to) { fs::create_symlink("missing", to); }, EEXIST},
+        {"a folder", [](const fs::path& to) { fs::create_directory(to); }, EEXIST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path from = dir / "prefs.json", to = dir / "prefs.json.damaged";
+        WriteFile(from, "damaged");
+        c.makeTarget(to);
+        errno = 0;
+        const int rc = engine::StoreFiles::RenameUnlessPresent(from.c_str(), to.c_str());
+        EXPECT_EQ(rc, c.error == 0 ? 0 : -1);
+        if (c.error != 0) {
+            EXPECT_EQ(errno, c.error);
+            EXPECT_EQ(ReadFile(from), "damaged");
+        } else {
+            EXPECT_FALSE(fs::exists(from));
+            EXPECT_EQ(ReadFile(to), "damaged");
+        }
+    }
+    // A source that is gone answers as the system's rename does, which the store reads as
+    // "nothing to move".
+    TempDir dir;
+    errno = 0;
+    EXPECT_EQ(engine::StoreFiles::RenameUnlessPresent((dir / "gone").c_str(), (dir / "to").c_str()), -1);
+    EXPECT_EQ(errno, ENOENT);
+
+    // The store on such files: each file too big to read is moved aside beside the copies
+    // before it, none written over.
+    LookThenRenameFiles files;
+    std::set<std::string> kept;
+    for (int i = 0; i < 3; ++i) {
+        const std::string big = "{\"pad\": \"" + std::string(PrefStore::kMaxFileBytes + i, 'x') + "\"}";
+        WriteFile(dir / "prefs.json", big);
+        PrefStore store(dir.path(), "prefs.json", &files);
+        ASSERT_FALSE(store.quarantined().empty());
+        EXPECT_EQ(fs::file_size(store.quarantined()), big.size());
+        kept.insert(store.quarantined().string());
+    }
+    std::set<uintmax_t> sizes;
+    for (const auto& k : kept) sizes.insert(fs::file_size(k));
+    EXPECT_EQ(sizes.size(), 3u) << "a copy was written over by a later one";
 }
 
 }  // namespace
