@@ -14,7 +14,7 @@ struct Detail {
 };
 // Rings half the segments: a ring then spans the angle a segment does, so the outline
 // strays from the true curve by the same amount across and along the axis.
-constexpr Detail kDetails[kMeshDetailCount] = {{24, 12}, {16, 8}, {12, 6}};
+constexpr Detail kDetails[kMeshDetailCount] = {{24, 12}, {16, 8}, {12, 6}, {8, 4}};
 
 uint32_t AddVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
     m.positions.push_back(p);

@@ -28,14 +28,14 @@ enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 
 std::string_view ToString(PrimitiveType type);
 
-enum class MeshDetail { Fine, Medium, Coarse };
-constexpr int kMeshDetailCount = 3;
+enum class MeshDetail { Fine, Medium, Coarse, Tiny };
+constexpr int kMeshDetailCount = 4;
 
 class Mesh {
 public:
     // `detail` thins out the round shapes (the others are the same at every detail), for
     // the renderer to draw things that are small on screen: around the Y axis Fine has 24
-    // segments, Medium 16, Coarse 12; pole to pole on a sphere 12, 8 and 6 rings.
+    // segments, Medium 16, Coarse 12, Tiny 8; pole to pole on a sphere 12, 8, 6 and 4 rings.
     static const Mesh& Primitive(PrimitiveType type, MeshDetail detail = MeshDetail::Fine);
     // Builds a fresh copy (the cache uses it; tools may too).
     static Mesh Build(PrimitiveType type, MeshDetail detail = MeshDetail::Fine);

@@ -72,11 +72,11 @@ MeshPass::Variant* MeshPass::VariantFor(int key) {
     Variant& v = variants_[static_cast<size_t>(key)];
     if (!v.tried) {
         v.tried = true;
-        const std::string defines = "#version 300 es\n#define TEXTURED " + std::to_string(key & kTextured ? 1 : 0) +
-                                    "\n#define LIT " + std::to_string(key & kLit ? 1 : 0) + "\n#define FLAT " +
-                                    std::to_string(key & kFlat ? 1 : 0) + "\n#define POINT " +
-                                    std::to_string(key & kPoint ? 1 : 0) + "\n#define DIRECTIONAL " +
-                                    std::to_string(key >> kSunShift) + "\n";
+        const std::string defines =
+            "#version 300 es\n#define TEXTURED " + std::to_string(key & kTextured ? 1 : 0) + "\n#define LIT " +
+            std::to_string(key & kLit ? 1 : 0) + "\n#define FLAT " + std::to_string(key & kFlat ? 1 : 0) +
+            "\n#define FRONT " + std::to_string(key & kFront ? 1 : 0) + "\n#define POINT " +
+            std::to_string(key & kPoint ? 1 : 0) + "\n#define DIRECTIONAL " + std::to_string(key >> kSunShift) + "\n";
         const std::string vertex = defines + shaders::kMeshVertex, fragment = defines + shaders::kMeshFragment;
         if (v.program.Build("mesh", vertex.c_str(), fragment.c_str())) {
             v.uViewProjection = v.program.Uniform("uViewProjection");
@@ -279,7 +279,11 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool 
             glFrontFace(GL_CW);
         }
         int key = (first.unlit ? 0 : lighting) | (first.texture != textures_.white().id ? kTextured : 0);
-        if ((key & kLit) && !(key & kPoint) && FlatFaced(first.mesh)) key |= kFlat;
+        const bool culled = cullBackFaces && Closed(first.mesh);
+        if ((key & kLit) && !(key & kPoint)) {
+            if (culled) key |= kFront;
+            else if (FlatFaced(first.mesh)) key |= kFlat;
+        }
         Variant* variant = VariantFor(key);
         if (!variant) {
             begin = end;
@@ -338,12 +342,14 @@ bool MeshPass::InView(Item& item, const std::array<Vector4, 6>& planes, const Sc
     for (const Vector4& p : planes)
         if (glm::dot(Vector3(p), center) + p.w < -radius) return false;
     // Radius on screen: the vertical scale of the projection over the clip w (1 for an
-    // orthographic view), in half viewports.
+    // orthographic view), in half viewports. Flat-faced shapes are the same at every
+    // detail: kept at one, they share a batch.
     const float w = (view.viewProjection * center4).w;
-    if (view.viewportHeight > 0 && w > 0) {
+    if (view.viewportHeight > 0 && w > 0 && !FlatFaced(item.mesh)) {
         const float pixels = radius * view.projection[1][1] / w * view.viewportHeight * 0.5f;
         // A circle of radius r drawn with n segments strays inward by r (1 - cos(pi / n)).
-        static constexpr float kStray[kMeshDetailCount] = {0.00856f, 0.01921f, 0.03407f};  // n = 24, 16, 12
+        static constexpr float kStray[kMeshDetailCount] = {0.00856f, 0.01921f, 0.03407f,
+                                                           0.07612f};  // n = 24, 16, 12, 8
         for (int d = kMeshDetailCount - 1; d > 0; --d)
             if (pixels * kStray[d] <= kOutlinePixels) {
                 item.detail = static_cast<MeshDetail>(d);

@@ -12,9 +12,11 @@
 // unlit or lit by so many suns, with or without point lights): a software rasteriser
 // pays for every value it interpolates and every instruction per pixel, so a batch
 // drawn with the plain white texture samples none and a scene without point lights
-// carries no world position. Boxes, planes and quads, whose faces each have one normal,
-// get their light per vertex when only suns shine: the same light, without the
-// per-pixel work.
+// carries no world position. When only suns shine, the light is found per vertex:
+// closed shapes drawn without their back faces fold it into the colour they interpolate
+// (on round shapes the light between vertices is blended instead of found again, which
+// at these mesh details reads the same), and planes and quads, whose faces each have one
+// normal, take it for either side without interpolating it.
 // The animator pose (AnimatorPose) of the nearest animator above a renderer moves it
 // at draw time. A software rasteriser shades every vertex it is given, so a renderer whose
 // bounding sphere lies wholly outside the view is not drawn, and a round one is drawn
@@ -47,7 +49,7 @@ public:
     // The common variant (untextured, one sun) is built up front to report a driver
     // that cannot build the program at all.
     bool ok() const { return ok_; }
-    static constexpr float kOutlinePixels = 0.6f;
+    static constexpr float kOutlinePixels = 1.0f;
     Color ambient{0.36f, 0.37f, 0.42f, 1};
 
     // Gathers the renderers and lights of the running engine (once a frame).
@@ -79,7 +81,8 @@ private:
         float color[4];
     };
 
-    // A program variant: bits of kTextured, kLit, kPoint, kFlat, and the sun count above.
+    // A program variant: bits of kTextured, kLit, kPoint, kFlat, kFront, and the sun
+    // count above.
     struct Variant {
         GlProgram program;
         bool tried = false;
@@ -87,7 +90,7 @@ private:
         int uDirDirection = -1, uDirColor = -1;
         int uPointCount = -1, uPointPosition = -1, uPointColor = -1;
     };
-    static constexpr int kTextured = 1, kLit = 2, kPoint = 4, kFlat = 8, kSunShift = 4;
+    static constexpr int kTextured = 1, kLit = 2, kPoint = 4, kFlat = 8, kFront = 16, kSunShift = 5;
     static constexpr int kVariantCount = (shaders::kMaxDirectionalLights + 1) << kSunShift;
 
     Variant* VariantFor(int key);

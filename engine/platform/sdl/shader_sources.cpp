@@ -2,8 +2,8 @@
 
 namespace engine::sdl::shaders {
 
-// The mesh program comes in variants (see MeshPass): TEXTURED, LIT, DIRECTIONAL (a
-// count) and POINT are defined in front of these bodies, so each variant computes only
+// The mesh program comes in variants (see MeshPass): TEXTURED, LIT, FLAT, FRONT,
+// DIRECTIONAL (a count) and POINT are defined in front of these bodies, so each variant computes only
 // what it shows and passes the rasteriser only the values it interpolates.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -18,12 +18,18 @@ uniform mat4 uViewProjection;
 #if POINT
 out vec3 vWorld;
 #endif
-#if FLAT
-// Faces of one normal each, under suns alone: the light is the same across a face, so
-// it is found per vertex, for either side, and not interpolated.
+#if FLAT || FRONT
 uniform vec3 uAmbient;
 uniform vec3 uDirectionalDirection[4];
 uniform vec3 uDirectionalColor[4];
+#endif
+#if FRONT
+// Closed shapes drawn without their back faces, under suns alone: the light is found
+// per vertex and folded into the colour, so a pixel interpolates four values and
+// computes nothing.
+#elif FLAT
+// Faces of one normal each, under suns alone: the light is the same across a face, so
+// it is found per vertex, for either side, and not interpolated.
 flat out vec3 vLightFront;
 flat out vec3 vLightBack;
 #elif LIT
@@ -45,7 +51,12 @@ void main() {
     mat3 linear = mat3(model);
     vec3 squared = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
     vec3 normal = linear * (aNormal / max(squared, vec3(1e-12)));
-#if FLAT
+#if FRONT
+    vec3 n = normalize(normal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < DIRECTIONAL; ++i)
+        light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
+#elif FLAT
     vec3 n = normalize(normal);
     vLightFront = uAmbient;
     vLightBack = uAmbient;
@@ -61,7 +72,11 @@ void main() {
 #if TEXTURED
     vUv = aUv;
 #endif
+#if FRONT
+    vColor = vec4(iColor.rgb * light, iColor.a);
+#else
     vColor = iColor;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -71,7 +86,8 @@ precision highp float;
 #if POINT
 in vec3 vWorld;
 #endif
-#if FLAT
+#if FRONT
+#elif FLAT
 flat in vec3 vLightFront;
 flat in vec3 vLightBack;
 #elif LIT
@@ -95,7 +111,9 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-#if FLAT
+#if FRONT
+    oColor = base;
+#elif FLAT
     oColor = vec4(base.rgb * (gl_FrontFacing ? vLightFront : vLightBack), base.a);
 #elif LIT
     vec3 n = normalize(vNormal);

@@ -78,9 +78,9 @@ TEST_F(SceneRenderTest, LightReachesTheFacesItShinesOn) {
     }
 }
 
-// Each mix of suns, point lights and texture is drawn by a program of its own, and flat
-// faces under suns alone (a box) by one that lights per vertex: every one must build and
-// add its lights as the others do.
+// Each mix of suns, point lights and texture is drawn by a program of its own, and closed
+// shapes under suns alone (a box, a sphere) by one that lights per vertex: every one must
+// build and add its lights as the others do.
 TEST_F(SceneRenderTest, EveryMixOfLightsAndTextureAddsUpTheSame) {
     Camera* cam = MakeCamera(kSky);
     const float ambient = renderer_->meshes().ambient.r;
