@@ -89,7 +89,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
         return;
     }
     AudioBackend& b = CurrentBackend();
-    std::erase_if(oneShots_, [&b](const OneShot& s) { return !b.IsActive(s.voice); });
+    // Finished voices are ignored wherever the list is used; it is swept only when full.
+    if (oneShots_.size() == oneShots_.capacity())
+        std::erase_if(oneShots_, [&b](const OneShot& s) { return !b.IsActive(s.voice); });
     const float scale = std::max(0.0f, volumeScale);
     const VoiceId voice = b.Play(clip, {std::min(1.0f, Effective(scale)), false});
     if (voice != kNoVoice) oneShots_.push_back({voice, scale});

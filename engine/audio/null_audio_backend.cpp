@@ -45,6 +45,9 @@ void NullAudioBackend::Record(AudioEventKind kind, VoiceId voice, float volume) 
 }
 
 void NullAudioBackend::Prune() {
+    // A finished voice answers as one that is gone, so the list is swept only when full:
+    // a crowd's sounds cost no walk over every voice per play.
+    if (voices_.size() < voices_.capacity()) return;
     std::erase_if(voices_, [this](const Voice& v) { return !IsActive(v); });
 }
 

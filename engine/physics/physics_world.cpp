@@ -2,6 +2,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -102,6 +103,7 @@ void PhysicsWorld::Add(Collider& collider) {
     e.collider = &collider;
     e.transform = &collider.transform();
     entries_.push_back(e);
+    gathered_.resize((entries_.size() + 63) / 64);
     collider.world_ = this;
     collider.transform().AddListener(collider);
     Queue(static_cast<uint32_t>(entries_.size() - 1));
@@ -256,22 +258,23 @@ bool PhysicsWorld::Gather(const Bounds* near) {
     const int32_t x0 = CellOf(lo.x, kCellSize), z0 = CellOf(lo.z, kCellSize);
     const int32_t x1 = CellOf(hi.x, kCellSize), z1 = CellOf(hi.z, kCellSize);
     if (static_cast<int64_t>(x1 - x0 + 1) * static_cast<int64_t>(z1 - z0 + 1) > kMaxCellsPerQuery) return false;
-    if (++mark_ == 0) {
-        for (Entry& e : entries_) e.mark = 0;
-        mark_ = 1;
-    }
     candidates_.clear();
-    const auto take = [this](uint32_t i) {
-        Entry& e = entries_[i];
-        if (e.mark == mark_) return;
-        e.mark = mark_;
-        candidates_.push_back(i);
+    size_t first = gathered_.size(), last = 0;
+    const auto take = [&](uint32_t i) {
+        const size_t word = i >> 6;
+        gathered_[word] |= uint64_t{1} << (i & 63);
+        first = std::min(first, word);
+        last = std::max(last, word);
     };
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t z = z0; z <= z1; ++z)
             for (const uint32_t i : buckets_[BucketOf(x, z)]) take(i);
     for (const uint32_t i : large_) take(i);
-    std::sort(candidates_.begin(), candidates_.end());
+    for (size_t word = first; word <= last && word < gathered_.size(); ++word) {
+        for (uint64_t bits = gathered_[word]; bits; bits &= bits - 1)
+            candidates_.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        gathered_[word] = 0;
+    }
     return true;
 }
 
@@ -510,7 +513,7 @@ void PhysicsWorld::FindContacts() {
         const Entry& e = entries_[i];
         const Collider& c = *e.collider;
         if (!c.alive()) continue;
-        sweep_.push_back({e.bounds.min()[axis], e.bounds.max()[axis], static_cast<uint32_t>(i), c.isTrigger(),
+        sweep_.push_back({e.bounds.min()[axis], e.bounds.max()[axis], e.bounds, static_cast<uint32_t>(i), c.isTrigger(),
                           c.gameObject(), c.instanceId()});
     }
     std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.min < b.min; });
@@ -534,11 +537,14 @@ void PhysicsWorld::FindContacts() {
     openSolids_.clear();
     for (uint32_t i = 0; i < sweep_.size(); ++i) {
         const SweepItem& item = sweep_[i];
+        // The bounds are tested here, on the swept items, before any entry is read.
         close(openTriggers_, item.min);
-        for (const uint32_t k : openTriggers_) TestPair(sweep_[k], item);
+        for (const uint32_t k : openTriggers_)
+            if (sweep_[k].bounds.Intersects(item.bounds)) TestPair(sweep_[k], item);
         if (item.trigger) {
             close(openSolids_, item.min);
-            for (const uint32_t k : openSolids_) TestPair(sweep_[k], item);
+            for (const uint32_t k : openSolids_)
+                if (sweep_[k].bounds.Intersects(item.bounds)) TestPair(sweep_[k], item);
             openTriggers_.push_back(i);
         } else {
             openSolids_.push_back(i);
@@ -554,7 +560,6 @@ void PhysicsWorld::TestPair(const SweepItem& x, const SweepItem& y) {
     const bool xFirst = x.id < y.id;
     Entry& a = entries_[xFirst ? x.entry : y.entry];
     Entry& b = entries_[xFirst ? y.entry : x.entry];
-    if (!a.bounds.Intersects(b.bounds)) return;
     PairTest& test = PairOverlaps(a, b);
     if (!test.overlap) return;
     // Parts of one body do not touch each other.

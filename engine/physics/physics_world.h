@@ -93,11 +93,11 @@ private:
         int32_t cellX0 = 0, cellZ0 = 0, cellX1 = 0, cellZ1 = 0;
         uint32_t slot = 0;     // in large_ while large
         uint32_t movedAt = 0;  // in moved_ while queued
-        uint32_t mark = 0;     // the last gather that took it
     };
     struct SweepItem {
         float min;  // the bounds along the step's sweep axis
         float max;
+        Bounds bounds;  // the whole bounds: most pairs the sweep meets are apart on another axis
         uint32_t entry;
         bool trigger;  // the collider's, read once per step
         const GameObject* owner;
@@ -166,7 +166,7 @@ private:
     // The ray against one candidate; a hit joins `results`, kept nearest first.
     static void CastAt(Entry& e, const Ray& ray, float maxDistance, std::span<RaycastHit> results, size_t& count);
     void FindContacts();
-    // Tests one swept pair and records it when the shapes touch.
+    // Tests one swept pair whose bounds meet and records it when the shapes touch.
     void TestPair(const SweepItem& a, const SweepItem& b);
     PairTest& PairOverlaps(const Entry& a, const Entry& b);
     void SendEnters();
@@ -178,7 +178,9 @@ private:
     std::vector<uint32_t> large_;
     std::vector<uint32_t> moved_;
     std::vector<uint32_t> candidates_;
-    uint32_t mark_ = 0;
+    // A gather's candidates as bits by registry index (zero between gathers): set once
+    // however many cells hold an entry, and read out in registry order.
+    std::vector<uint64_t> gathered_;
     std::vector<SweepItem> sweep_;
     std::vector<uint32_t> openTriggers_;  // swept items whose span reaches the sweep point
     std::vector<uint32_t> openSolids_;

@@ -127,22 +127,43 @@ void BattleController::OnUnitHitHandle(Unit* unit, Unit* fromUnit) {
     engine::GameObject* go = engine::PoolManager::Instance().Spawn(FloatGem::POOL_NAME, at, engine::math::Identity());
     if (FloatGem* number = go ? go->GetComponent<FloatGem>() : nullptr) {
         number->Show(static_cast<int64_t>(fromUnit->stat->damage));
-        if (std::none_of(_liveNumbers.begin(), _liveNumbers.end(), [go](const auto& r) { return r.get() == go; }))
-            _liveNumbers.emplace_back(go);
+        if (std::none_of(_liveNumbers.begin(), _liveNumbers.end(),
+                         [go](const auto& n) { return n.number.get() == go; }))
+            _liveNumbers.push_back({engine::Ref<engine::GameObject>(go)});
     }
 }
 
 engine::Vector3 BattleController::ClearOfLiveNumbers(engine::Vector3 at) {
     // A returned number is inactive in the pool until it is shown again.
-    std::erase_if(_liveNumbers, [](const engine::Ref<engine::GameObject>& r) { return !r || !r->activeSelf(); });
+    std::erase_if(_liveNumbers, [](const LiveNumber& n) { return !n.number || !n.number->activeSelf(); });
     const engine::Camera* camera = engine::Camera::main();
     if (!camera || _liveNumbers.empty()) return at;
     // The lowest lift whose room covers no number in the air; in a crowd, the one that
     // covers the fewest.
     // The numbers in the air on screen, projected once for every lift tried.
+    const NumbersView view{camera->instanceId(),       camera->transform().worldVersion(),
+                           camera->fieldOfView(),      camera->narrowestAspect,
+                           camera->orthographicSize(), camera->pixelWidth(),
+                           camera->pixelHeight(),      camera->orthographic()};
+    const bool sameView = view == _numbersView;
+    _numbersView = view;
+    // Those that moved since they were projected go through the camera in one pass.
+    _toProject.clear();
     _liveOnScreen.clear();
-    for (const auto& r : _liveNumbers) _liveOnScreen.push_back(r->transform().position());
+    for (size_t i = 0; i < _liveNumbers.size(); ++i) {
+        LiveNumber& n = _liveNumbers[i];
+        const engine::Transform& t = n.number->transform();
+        if (sameView && n.projected && n.seenAt == t.worldVersion()) continue;
+        n.seenAt = t.worldVersion();
+        _toProject.push_back(i);
+        _liveOnScreen.push_back(t.position());
+    }
     camera->WorldToScreenPoints(_liveOnScreen, _liveOnScreen);
+    for (size_t k = 0; k < _toProject.size(); ++k) {
+        LiveNumber& n = _liveNumbers[_toProject[k]];
+        n.onScreen = _liveOnScreen[k];
+        n.projected = true;
+    }
     engine::Vector3 best = at;
     long fewest = -1;
     for (int lift = 0; lift < kNumberLift; ++lift) {
@@ -151,8 +172,8 @@ engine::Vector3 BattleController::ClearOfLiveNumbers(engine::Vector3 at) {
         const engine::Vector3 p = camera->WorldToScreenPoint(tried);
         const engine::Vector3 q = camera->WorldToScreenPoint(tried + engine::Vector3{kNumberStepX, kNumberStepY, 0});
         const float w = std::abs(q.x - p.x), h = std::abs(q.y - p.y);
-        const long covered = std::count_if(_liveOnScreen.begin(), _liveOnScreen.end(), [&](const engine::Vector3& o) {
-            return std::abs(o.x - p.x) < w && std::abs(o.y - p.y) < h;
+        const long covered = std::count_if(_liveNumbers.begin(), _liveNumbers.end(), [&](const LiveNumber& n) {
+            return std::abs(n.onScreen.x - p.x) < w && std::abs(n.onScreen.y - p.y) < h;
         });
         if (covered == 0) return tried;
         if (fewest < 0 || covered < fewest) fewest = covered, best = tried;

@@ -54,8 +54,27 @@ public:
     static constexpr float kNumberStepY = 0.5f;
     static constexpr float kNumberHeight = 1.2f;
     // Numbers in the air, so that a new one starts clear of them on screen.
-    std::vector<engine::Ref<engine::GameObject>> _liveNumbers;
-    std::vector<engine::Vector3> _liveOnScreen;  // ClearOfLiveNumbers' projections, kept for their room
+    // Each with where it was last seen on screen: projected again only when it or the
+    // camera moved (a crowd's hits in one frame project each number once).
+    struct LiveNumber {
+        engine::Ref<engine::GameObject> number;
+        engine::Vector3 onScreen{0};
+        uint32_t seenAt = 0;  // the number's world version when projected
+        bool projected = false;
+    };
+    std::vector<LiveNumber> _liveNumbers;
+    // What the projections were made with: the camera, its pose and its view.
+    struct NumbersView {
+        engine::ObjectId camera = engine::kNoObject;
+        uint32_t pose = 0;
+        float fieldOfView = 0, narrowestAspect = 0, orthographicSize = 0;
+        int width = 0, height = 0;
+        bool orthographic = false;
+        friend bool operator==(const NumbersView&, const NumbersView&) = default;
+    };
+    NumbersView _numbersView;
+    std::vector<size_t> _toProject;              // ClearOfLiveNumbers' numbers to project again,
+    std::vector<engine::Vector3> _liveOnScreen;  // and where they stand, then on screen
     static constexpr int kNumberLift = 6;        // row steps a number may be lifted by, itself included
     // `at` lifted by row steps until its room on screen covers no number in the air.
     engine::Vector3 ClearOfLiveNumbers(engine::Vector3 at);
