@@ -103,6 +103,7 @@ void PhysicsWorld::Add(Collider& collider) {
     e.collider = &collider;
     e.transform = &collider.transform();
     entries_.push_back(e);
+    boxes_.emplace_back();
     gathered_.resize((entries_.size() + 63) / 64);
     collider.world_ = this;
     collider.transform().AddListener(collider);
@@ -113,6 +114,7 @@ void PhysicsWorld::ShapeChanged(Collider& collider) {
     const int i = collider.registryIndex_;
     if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].collider == &collider) {
         entries_[static_cast<size_t>(i)].fresh = false;
+        boxes_[static_cast<size_t>(i)].current = false;
         Queue(static_cast<uint32_t>(i));
         ++registryVersion_;
     }
@@ -123,6 +125,7 @@ void PhysicsWorld::Moved(Collider& collider) {
     if (i < 0 || static_cast<size_t>(i) >= entries_.size() || entries_[static_cast<size_t>(i)].collider != &collider)
         return;
     entries_[static_cast<size_t>(i)].moved = true;
+    boxes_[static_cast<size_t>(i)].current = false;
     Queue(static_cast<uint32_t>(i));
 }
 
@@ -141,11 +144,13 @@ void PhysicsWorld::Remove(Collider& collider) {
         Unbin(last);
         Dequeue(last);
         entries_[at] = entries_[last];
+        boxes_[at] = boxes_[last];
         entries_[at].collider->registryIndex_ = i;
         if (binned) Bin(at);
         if (queued) Queue(at);
     }
     entries_.pop_back();
+    boxes_.pop_back();
     collider.transform().RemoveListener(collider);
     collider.world_ = nullptr;
     collider.registryIndex_ = -1;
@@ -248,7 +253,7 @@ void PhysicsWorld::Unbin(uint32_t i) {
         }
 }
 
-bool PhysicsWorld::Gather(const Bounds* near) {
+bool PhysicsWorld::Gather(const Bounds* near, bool meeting) {
     // Moves wait (queued, once each) while the walk is quicker; the first gather after
     // the world grows rebins them.
     if (!near || entries_.size() < kIndexFrom) return false;
@@ -271,8 +276,11 @@ bool PhysicsWorld::Gather(const Bounds* near) {
             for (const uint32_t i : buckets_[BucketOf(x, z)]) take(i);
     for (const uint32_t i : large_) take(i);
     for (size_t word = first; word <= last && word < gathered_.size(); ++word) {
-        for (uint64_t bits = gathered_[word]; bits; bits &= bits - 1)
-            candidates_.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        for (uint64_t bits = gathered_[word]; bits; bits &= bits - 1) {
+            const auto i = static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            if (meeting && boxes_[i].current && !boxes_[i].bounds.Intersects(*near)) continue;
+            candidates_.push_back(i);
+        }
         gathered_[word] = 0;
     }
     return true;
@@ -329,6 +337,7 @@ void PhysicsWorld::Refresh(Entry& e) {
     }
     e.moved = false;
     e.fresh = true;
+    boxes_[static_cast<size_t>(&e - entries_.data())] = {e.bounds, true};
 }
 
 const Rigidbody* PhysicsWorld::BodyOf(Entry& e) {
@@ -470,7 +479,8 @@ int PhysicsWorld::Overlap(const geometry::Shape& query, std::span<Collider*> res
         results[count++] = e.collider;
         return count == results.size();
     };
-    if (Gather(&near)) {
+    // Entries whose bounds miss `near` are out before they are read (as in visit).
+    if (Gather(&near, true)) {
         for (const uint32_t i : candidates_)
             if (visit(i)) break;
     } else {
@@ -516,7 +526,11 @@ void PhysicsWorld::FindContacts() {
         sweep_.push_back({e.bounds.min()[axis], e.bounds.max()[axis], e.bounds, static_cast<uint32_t>(i), c.isTrigger(),
                           c.gameObject(), c.instanceId()});
     }
-    std::sort(sweep_.begin(), sweep_.end(), [](const SweepItem& a, const SweepItem& b) { return a.min < b.min; });
+    // Sorted as small keys: which pairs meet does not depend on the order of equal starts.
+    sweepOrder_.clear();
+    for (uint32_t i = 0; i < sweep_.size(); ++i) sweepOrder_.push_back({sweep_[i].min, i});
+    std::sort(sweepOrder_.begin(), sweepOrder_.end(),
+              [](const SweepKey& a, const SweepKey& b) { return a.min < b.min; });
 
     // Only pairs with a trigger make contacts: each item meets the open triggers, and a
     // trigger also the open solids. Spans that end before the sweep point close lazily.
@@ -535,7 +549,8 @@ void PhysicsWorld::FindContacts() {
     enters_.clear();
     openTriggers_.clear();
     openSolids_.clear();
-    for (uint32_t i = 0; i < sweep_.size(); ++i) {
+    for (const SweepKey& key : sweepOrder_) {
+        const uint32_t i = key.item;
         const SweepItem& item = sweep_[i];
         // The bounds are tested here, on the swept items, before any entry is read.
         close(openTriggers_, item.min);

@@ -146,8 +146,9 @@ private:
     void Bin(uint32_t i);
     void Unbin(uint32_t i);
     // The entries that may touch `near`, ascending, in candidates_; false when the query
-    // should walk every entry instead (no bounds, or too many cells).
-    bool Gather(const Bounds* near);
+    // should walk every entry instead (no bounds, or too many cells). With `meeting`,
+    // entries whose current bounds miss `near` are left out.
+    bool Gather(const Bounds* near, bool meeting = false);
     // Calls f(index) for every entry that may touch `near` (all of them without bounds),
     // in registry order.
     template <class F>
@@ -178,6 +179,19 @@ private:
     std::vector<uint32_t> large_;
     std::vector<uint32_t> moved_;
     std::vector<uint32_t> candidates_;
+    // Each entry's bounds by registry index, and whether they are current (the entry's
+    // fresh and not moved), packed for gathers to test without reading the entries.
+    struct NearBox {
+        Bounds bounds;
+        bool current = false;
+    };
+    std::vector<NearBox> boxes_;
+    // The trigger step's order: each swept item's start, sorted.
+    struct SweepKey {
+        float min;
+        uint32_t item;
+    };
+    std::vector<SweepKey> sweepOrder_;
     // A gather's candidates as bits by registry index (zero between gathers): set once
     // however many cells hold an entry, and read out in registry order.
     std::vector<uint64_t> gathered_;

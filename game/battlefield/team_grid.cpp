@@ -172,7 +172,8 @@ Unit* TeamGrid::Nearest(const UnitList& list, const engine::Vector3& here) {
     lastUsed_ = frame_;
     Flush();
 
-    const int cx = CellOf(here) % width_, cz = CellOf(here) / width_;
+    const int32_t cell = CellOf(here);
+    const int cx = cell % width_, cz = cell / width_;
     const Slot* nearest = nullptr;
     float best = 0;
     const auto visit = [&](int x, int z) {
