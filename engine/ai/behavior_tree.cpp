@@ -185,7 +185,7 @@ void BehaviorTree::SendEvent(std::string_view eventName, std::any argument) {
     }
 }
 
-int BehaviorTree::RegisterEvent(std::string eventName, EventListener listener) {
+int BehaviorTree::RegisterEvent(std::string eventName, const EventListener& listener) {
     const int id = nextListenerId_++;
     std::vector<TreeEvent> earlier;
     for (const KeptEvent& k : kept_)

@@ -106,7 +106,7 @@ public:
     void SendEvent(std::string_view eventName, std::any argument = {});
     // Calls `listener` for each event of that name until unregistered or the behaviour
     // stops; events kept from before are delivered at once. Returns an id (never 0).
-    int RegisterEvent(std::string eventName, EventListener listener);
+    int RegisterEvent(std::string eventName, const EventListener& listener);
     void UnregisterEvent(int id);
     bool IsListening(int id) const;
 

@@ -31,13 +31,15 @@ public:
     SharedVariable(T value) : local_(std::move(value)) {}
     template <class U>
     requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
-             !std::is_same_v<std::remove_cvref_t<U>, SharedVariable>) SharedVariable(U&& value)
+             !std::is_same_v<std::remove_cvref_t<U>, SharedVariable>)
+        // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the requires clause above keeps copies out
+        SharedVariable(U&& value)
         : local_(std::forward<U>(value)) {}
 
     // The field belongs to one task; the binding is not copied.
     SharedVariable(const SharedVariable& other) : name_(other.name_), local_(other.local_) {}
     SharedVariable& operator=(const SharedVariable& other) {
-        SetValue(other.Value());
+        if (this != &other) SetValue(other.Value());
         return *this;
     }
 

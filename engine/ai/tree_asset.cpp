@@ -4,6 +4,8 @@
 #include <optional>
 #include <typeindex>
 
+#include <fmt/format.h>
+
 #include "engine/ai/blackboard.h"
 #include "engine/ai/composite.h"
 #include "engine/ai/decorator.h"
@@ -45,7 +47,7 @@ private:
             if (name.empty()) return "a variable needs a name";
             if (!decl.is_object()) return where + ": expects {\"type\": ..., \"value\": ...}";
             for (const auto& [key, unused] : decl.items())
-                if (key != "type" && key != "value") return where + ": unknown key '" + key + "'";
+                if (key != "type" && key != "value") return fmt::format("{}: unknown key '{}'", where, key);
             auto type = decl.find("type");
             if (type == decl.end() || !type->is_string()) return where + ": needs a \"type\"";
             const VariableType* vt = VariableTypeRegistry::Find(type->get_ref<const std::string&>());

@@ -83,7 +83,7 @@ void AudioSource::Play() {
     runStart_ = Now();
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
     if (!clip) {
         Debug::LogWarning("AudioSource.PlayOneShot: no clip given on " + name());
         return;

@@ -45,7 +45,7 @@ public:
     void Pause();
     void UnPause();
     // Plays `clip` once beside whatever plays, at volume × volumeScale.
-    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1);
+    void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale = 1);
 
     // Something of this source is sounding now (main clip or a one-shot; not paused).
     bool isPlaying() const;

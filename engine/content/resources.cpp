@@ -94,7 +94,7 @@ fs::path Resources::FindRoot(const ContentLookup& where) {
     if (!where.sourceContent.empty() && IsInside(where.executable, where.buildDir) && IsFolder(where.sourceContent))
         return where.sourceContent;
     const fs::path bin = where.executable.parent_path();
-    const fs::path installed = bin.parent_path() / "share" / "kestrel" / "content";
+    fs::path installed = bin.parent_path() / "share" / "kestrel" / "content";
     if (where.executable.empty()) return "content";
     for (const fs::path& candidate : {installed, bin / "content", bin.parent_path() / "content"})
         if (IsFolder(candidate)) return candidate;

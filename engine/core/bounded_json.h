@@ -5,7 +5,7 @@
 // overflows a double. Whatever comes back can be walked, copied and written out again
 // with recursion that stays shallow.
 //
-//   auto json = ParseJson(body, {.maxDepth = 32, .maxBytes = 256 * 1024});
+//   auto json = ParseJson(body, {.maxDepth = 32, .maxBytes = size_t{256} * 1024});
 //   if (!json) Debug::LogError("settings: " + json.error());
 #include <cstddef>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/matrix_lanes.h"
+#include "engine/core/same_bits.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -39,14 +39,8 @@ void Transform::RemoveListener(TransformListener& listener) {
     }
 }
 
-namespace {
-// Bit for bit: a value written again unchanged keeps every cache below it (a unit facing
-// its target every frame, a bar following a unit that stands still). +0 and -0 differ.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
+// Bit for bit (SameBits): a value written again unchanged keeps every cache below it (a
+// unit facing its target every frame, a bar following a unit that stands still).
 
 void Transform::SetLocalPosition(const Vector3& p) {
     if (SameBits(localPosition_, p)) return;

@@ -28,6 +28,8 @@ public:
 protected:
     TransformListener() = default;
     TransformListener(const TransformListener&) {}
+    // Copies nothing, so assigning a listener to itself is harmless.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     TransformListener& operator=(const TransformListener&) { return *this; }
     ~TransformListener() = default;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include <fmt/format.h>
+
 namespace engine {
 namespace {
 
@@ -53,7 +55,7 @@ CurlTransfer::CurlTransfer(const WebRequest& request) : body_(request.maxBodyByt
         curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
     }
     for (const auto& [name, value] : request.headers) {
-        const std::string line = name + ": " + value;
+        const std::string line = fmt::format("{}: {}", name, value);
         headers_ = curl_slist_append(headers_, line.c_str());
     }
     if (headers_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);

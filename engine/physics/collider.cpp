@@ -7,7 +7,7 @@
 namespace engine {
 
 // A copy is not registered anywhere yet: it joins the world when it is enabled.
-Collider::Collider(const Collider& other) : Component(other), TransformListener(), isTrigger_(other.isTrigger_) {}
+Collider::Collider(const Collider& other) : Component(other), TransformListener(other), isTrigger_(other.isTrigger_) {}
 
 Rigidbody* Collider::attachedRigidbody() const {
     return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;

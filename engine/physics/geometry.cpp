@@ -228,7 +228,7 @@ float SqDistanceSegmentBox(const Vector3& a, const Vector3& b, const OrientedBox
     float best = std::numeric_limits<float>::infinity();
     for (int k = 0; k + 1 < n; ++k) {
         const float t0 = cuts[static_cast<size_t>(k)];
-        const float t1 = cuts[static_cast<size_t>(k + 1)];
+        const float t1 = cuts[static_cast<size_t>(k) + 1];
         const float mid = 0.5f * (t0 + t1);
         // f(t) = A t^2 + B t + C on this interval.
         float A = 0, B = 0, C = 0;

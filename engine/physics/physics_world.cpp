@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <utility>
 #include <limits>
 
 #include "engine/core/game_object.h"
+#include "engine/core/same_bits.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/lanes.h"
@@ -319,9 +319,9 @@ bool SameShape(const geometry::Shape& a, const geometry::Shape& b) {
     using K = geometry::Shape::Kind;
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-        case K::Box: return std::memcmp(&a.box, &b.box, sizeof a.box) == 0;
-        case K::Sphere: return std::memcmp(&a.sphere, &b.sphere, sizeof a.sphere) == 0;
-        case K::Capsule: return std::memcmp(&a.capsule, &b.capsule, sizeof a.capsule) == 0;
+        case K::Box: return SameBits(a.box, b.box);
+        case K::Sphere: return SameBits(a.sphere, b.sphere);
+        case K::Capsule: return SameBits(a.capsule, b.capsule);
     }
     return false;
 }

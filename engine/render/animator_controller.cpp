@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/render/name_hash.h"
 
@@ -16,7 +18,7 @@ std::string Lower(std::string s) {
 
 std::string StringField(const Json& j, const char* key, std::string fallback = {}) {
     auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
 }
 
 float FloatField(const Json& j, const char* key, float fallback) {
@@ -90,7 +92,7 @@ Result<AnimatorController> AnimatorController::FromJson(const Json& json) {
         if (name.empty()) return Error{"a parameter has no name"};
         const std::string type = Lower(StringField(p, "type", "bool"));
         if (type != "bool" && type != "trigger")
-            return Error{"parameter '" + name + "' has unknown type '" + type + "'"};
+            return Error{fmt::format("parameter '{}' has unknown type '{}'", name, type)};
         c.AddParameter(name, type == "bool" ? AnimatorParameterType::Bool : AnimatorParameterType::Trigger,
                        BoolField(p, "default", false));
     }
@@ -124,7 +126,7 @@ Result<AnimatorController> AnimatorController::FromJson(const Json& json) {
             if (!c.FindParameter(NameHash(param))) return Error{"condition on unknown parameter '" + param + "'"};
             const std::string mode = Lower(StringField(cond, "mode", "if"));
             if (mode != "if" && mode != "ifnot")
-                return Error{"condition on '" + param + "' has unknown mode '" + mode + "'"};
+                return Error{fmt::format("condition on '{}' has unknown mode '{}'", param, mode)};
             tr.conditions.push_back(
                 {NameHash(param), mode == "if" ? AnimatorConditionMode::If : AnimatorConditionMode::IfNot});
         }

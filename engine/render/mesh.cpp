@@ -59,10 +59,10 @@ void AddLathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
     const uint32_t cols = segments + 1;  // the seam column is doubled for the texture
     for (const ProfilePoint& p : profile)
         for (int j = 0; j <= segments; ++j) {
-            const float theta = 2 * kPi * static_cast<float>(j) / segments;
+            const float theta = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
             const float c = std::cos(theta), s = std::sin(theta);
             AddVertex(m, {p.radius * c, p.y, p.radius * s}, {p.normal.x * c, p.normal.y, p.normal.x * s},
-                      {static_cast<float>(j) / segments, p.v});
+                      {static_cast<float>(j) / static_cast<float>(segments), p.v});
         }
     for (uint32_t i = 0; i + 1 < profile.size(); ++i)
         for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
@@ -77,7 +77,7 @@ void AddDisc(Mesh& m, float radius, float y, bool facingUp, int segments) {
     const Vector3 n(0, facingUp ? 1 : -1, 0);
     const uint32_t centre = AddVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
     for (int j = 0; j <= segments; ++j) {
-        const float theta = 2 * kPi * static_cast<float>(j) / segments;
+        const float theta = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
         const float c = std::cos(theta), s = std::sin(theta);
         AddVertex(m, {radius * c, y, radius * s}, n, {0.5f + 0.5f * c, 0.5f + (facingUp ? 0.5f : -0.5f) * s});
     }
@@ -191,14 +191,15 @@ Mesh Mesh::Build(PrimitiveType type, MeshDetail detail) { return BuildWith(type,
 
 const Mesh& Mesh::Primitive(PrimitiveType type, MeshDetail detail) {
     // Immutable once built; the function-local static makes the first build thread-safe.
-    static const std::array<Mesh, 7 * kMeshDetailCount> cache = [] {
-        std::array<Mesh, 7 * kMeshDetailCount> all;
+    static const std::array<Mesh, size_t{7}* kMeshDetailCount> cache = [] {
+        std::array<Mesh, size_t{7} * kMeshDetailCount> all;
         for (int d = 0; d < kMeshDetailCount; ++d)
             for (int i = 0; i < 7; ++i)
-                all[static_cast<size_t>(d * 7 + i)] = Build(static_cast<PrimitiveType>(i), static_cast<MeshDetail>(d));
+                all[static_cast<size_t>(d) * 7 + static_cast<size_t>(i)] =
+                    Build(static_cast<PrimitiveType>(i), static_cast<MeshDetail>(d));
         return all;
     }();
-    return cache[static_cast<size_t>(static_cast<int>(detail) * 7 + static_cast<int>(type))];
+    return cache[static_cast<size_t>(detail) * 7 + static_cast<size_t>(type)];
 }
 
 }  // namespace engine

@@ -87,7 +87,7 @@ Result<PrefStore::Value> ReadValue(std::string_view text) {
 
 }  // namespace
 
-PrefStore::PrefStore(fs::path folder, std::string fileName, StoreFiles* files)
+PrefStore::PrefStore(fs::path folder, const std::string& fileName, StoreFiles* files)
     : files_(files ? files : &StoreFiles::System()), folder_(std::move(folder)) {
     if (!folder_.empty()) {
         path_ = folder_ / fileName;

@@ -41,7 +41,7 @@ public:
 
     // An empty folder keeps the store in memory only. `files`: the file layer (tests
     // inject faults through it); it must outlive the store.
-    explicit PrefStore(std::filesystem::path folder = {}, std::string fileName = "prefs.json",
+    explicit PrefStore(std::filesystem::path folder = {}, const std::string& fileName = "prefs.json",
                        StoreFiles* files = nullptr);
 
     // Files bigger than this are not read: they are moved aside whole.

@@ -15,7 +15,8 @@ namespace {
 // Fractions of the free space left of / above the block.
 Vector2 AlignmentFactor(TextAnchor a) {
     const int i = static_cast<int>(a);
-    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+    const int column = i % 3, row = i / 3;
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 }  // namespace
@@ -47,12 +48,13 @@ void LayoutGroup::Apply() {
         const int usedColumns = std::min(n, columns);
         for (int i = 0; i < n; ++i) {
             sizes[i] = cellSize;
-            at[i] = {static_cast<float>(i % columns) * (cellSize.x + spacing.x),
-                     static_cast<float>(i / columns) * (cellSize.y + spacing.y)};
+            const int column = i % columns, row = i / columns;
+            at[i] = {static_cast<float>(column) * (cellSize.x + spacing.x),
+                     static_cast<float>(row) * (cellSize.y + spacing.y)};
         }
         if (n > 0)
-            block = {usedColumns * cellSize.x + (usedColumns - 1) * spacing.x,
-                     rows * cellSize.y + (rows - 1) * spacing.y};
+            block = {static_cast<float>(usedColumns) * cellSize.x + static_cast<float>(usedColumns - 1) * spacing.x,
+                     static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y};
     } else {
         const int axis = kind == LayoutKind::Horizontal ? 0 : 1;
         float cursor = 0;

@@ -63,7 +63,7 @@ float ScrollSnap::PageExtent() const { return RectTransform::Of(gameObject())->s
 Vector2 ScrollSnap::PagePosition(int page) const {
     Vector2 p{0, 0};
     // Later pages lie to the right or below, so the content moves left or up to show them.
-    p[Axis()] = horizontal ? -page * PageExtent() : page * PageExtent();
+    p[Axis()] = horizontal ? static_cast<float>(-page) * PageExtent() : static_cast<float>(page) * PageExtent();
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/platform/headless/headless_app.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -57,7 +58,7 @@ int RunHeadless(const HeadlessOptions& options, const ScriptHooks& hooks) {
 
     long long limit = -1;
     if (options.frames) limit = *options.frames;
-    if (options.seconds) limit = static_cast<long long>(*options.seconds / ScriptRunner::kStep + 0.5);
+    if (options.seconds) limit = std::llround(*options.seconds / ScriptRunner::kStep);
     for (long long i = 0; limit < 0 || i < limit; ++i) {
         if (QuitSignalled() || eng.quitRequested) break;
         SettleOutsideRequests();

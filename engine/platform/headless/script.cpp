@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include <fmt/format.h>
+
 #include "engine/core/bounded_json.h"
 #include "engine/core/float_text.h"
 
@@ -153,7 +155,7 @@ Result<double> ParseClockStep(std::string_view text) {
         double value = 0;
         auto [end, ec] = FloatFromChars(number.data(), number.data() + number.size(), value);
         if (ec != std::errc() || end != number.data() + number.size())
-            return Error{usage + "; '" + number + "' is not a number"};
+            return Error{fmt::format("{}; '{}' is not a number", usage, number)};
         double unit = 0;
         switch (text[i]) {
             case 'd': unit = 86'400; break;

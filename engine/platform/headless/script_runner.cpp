@@ -83,6 +83,7 @@ void SettleOutsideRequests() {
 Json DescribeScene() {
     Json scenes = Json::array();
     std::vector<int> handles;
+    handles.reserve(static_cast<size_t>(SceneManager::sceneCount()) + 1);
     for (int i = 0; i < SceneManager::sceneCount(); ++i) handles.push_back(SceneManager::GetSceneAt(i).handle);
     handles.push_back(SceneManager::kDontDestroyOnLoadHandle);
     for (int h : handles) {

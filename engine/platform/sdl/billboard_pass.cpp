@@ -37,8 +37,7 @@ BillboardPass::BillboardPass(RenderStats& stats) : stats_(stats) {
     const GLsizei stride = sizeof(Instance);
     for (GLuint a = 0; a < 3; ++a) {
         glEnableVertexAttribArray(1 + a);
-        glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(a * 4 * sizeof(float)));
+        glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(size_t{a} * 4 * sizeof(float)));
         glVertexAttribDivisor(1 + a, 1);
     }
     glBindVertexArray(0);

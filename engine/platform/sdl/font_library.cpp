@@ -25,7 +25,7 @@ struct FontLibrary::FaceHandle {
     }
 };
 
-FontLibrary::FontLibrary(FontSettings settings) {
+FontLibrary::FontLibrary(const FontSettings& settings) {
     if (TTF_Init() != 0) {
         Debug::LogError(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
         return;
@@ -131,7 +131,8 @@ GlyphBitmap FontLibrary::Rasterize(FaceKey face, char32_t c) {
     if (!s) return out;
     SDL_LockSurface(s);
     auto alphaAt = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * s->pitch);
         return static_cast<uint8_t>(row[x] >> 24);
     };
     int left = s->w, right = -1, top = s->h, bottom = -1;

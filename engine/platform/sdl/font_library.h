@@ -71,7 +71,7 @@ public:
     static const char* const kContentBold;
     static const char* const kContentDisplay;
 
-    explicit FontLibrary(FontSettings settings = {});
+    explicit FontLibrary(const FontSettings& settings = {});
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
     ~FontLibrary();

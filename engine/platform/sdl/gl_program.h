@@ -1,6 +1,7 @@
 #pragma once
 // A linked GLSL ES 3.00 program. A shader that fails to compile or link is logged
 // once with its info log and leaves the program invalid (its draws are skipped).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,5 +26,11 @@ private:
     unsigned program_ = 0;
     std::unordered_map<std::string, int> uniforms_;
 };
+
+// Where a vertex attribute starts in the bound buffer: GL takes that byte offset in the
+// place of a pointer.
+inline const void* BufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): an offset GL never reads through
+}
 
 }  // namespace engine::sdl

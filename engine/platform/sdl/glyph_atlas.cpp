@@ -74,7 +74,7 @@ void GlyphAtlas::Reset() {
     constexpr int kBand = 64;
     const std::vector<uint8_t> clear(static_cast<size_t>(size_) * kBand, 0);
     for (int y = 0; y < size_; y += kBand) Upload(0, y, size_, std::min(kBand, size_ - y), clear.data());
-    const std::vector<uint8_t> white(kWhiteSize * kWhiteSize, 255);
+    const std::vector<uint8_t> white(size_t{kWhiteSize} * kWhiteSize, 255);
     Upload(0, 0, kWhiteSize, kWhiteSize, white.data());
     const float centre = (kWhiteSize * 0.5f) / static_cast<float>(size_);
     whiteUv_ = {centre, centre};

@@ -76,8 +76,8 @@ const GlyphBitmap* IconSheet::Mask(std::string_view name, int pixels) {
                 for (int px = static_cast<int>(x0); px < static_cast<int>(std::ceil(x1)) && px < c.w; ++px) {
                     const float wx = std::min(x1, static_cast<float>(px + 1)) - std::max(x0, static_cast<float>(px));
                     const float w = wx * wy;
-                    sum += w * alpha_[static_cast<size_t>(c.y + py) * static_cast<size_t>(width_) +
-                                      static_cast<size_t>(c.x + px)];
+                    sum += w * static_cast<float>(alpha_[static_cast<size_t>(c.y + py) * static_cast<size_t>(width_) +
+                                                         static_cast<size_t>(c.x + px)]);
                     area += w;
                 }
             }

@@ -102,7 +102,7 @@ MeshPass::~MeshPass() {
 }
 
 const MeshPass::GpuMesh& MeshPass::MeshOf(const Item& item) const {
-    return meshes_[static_cast<size_t>(static_cast<int>(item.detail) * kMeshCount + static_cast<int>(item.mesh))];
+    return meshes_[static_cast<size_t>(item.detail) * kMeshCount + static_cast<size_t>(item.mesh)];
 }
 
 void MeshPass::Upload(PrimitiveType type, MeshDetail detail) {
@@ -116,7 +116,7 @@ void MeshPass::Upload(PrimitiveType type, MeshDetail detail) {
         interleaved.insert(interleaved.end(),
                            {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
     }
-    GpuMesh& g = meshes_[static_cast<size_t>(static_cast<int>(detail) * kMeshCount + static_cast<int>(type))];
+    GpuMesh& g = meshes_[static_cast<size_t>(detail) * kMeshCount + static_cast<size_t>(type)];
     g.indexCount = static_cast<int>(mesh.indices.size());
     if (mesh.vertexCount() > 0) {
         Vector3 lo = mesh.positions[0], hi = mesh.positions[0];
@@ -135,9 +135,9 @@ void MeshPass::Upload(PrimitiveType type, MeshDetail detail) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(6 * sizeof(float)));
     glGenBuffers(1, &g.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
@@ -303,7 +303,7 @@ void MeshPass::DrawItems(std::vector<Item*>& items, const SceneView& view, bool 
         const auto base = static_cast<uintptr_t>(begin * sizeof(Instance));
         for (GLuint a = 0; a < 5; ++a)
             glVertexAttribPointer(kInstanceLocation + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                                  reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
+                                  BufferOffset(base + size_t{a} * 4 * sizeof(float)));
         glBindTexture(GL_TEXTURE_2D, first.texture);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - begin));

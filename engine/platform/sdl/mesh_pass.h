@@ -110,7 +110,7 @@ private:
     std::array<Variant, kVariantCount> variants_{};
     bool ok_ = false;
     int directional_ = 0, point_ = 0;
-    std::array<GpuMesh, kMeshDetailCount * kMeshCount> meshes_{};
+    std::array<GpuMesh, size_t{kMeshDetailCount} * kMeshCount> meshes_{};
     unsigned instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
 

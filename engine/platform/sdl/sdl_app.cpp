@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -336,7 +337,7 @@ int RunWindowed(const WindowOptions& options, headless::ScriptHooks hooks) {
 
     long long limit = -1;
     if (options.frames) limit = *options.frames;
-    if (options.seconds) limit = static_cast<long long>(*options.seconds * 60.0 + 0.5);
+    if (options.seconds) limit = std::llround(*options.seconds * 60.0);
     for (long long i = 0; limit < 0 || i < limit; ++i) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         step();

@@ -88,7 +88,7 @@ UiPass::UiPass(TextureCache& textures, GlyphAtlas& atlas, FontLibrary& fonts, Re
     for (GLuint a = 0; a < kAttributes; ++a) {
         glEnableVertexAttribArray(1 + a);
         glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(a * 4 * sizeof(float)));
+                              BufferOffset(size_t{a} * 4 * sizeof(float)));
         glVertexAttribDivisor(1 + a, 1);
     }
     glBindVertexArray(0);
@@ -328,7 +328,8 @@ void UiPass::AddText(const UiRenderItem& item) {
     const bool display = item.face == ui::TextFace::Display;
     const FaceKey face{bold, std::max(1, static_cast<int>(std::lround(item.fontSize))), display};
     const int a = static_cast<int>(item.alignment);
-    const TextBox box{width, height, static_cast<float>(a % 3) * 0.5f, static_cast<float>(a / 3) * 0.5f};
+    const int column = a % 3, row = a / 3;
+    const TextBox box{width, height, static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
     const TextBlock block = TextLayout::Lay(fonts_, item.text, face, item.lineSpacing, box);
 
     Instance in{};

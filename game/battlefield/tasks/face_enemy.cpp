@@ -1,6 +1,6 @@
 #include "game/battlefield/tasks/face_enemy.h"
 
-#include <cstring>
+#include "engine/core/same_bits.h"
 
 namespace Puzzle::AI {
 
@@ -13,7 +13,7 @@ TaskStatus FaceEnemy::OnUpdate() {
     engine::Vector3 direction = target->transform().position() - self.position();
     direction.y = 0;
     if (glm::dot(direction, direction) > 1e-12f) {
-        if (!hasLast_ || std::memcmp(&direction, &lastDirection_, sizeof direction) != 0) {
+        if (!hasLast_ || !engine::SameBits(direction, lastDirection_)) {
             lastDirection_ = direction;
             lastLook_ = engine::math::LookRotation(direction);
             hasLast_ = true;
@@ -22,7 +22,7 @@ TaskStatus FaceEnemy::OnUpdate() {
         const engine::Transform* parent = self.parent();
         const bool unchanged = applied_ && parent == appliedParent_ &&
                                (!parent || parent->worldVersion() == appliedParentVersion_) &&
-                               std::memcmp(&self.localRotation(), &appliedLocal_, sizeof appliedLocal_) == 0;
+                               engine::SameBits(self.localRotation(), appliedLocal_);
         if (!unchanged) {
             self.SetRotation(lastLook_);  // reads the parent's rotation, so its version moves on any change
             appliedLocal_ = self.localRotation();

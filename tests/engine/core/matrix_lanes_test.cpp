@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/same_bits.h"
 
 using namespace engine;
 
@@ -19,11 +19,11 @@ namespace {
 // World matrices feed positions, overlap tests and the battle's outcome: the lane code
 // must give glm's bits exactly, signed zeros included, or a replay of a seed diverges.
 ::testing::AssertionResult SameBits(const Matrix4& a, const Matrix4& b) {
-    if (std::memcmp(&a, &b, sizeof a) == 0) return ::testing::AssertionSuccess();
+    if (engine::SameBits(a, b)) return ::testing::AssertionSuccess();
     auto out = ::testing::AssertionFailure();
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
-            if (std::memcmp(&a[c][r], &b[c][r], sizeof(float)) != 0)
+            if (!engine::SameBits(a[c][r], b[c][r]))
                 out << "[" << c << "][" << r << "] " << a[c][r] << " vs " << b[c][r] << "; ";
     return out;
 }
@@ -73,13 +73,13 @@ TEST(MatrixLanesTest, TrsProductsAndPointsGiveGlmsBits) {
             << "pose " << i;
         for (const Vector4 v : {Vector4(b.p, 1), Vector4(c.s, 0), Vector4(a.p.x, -0.0f, 0, 1)}) {
             const Vector4 lanes = math::lanes::Apply(parent, v), glmv = parent * v;
-            ASSERT_EQ(std::memcmp(&lanes, &glmv, sizeof lanes), 0) << "pose " << i;
+            ASSERT_TRUE(engine::SameBits(lanes, glmv)) << "pose " << i;
         }
     }
 }
 
 ::testing::AssertionResult SameBits(const Vector3& a, const Vector3& b) {
-    if (std::memcmp(&a, &b, sizeof a) == 0) return ::testing::AssertionSuccess();
+    if (engine::SameBits(a, b)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
                                          << b.z;
 }
@@ -91,9 +91,9 @@ TEST(MatrixLanesTest, TheLastColumnAloneHasTheBitsOfTheWholeProduct) {
         const Pose& b = poses[(i * 7 + 3) % poses.size()];
         const Matrix4 local = math::lanes::TRS(a.p, a.q, a.s), parent = math::lanes::TRS(b.p, b.q, b.s);
         const Vector4 column = math::lanes::TranslationColumn(a.p);
-        ASSERT_EQ(std::memcmp(&column, &local[3], sizeof column), 0) << "pose " << i;
+        ASSERT_TRUE(engine::SameBits(column, local[3])) << "pose " << i;
         const Vector4 product = math::lanes::MulColumn(parent, column);
-        ASSERT_EQ(std::memcmp(&product, &math::lanes::Mul(parent, local)[3], sizeof product), 0) << "pose " << i;
+        ASSERT_TRUE(engine::SameBits(product, math::lanes::Mul(parent, local)[3])) << "pose " << i;
     }
 }
 

@@ -34,12 +34,12 @@ protected:
             return R{200, "late"};
         });
         server.Get("/stream", [](const LocalServer::Request&) {
-            R r{200, std::string(64 * 1024, 'x')};
+            R r{200, std::string(size_t{64} * 1024, 'x')};
             r.endless = true;
             return r;
         });
         server.Get("/announced", [](const LocalServer::Request&) {
-            R r{200, std::string(64 * 1024, 'y')};
+            R r{200, std::string(size_t{64} * 1024, 'y')};
             r.endless = true;
             r.announcedLength = "5000000000";
             return r;
@@ -165,8 +165,8 @@ TEST_F(WebRequestsTest, ABodyOverItsLimitEndsTheTransferAsANetworkError) {
         bool ok;
     };
     const Case cases[] = {
-        {"/stream", 100 * 1024, false},     // streams for ever, no length announced
-        {"/announced", 100 * 1024, false},  // announces five gigabytes
+        {"/stream", size_t{100} * 1024, false},     // streams for ever, no length announced
+        {"/announced", size_t{100} * 1024, false},  // announces five gigabytes
         {"/exact", 1000, true},
         {"/exact", 999, false},
         {"/stream", WebRequest::kDefaultMaxBodyBytes, false},

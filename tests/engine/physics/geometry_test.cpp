@@ -233,7 +233,7 @@ TEST(Geometry, RayEntryPointsLieOnTheSurface) {
         Vector3 n(0);
         if (!Raycast(s, origin, toward, 100, t, n)) {
             for (int k = 0; k <= 400; ++k) {
-                const Vector3 p = origin + toward * (k * 0.02f);
+                const Vector3 p = origin + toward * (static_cast<float>(k) * 0.02f);
                 ASSERT_GT(glm::distance(ClosestPoint(s, p), p), 1e-5f) << "missed ray passes through, case " << i;
             }
             continue;

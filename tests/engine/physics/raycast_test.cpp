@@ -342,6 +342,7 @@ TEST_F(RaycastTest, ARayWithinAnOverlapFallsBackToTheFullCastWhenItMust) {
         std::array<RaycastHit, 4> hits;
         const int n = Physics::RaycastWithinOverlapNonAlloc(ray, hits, c.rayLength, list, 1);
         std::vector<std::string> names;
+        names.reserve(hits.size());
         for (int i = 0; i < n; ++i) names.push_back(NameOf(hits[static_cast<size_t>(i)]));
         EXPECT_EQ(names, c.hits) << c.name;
     }

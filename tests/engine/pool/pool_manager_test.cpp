@@ -139,6 +139,7 @@ TEST_F(PoolTest, DespawnAllReturnsEverySpawnedInstanceOfEveryPool) {
     GameObject* shotTpl = Template("Shot", shot);
     pool().RegisterTemplate("FloatGem", gemTpl, 2);
     std::vector<GameObject*> spawned;
+    spawned.reserve(7);
     for (int i = 0; i < 3; ++i) spawned.push_back(pool().Spawn("FloatGem", {0, 0, 0}, math::Identity()));
     for (int i = 0; i < 4; ++i) spawned.push_back(pool().Spawn(shotTpl, {0, 0, 0}, math::Identity()));
     pool().Despawn(spawned[0]);

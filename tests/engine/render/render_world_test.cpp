@@ -54,6 +54,7 @@ TEST(RenderWorldTest, ListsExactlyTheEnabledComponentsOfEachKind) {
 TEST(RenderWorldTest, ListKeepsEnableOrderThroughManyOnsAndOffs) {
     Engine eng;
     std::vector<TrailRenderer*> all;
+    all.reserve(40);
     for (int i = 0; i < 40; ++i) all.push_back(GameObject::Create("Shot")->AddComponent<TrailRenderer>());
     std::vector<TrailRenderer*> expected = all;
     std::mt19937 rng(7);

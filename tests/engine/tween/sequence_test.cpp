@@ -16,7 +16,7 @@ namespace {
 class SequenceTest : public TweenTest {
 protected:
     // A callback that logs its label with the frame it ran in.
-    std::function<void()> Mark(std::string label) {
+    std::function<void()> Mark(const std::string& label) {
         return [this, label] { log.push_back(label + "@" + std::to_string(Frame())); };
     }
 };

@@ -121,6 +121,7 @@ TEST_F(UiFixture, GridLayoutPlacesChildrenAndGrowsToHoldThem) {
     grid->padding = {30, 30, 10, 10};
     grid->fitContent = true;
     std::vector<RectTransform*> cells;
+    cells.reserve(7);
     for (int i = 0; i < 7; ++i) cells.push_back(RectTransform::Create("cell" + std::to_string(i), content));
     Canvas::ForceUpdateCanvases();
     // (1080 - 60 + 60) / 360 = 3 columns, 3 rows.

@@ -21,7 +21,7 @@ using kestrel::test::LocalServer;
 namespace {
 
 struct Completion {
-    int frame = -1;
+    int64_t frame = -1;
     double gameTime = -1;
     bool ok = false;
     bool timedOut = false;

@@ -135,7 +135,7 @@ TEST_F(ScriptWorldTest, WaitsThatRunOutFailWithTheLineAndWhy) {
     };
     for (const Case& c : cases) {
         out.str("");
-        const int before = Time::frameCount();
+        const int64_t before = Time::frameCount();
         ScriptOutcome outcome = Run(c.script);
         EXPECT_FALSE(outcome.ok) << c.script;
         EXPECT_NE(outcome.error.find(c.error), std::string::npos) << outcome.error;

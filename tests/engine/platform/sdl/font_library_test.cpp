@@ -31,6 +31,7 @@ TEST(FontLibraryTest, FacesClosedToMakeRoomAnswerAsWhenOpen) {
     std::vector<FaceKey> faces;
     for (int size = 10; size < 10 + 3 * FontLibrary::kMaxOpenFaces; size += 1) faces.push_back({size % 2 == 0, size});
     std::vector<Reading> first;
+    first.reserve(faces.size());
     for (const FaceKey& f : faces) first.push_back(Read(fonts, f));
     // Again in reverse, so the earliest faces, closed by now, open again.
     for (size_t i = faces.size(); i-- > 0;) {

@@ -97,6 +97,7 @@ TEST_F(SceneRenderTest, EveryMixOfLightsAndTextureAddsUpTheSame) {
                         shape->SetPropertyBlock(block);
                     }
                     std::vector<GameObject*> lights;
+                    lights.reserve(static_cast<size_t>(suns));
                     for (int i = 0; i < suns; ++i) lights.push_back(MakeSun({0, 0, 1}, 0.2f)->gameObject());
                     if (point) {
                         auto* go = GameObject::Create("Lamp");
@@ -159,7 +160,8 @@ TEST_F(SceneRenderTest, InstancesShareADrawPerMeshAndTexture) {
     MakeSun({0, -1, 1});
     auto addFigures = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            const float x = static_cast<float>(i % 6) * 0.5f - 1.25f, y = static_cast<float>(i / 6) * 0.5f - 1.5f;
+            const int column = i % 6, row = i / 6;
+            const float x = static_cast<float>(column) * 0.5f - 1.25f, y = static_cast<float>(row) * 0.5f - 1.5f;
             MeshRenderer* body = MakeShape(PrimitiveType::Box, {x, y, 0}, Color::White(), {0.3f, 0.3f, 0.3f});
             MaterialPropertyBlock block;
             block.SetColor("_Color", {static_cast<float>(i) / static_cast<float>(count), 0.5f, 0.2f});
@@ -227,8 +229,8 @@ protected:
         // 4 x 4: top half blue, bottom half yellow, as an image viewer shows it.
         std::filesystem::create_directories(content_ / "Textures");
         unsigned char pixels[4 * 4 * 4];
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) {
+        for (size_t y = 0; y < 4; ++y)
+            for (size_t x = 0; x < 4; ++x) {
                 unsigned char* p = pixels + (y * 4 + x) * 4;
                 const bool top = y < 2;
                 p[0] = top ? 0 : 255, p[1] = top ? 0 : 255, p[2] = top ? 255 : 0, p[3] = 255;

@@ -85,7 +85,7 @@ protected:
         // 4 x 4: top half blue, bottom half yellow, as an image viewer shows it.
         std::filesystem::create_directories(content_ / "Textures");
         unsigned char pixels[4 * 4 * 4];
-        for (int i = 0; i < 16; ++i) {
+        for (size_t i = 0; i < 16; ++i) {
             const bool top = i < 8;
             pixels[i * 4] = top ? 0 : 255, pixels[i * 4 + 1] = top ? 0 : 255, pixels[i * 4 + 2] = top ? 255 : 0;
             pixels[i * 4 + 3] = 255;
