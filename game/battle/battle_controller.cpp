@@ -58,7 +58,7 @@ void BattleController::FindMainController() {
 }
 
 std::vector<Unit*> BattleController::JoinBattle() {
-    const std::vector<Unit*> units = unitsRoot ? unitsRoot->GetComponentsInChildren<Unit>() : std::vector<Unit*>{};
+    std::vector<Unit*> units = unitsRoot ? unitsRoot->GetComponentsInChildren<Unit>() : std::vector<Unit*>{};
     _playerTeam = std::make_shared<UnitList>();
     for (Unit* unit : units)
         if (unit->team == Team::Player) _playerTeam->emplace_back(unit);

@@ -102,7 +102,8 @@ std::string ScriptDrag(int from, std::optional<int> to, const std::function<void
     }
     const int moveFrames = std::max(1, pace.moveFrames);
     for (int i = 1; i <= moveFrames; ++i) {
-        eng.input().ReportPointerPosition(start + (end - start) * (static_cast<float>(i) / moveFrames));
+        eng.input().ReportPointerPosition(start +
+                                          (end - start) * (static_cast<float>(i) / static_cast<float>(moveFrames)));
         step();
     }
     for (int i = 0; i < pace.holdFrames; ++i) step();

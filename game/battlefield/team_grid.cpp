@@ -108,7 +108,7 @@ void TeamGrid::Layout(const UnitList& list, const engine::ObjectTable& table) {
     width_ = std::clamp(static_cast<int>(spanX / size) + 1, 1, kMaxCellsAcross);
     depth_ = std::clamp(static_cast<int>(spanZ / size) + 1, 1, kMaxCellsAcross);
     if (!std::isfinite(spanX) || !std::isfinite(spanZ)) width_ = depth_ = 1;
-    heads_.assign(static_cast<size_t>(width_ * depth_), -1);
+    heads_.assign(static_cast<size_t>(width_) * static_cast<size_t>(depth_), -1);
     loX_ = x0_, loZ_ = z0_;
     hiX_ = x0_ + static_cast<float>(width_) * cellSize_, hiZ_ = z0_ + static_cast<float>(depth_) * cellSize_;
     for (size_t i = 0; i < slots_.size(); ++i)
@@ -177,7 +177,8 @@ Unit* TeamGrid::Nearest(const UnitList& list, const engine::Vector3& here) {
     const Slot* nearest = nullptr;
     float best = 0;
     const auto visit = [&](int x, int z) {
-        for (int32_t i = heads_[static_cast<size_t>(z * width_ + x)]; i >= 0; i = slots_[static_cast<size_t>(i)].next) {
+        for (int32_t i = heads_[static_cast<size_t>(z) * static_cast<size_t>(width_) + static_cast<size_t>(x)]; i >= 0;
+             i = slots_[static_cast<size_t>(i)].next) {
             const Slot& s = slots_[static_cast<size_t>(i)];
             if (!s.unit->IsAlive()) continue;
             const float d = engine::math::SqrDistance(here, s.at);

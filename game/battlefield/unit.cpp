@@ -62,7 +62,7 @@ engine::Quaternion HorizontalLook(const engine::Vector3& from, const engine::Vec
 
 Unit::Unit(const Unit& other)
     : ComponentOf<Unit>(other),
-      TransformListener(),
+      TransformListener(other),
       level(other.level),
       unitName(other.unitName),
       race(other.race),

@@ -74,7 +74,7 @@ void MyFunc::LogBadSliceLength(int n) {
     engine::Debug::LogError("MyFunc.Split: slice length must be at least 1, got " + std::to_string(n));
 }
 
-engine::Tween MyFunc::TweenNumber(int64_t from, int64_t to, engine::ui::Text* text, std::string prefix,
+engine::Tween MyFunc::TweenNumber(int64_t from, int64_t to, engine::ui::Text* text, const std::string& prefix,
                                   float duration) {
     if (!text) return engine::Tween();
     engine::Ref<engine::ui::Text> target(text);

@@ -44,7 +44,7 @@ public:
     // After 0.5 s, counts from `from` to `to` over `duration` seconds, writing
     // prefix + FormatMoney(value) into `text` on every step and prefix + FormatMoney(to)
     // at the end. The count stops quietly if the text goes away.
-    static engine::Tween TweenNumber(int64_t from, int64_t to, engine::ui::Text* text, std::string prefix,
+    static engine::Tween TweenNumber(int64_t from, int64_t to, engine::ui::Text* text, const std::string& prefix,
                                      float duration);
 
     // Puts the object and all its descendants (inactive ones too) on `layer`.

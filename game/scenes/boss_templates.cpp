@@ -63,7 +63,8 @@ Shape BuildHound(Transform& model, const Palette& p) {
     // Three heads on a spiked collar, the middle one highest.
     Part(model, "Collar", PrimitiveType::Cylinder, {0, 1.85f, 1.25f}, {1.9f, 0.12f, 0.9f}, p.accent);
     for (int i = 0; i < 5; ++i)
-        Part(model, "Spike", PrimitiveType::Cone, {-0.8f + 0.4f * i, 2.05f, 1.25f}, {0.16f, 0.3f, 0.16f}, p.light);
+        Part(model, "Spike", PrimitiveType::Cone, {-0.8f + 0.4f * static_cast<float>(i), 2.05f, 1.25f},
+             {0.16f, 0.3f, 0.16f}, p.light);
     const Vector3 heads[] = {{-0.72f, 2.2f, 1.55f}, {0, 2.55f, 1.7f}, {0.72f, 2.2f, 1.55f}};
     for (const Vector3& at : heads) {
         GameObject* head = Part(model, "Head", PrimitiveType::Box, at, {0.75f, 0.7f, 0.85f}, p.body);
@@ -101,8 +102,9 @@ Shape BuildDragon(Transform& model, const Palette& p) {
              {-35, 0, side * -15});
     // Spines along the back.
     for (int i = 0; i < 5; ++i)
-        Part(model, "Spine", PrimitiveType::Cone, {0, 2.35f - 0.08f * static_cast<float>(i), 0.8f - 0.45f * i},
-             {0.2f, 0.4f, 0.2f}, p.accent);
+        Part(model, "Spine", PrimitiveType::Cone,
+             {0, 2.35f - 0.08f * static_cast<float>(i), 0.8f - 0.45f * static_cast<float>(i)}, {0.2f, 0.4f, 0.2f},
+             p.accent);
     for (float side : {-1.0f, 1.0f}) {
         Part(model, "WingBone", PrimitiveType::Cylinder, {side * 1.3f, 2.75f, 0}, {0.14f, 0.95f, 0.14f}, p.body,
              {0, 0, side * -65});
@@ -121,7 +123,8 @@ Shape BuildRaptor(Transform& model, const Palette& p, bool crest) {
     Part(model, "Body", PrimitiveType::Sphere, {0, 1.55f, 0}, {1.05f, 1.1f, 2.0f}, p.body, {-10, 0, 0});
     Part(model, "Belly", PrimitiveType::Sphere, {0, 1.4f, 0.15f}, {0.8f, 0.8f, 1.5f}, p.light, {-10, 0, 0});
     for (int i = 0; i < 4; ++i)
-        Part(model, "Stripe", PrimitiveType::Box, {0, 2.05f - 0.03f * i, 0.6f - 0.4f * i}, {0.95f, 0.06f, 0.14f},
+        Part(model, "Stripe", PrimitiveType::Box,
+             {0, 2.05f - 0.03f * static_cast<float>(i), 0.6f - 0.4f * static_cast<float>(i)}, {0.95f, 0.06f, 0.14f},
              p.accent);
     for (float side : {-1.0f, 1.0f}) {
         Part(model, "Thigh", PrimitiveType::Capsule, {side * 0.38f, 1.05f, -0.15f}, {0.42f, 0.3f, 0.5f}, p.body,
@@ -139,12 +142,13 @@ Shape BuildRaptor(Transform& model, const Palette& p, bool crest) {
     Transform& h = head->transform();
     Part(h, "Jaw", PrimitiveType::Box, {0, -0.3f, 0.1f}, {0.45f, 0.12f, 0.9f}, p.accent);
     for (int i = 0; i < 4; ++i)
-        Part(h, "Tooth", PrimitiveType::Cone, {-0.15f + 0.1f * i, -0.2f, 0.45f}, {0.06f, 0.14f, 0.06f}, p.light,
-             {180, 0, 0});
+        Part(h, "Tooth", PrimitiveType::Cone, {-0.15f + 0.1f * static_cast<float>(i), -0.2f, 0.45f},
+             {0.06f, 0.14f, 0.06f}, p.light, {180, 0, 0});
     Eyes(h, {0, 0.14f, 0.2f}, 0.22f, 0.12f, p.eyes);
     if (crest)
         for (int i = 0; i < 4; ++i)
-            Part(h, "Crest", PrimitiveType::Cone, {0, 0.4f - 0.04f * i, 0.25f - 0.25f * i}, {0.1f, 0.45f, 0.35f},
+            Part(h, "Crest", PrimitiveType::Cone,
+                 {0, 0.4f - 0.04f * static_cast<float>(i), 0.25f - 0.25f * static_cast<float>(i)}, {0.1f, 0.45f, 0.35f},
                  p.accent);
     Part(model, "Tail", PrimitiveType::Cone, {0, 1.6f, -1.75f}, {0.6f, 2.1f, 0.6f}, p.body, {-98, 0, 0});
     return {{0, 2.2f, 1.9f}, {1.6f, 2.9f, 3.8f}, {0, 1.35f, -0.1f}};

@@ -111,7 +111,8 @@ void Meadow(MapBuilder& b, Scatter& s) {
     // A fence along the far end of the arena.
     GameObject* fence = b.Group("Fence", {0, 0, kArenaFar + 0.8f});
     for (int i = -5; i <= 5; ++i)
-        b.Piece(fence, "Post", PrimitiveType::Box, {i * 1.0f, 0.4f, 0}, {0.12f, 0.8f, 0.12f}, Hex(0x8D6E4A));
+        b.Piece(fence, "Post", PrimitiveType::Box, {static_cast<float>(i) * 1.0f, 0.4f, 0}, {0.12f, 0.8f, 0.12f},
+                Hex(0x8D6E4A));
     b.Piece(fence, "Rail", PrimitiveType::Box, {0, 0.55f, 0}, {10.2f, 0.08f, 0.06f}, Hex(0x8D6E4A));
 }
 
@@ -137,8 +138,9 @@ void Desert(MapBuilder& b, Scatter& s) {
     // Stepped ruins at the far end.
     GameObject* ruin = b.Group("SteppedRuin", {-6.5f, 0, 12.5f});
     for (int step = 0; step < 4; ++step) {
-        const float w = 4.0f - step * 0.9f;
-        b.Piece(ruin, "Step", PrimitiveType::Box, {0, 0.35f + step * 0.7f, 0}, {w, 0.7f, w}, Hex(0xC9A066));
+        const float w = 4.0f - static_cast<float>(step) * 0.9f;
+        b.Piece(ruin, "Step", PrimitiveType::Box, {0, 0.35f + static_cast<float>(step) * 0.7f, 0}, {w, 0.7f, w},
+                Hex(0xC9A066));
     }
 }
 
@@ -148,8 +150,10 @@ void Snow(MapBuilder& b, Scatter& s) {
         const float k = s.Range(0.8f, 1.4f);
         b.Piece(g, "Trunk", PrimitiveType::Cylinder, {0, 0.3f * k, 0}, {0.25f * k, 0.3f * k, 0.25f * k}, Hex(0x5A3D26));
         for (int layer = 0; layer < 3; ++layer)
-            b.Piece(g, "Needles", PrimitiveType::Cone, {0, (0.9f + layer * 0.55f) * k, 0},
-                    Vector3(1.4f - layer * 0.35f, 0.9f, 1.4f - layer * 0.35f) * k, Hex(0x24593F));
+            b.Piece(
+                g, "Needles", PrimitiveType::Cone, {0, (0.9f + static_cast<float>(layer) * 0.55f) * k, 0},
+                Vector3(1.4f - static_cast<float>(layer) * 0.35f, 0.9f, 1.4f - static_cast<float>(layer) * 0.35f) * k,
+                Hex(0x24593F));
         b.Piece(g, "Snowcap", PrimitiveType::Cone, {0, 2.25f * k, 0}, Vector3(0.45f, 0.35f, 0.45f) * k, Hex(0xF4F8FC));
     }
     for (int i = 0; i < 4; ++i) {
@@ -171,8 +175,9 @@ void Volcano(MapBuilder& b, Scatter& s) {
     b.Piece(volcano, "Cone", PrimitiveType::Cone, {0, 3, 0}, {9, 6, 9}, Hex(0x3B2A26));
     b.Piece(volcano, "Crater", PrimitiveType::Cylinder, {0, 5.9f, 0}, {1.6f, 0.1f, 1.6f}, Hex(0xFF6A1A));
     for (int i = 0; i < 3; ++i)
-        b.Piece(volcano, "Smoke", PrimitiveType::Sphere, {0.4f * i, 6.8f + i * 0.9f, 0}, Vector3(1.2f + i * 0.4f),
-                Hex(0x6E6360));
+        b.Piece(volcano, "Smoke", PrimitiveType::Sphere,
+                {0.4f * static_cast<float>(i), 6.8f + static_cast<float>(i) * 0.9f, 0},
+                Vector3(1.2f + static_cast<float>(i) * 0.4f), Hex(0x6E6360));
     for (int i = 0; i < 8; ++i) {
         const Vector3 at = s.AroundArena(1.3f);
         b.Piece(b.root(), "LavaPool", PrimitiveType::Cylinder, at + Vector3(0, 0.02f, 0),

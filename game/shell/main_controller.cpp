@@ -46,7 +46,7 @@ struct MainControllerCache final : engine::EngineService {
 
 constexpr int kPageTimeoutMs = 5000;
 constexpr size_t kPageBlock = 80;
-constexpr size_t kPageMaxBytes = 256 * 1024;
+constexpr size_t kPageMaxBytes = size_t{256} * 1024;
 
 }  // namespace
 

@@ -324,11 +324,6 @@ bool AutoPlayer::Refused(GameController& game, int from, int to) {
 bool AutoPlayer::Drag(GameController& game, int from, std::optional<int> to) {
     const int target = to.value_or(-1);
     if (Refused(game, from, target)) return false;
-    const auto before = Units();
-    // A quick finger: the grid picks its target from the last position, so two steps of
-    // movement and one held frame are enough.
-    const std::string error = ScriptDrag(
-        from, to, [this] { Frame(); }, DragPace{2, 1});
     // The drop counts when it changed the cell aimed at: a drop that landed on another
     // cell changed the grid, but not as meant.
     auto content = [](const std::map<int, UnitEntity>& units, int cell) -> std::optional<UnitEntity> {
@@ -336,7 +331,12 @@ bool AutoPlayer::Drag(GameController& game, int from, std::optional<int> to) {
         return it == units.end() ? std::nullopt : std::optional<UnitEntity>(it->second);
     };
     const int aimed = to.value_or(from);
-    if (!error.empty() || content(Units(), aimed) == content(before, aimed)) {
+    const std::optional<UnitEntity> before = content(Units(), aimed);
+    // A quick finger: the grid picks its target from the last position, so two steps of
+    // movement and one held frame are enough.
+    const std::string error = ScriptDrag(
+        from, to, [this] { Frame(); }, DragPace{2, 1});
+    if (!error.empty() || content(Units(), aimed) == before) {
         refused_[{from, target}] = true;
         return false;
     }

@@ -139,8 +139,9 @@ double PngCanvas::TextWidth(std::string_view text, double size) const {
     for (size_t i = 0; i < cps.size(); ++i) {
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&font_->info, cps[i], &advance, &bearing);
-        width += advance * scale;
-        if (i + 1 < cps.size()) width += scale * stbtt_GetCodepointKernAdvance(&font_->info, cps[i], cps[i + 1]);
+        width += static_cast<float>(advance) * scale;
+        if (i + 1 < cps.size())
+            width += scale * static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, cps[i], cps[i + 1]));
     }
     return width;
 }
@@ -175,8 +176,9 @@ void PngCanvas::Text(double x, double y, std::string_view text, double size, Rgb
         }
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&font_->info, cps[i], &advance, &bearing);
-        pen += advance * scale;
-        if (i + 1 < cps.size()) pen += scale * stbtt_GetCodepointKernAdvance(&font_->info, cps[i], cps[i + 1]);
+        pen += static_cast<float>(advance) * scale;
+        if (i + 1 < cps.size())
+            pen += scale * static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, cps[i], cps[i + 1]));
     }
 }
 

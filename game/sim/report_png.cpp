@@ -296,6 +296,7 @@ bool WriteCurvePng(const std::string& path, const SimSettings& settings, const s
                             Player{"casual", &casual, kCasual}})
         if (!p.levels->empty() && p.levels->size() == frugal.size()) players.push_back(p);
     std::vector<std::pair<std::string, Rgb>> legend;
+    legend.reserve(players.size());
     for (const Player& p : players) legend.emplace_back(p.name, p.colour);
     const bool dots = frugal.size() <= 40;
 

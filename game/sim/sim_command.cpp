@@ -95,6 +95,7 @@ pid_t SpawnWorker(const RunOptions& run, const std::string& resultPath) {
                                   "--result",       resultPath};
     if (run.logMemory) args.emplace_back("--log-memory");
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = -1;

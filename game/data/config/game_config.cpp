@@ -314,7 +314,7 @@ void GameConfig::UpdateConfigsFromRemote(const IRemoteConfig& remoteInstance) {
 }
 
 std::optional<std::vector<int>> GameConfig::ParseOfferAdConfig(std::string_view text) {
-    const auto json = engine::ParseJson(text, {.maxDepth = 2, .maxBytes = 64 * 1024});
+    const auto json = engine::ParseJson(text, {.maxDepth = 2, .maxBytes = size_t{64} * 1024});
     if (!json) return std::nullopt;
     return AsIntList(*json);
 }

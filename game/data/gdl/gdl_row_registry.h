@@ -42,8 +42,9 @@ private:
     std::vector<std::unique_ptr<GDLRowType>> types_;  // stable addresses for rows and descriptors
 };
 
+// The check takes the move below, inside a template, for a read.
 template <class T>
-GDLRowBuilder<T> GDLRegisterRow(std::string className) {
+GDLRowBuilder<T> GDLRegisterRow(std::string className) {  // NOLINT(performance-unnecessary-value-param)
     return GDLRowBuilder<T>(GDLRowRegistry::Instance().Add(std::move(className), std::type_index(typeid(T)), [] {
         return std::static_pointer_cast<void>(std::make_shared<T>());
     }));

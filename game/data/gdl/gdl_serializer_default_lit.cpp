@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -86,8 +87,8 @@ std::optional<GDLSheetMap> GDLSerializerDefaultLit::Deserialize(const std::vecto
             }
             if (key.empty()) key = std::to_string(i);
             if (!sheet.Add(key, std::move(row)))
-                engine::Debug::LogError(std::string(kTag) + "Duplicate key '" + key + "' in sheet '" + sheetName +
-                                        "': row " + std::to_string(i) + " skipped");
+                engine::Debug::LogError(
+                    fmt::format("{}Duplicate key '{}' in sheet '{}': row {} skipped", kTag, key, sheetName, i));
         }
     }
     return result;

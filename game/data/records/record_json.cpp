@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/bounded_json.h"
@@ -135,7 +136,7 @@ public:
         out.clear();
         for (const auto& [key, entry] : value->items()) {
             const auto drop = [&, &cellKey = key](const std::string& why) {
-                Warn("dropped the unit at \"" + cellKey + "\" of \"" + name + "\": " + why);
+                Warn(fmt::format("dropped the unit at \"{}\" of \"{}\": {}", cellKey, name, why));
             };
             int cell = -1;
             const char* first = key.data();

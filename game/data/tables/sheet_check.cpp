@@ -195,7 +195,7 @@ Faults SheetCheck::CheckTable(const Table& t) {
             if (!columns[c]) continue;
             const std::string text = c < t.rows[row].size() ? t.rows[row][c] : "";
             if (const std::string problem = CellProblem(text, *columns[c]->type); !problem.empty()) {
-                faults.push_back(Place(t, row, c) + ": '" + text + "' is " + problem);
+                faults.push_back(fmt::format("{}: '{}' is {}", Place(t, row, c), text, problem));
                 typed = false;
             }
         }

@@ -9,7 +9,7 @@ namespace ZeoMobileAds {
 using namespace json_fields;
 
 std::optional<AdOrder> AdOrder::Parse(std::string_view text) {
-    const auto parsed = engine::ParseJson(text, {.maxDepth = 32, .maxBytes = 256 * 1024});
+    const auto parsed = engine::ParseJson(text, {.maxDepth = 32, .maxBytes = size_t{256} * 1024});
     if (!parsed || !parsed->is_object()) return std::nullopt;
     const Json& j = *parsed;
     AdOrder order;

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Kept well under what collectors accept in one body.
-constexpr size_t kMaxBatchBytes = 256 * 1024;
+constexpr size_t kMaxBatchBytes = size_t{256} * 1024;
 
 std::string UtcNow() {
     const auto now = std::chrono::system_clock::now();
@@ -160,7 +160,7 @@ void AnalyticsOutbox::SendBatch(Stream stream) {
     auto request = engine::WebRequest::Post(settings_.collectorUrl, std::move(body), "application/json",
                                             settings_.requestTimeoutMs);
     // Only the status matters; the collector's reply is a line or two at most.
-    request.SetMaxBodyBytes(16 * 1024);
+    request.SetMaxBodyBytes(size_t{16} * 1024);
     inFlight_ = engine::WebRequests::Send(std::move(request), [this, stream, consumed](const engine::WebResponse& r) {
         OnBatchDone(stream, inFlightEnd_, consumed, r.responseCode, r.isNetworkError());
     });

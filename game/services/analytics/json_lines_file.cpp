@@ -140,7 +140,8 @@ JsonLinesFile::Rotation JsonLinesFile::Rotate(uint64_t keepFrom, uint64_t maxKee
         // still holds them until the next rotation).
         const size_t cut = tail.find('\n', tail.size() - maxKeepBytes - 1);
         const size_t keepAt = cut == std::string::npos ? tail.size() : cut + 1;
-        rotation.droppedLines = static_cast<size_t>(std::count(tail.begin(), tail.begin() + keepAt, '\n'));
+        rotation.droppedLines =
+            static_cast<size_t>(std::count(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(keepAt), '\n'));
         tail.erase(0, keepAt);
         start += keepAt;
     }

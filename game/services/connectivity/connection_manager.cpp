@@ -55,7 +55,8 @@ void ConnectionManager::CheckConnection(CompleteMethod completeMethod) {
         auto holder = std::make_shared<const engine::WebRequestOperation*>(nullptr);
         auto op = engine::WebRequests::Send(
             // A probe only needs the status; a page of a few hundred KB is the most it takes.
-            engine::WebRequest::Get(address, ZeoConfig::TimeoutCheckInternetConnection()).SetMaxBodyBytes(256 * 1024),
+            engine::WebRequest::Get(address, ZeoConfig::TimeoutCheckInternetConnection())
+                .SetMaxBodyBytes(size_t{256} * 1024),
             [self, cycle, holder](const engine::WebResponse& r) {
                 if (ConnectionManager* m = self.get()) m->OnProbeEnded(cycle, *holder, r.ok() && r.error.empty());
             });

@@ -7,7 +7,7 @@
 namespace Zeo::MOD {
 
 std::optional<AdKey> AdKey::FromJson(std::string_view text) {
-    const auto parsed = engine::ParseJson(text, {.maxDepth = 8, .maxBytes = 64 * 1024});
+    const auto parsed = engine::ParseJson(text, {.maxDepth = 8, .maxBytes = size_t{64} * 1024});
     if (!parsed || !parsed->is_object()) return std::nullopt;
     const nlohmann::json& json = *parsed;
     AdKey key;

@@ -22,7 +22,7 @@ constexpr const char* kKeptValues = "values";
 constexpr const char* kKeptFetchTime = "fetchTime";
 // The answer is a flat object of short texts; a few hundred KB is far more than any
 // real one.
-constexpr engine::JsonLimits kAnswerLimits{.maxDepth = 64, .maxBytes = 256 * 1024};
+constexpr engine::JsonLimits kAnswerLimits{.maxDepth = 64, .maxBytes = size_t{256} * 1024};
 
 Puzzle::DateTime AddMilliseconds(const Puzzle::DateTime& t, int64_t ms) {
     const int64_t unixEpoch = Puzzle::DateTime::FromUnixTicks(0, 0).Ticks();
@@ -93,7 +93,8 @@ void HttpRemoteConfigClient::FetchAsync(std::chrono::milliseconds cacheExpiratio
     }
     info_.LastFetchStatus = LastFetchStatus::Pending;
     auto request = engine::WebRequest::Get(
-        address_, static_cast<int>(std::min<uint64_t>(settings_.FetchTimeoutInMilliseconds, 24u * 3600 * 1000)));
+        address_,
+        static_cast<int>(std::min<uint64_t>(settings_.FetchTimeoutInMilliseconds, uint64_t{24} * 3600 * 1000)));
     request.SetRequestHeader("Accept", "application/json");
     request.SetMaxBodyBytes(kAnswerLimits.maxBytes);
     if (!token_.empty()) request.SetRequestHeader("Authorization", "Bearer " + token_);

@@ -32,7 +32,7 @@ struct ConfigInfo {
 
 struct ConfigSettings {
     uint64_t FetchTimeoutInMilliseconds = 60000;
-    uint64_t MinimumFetchIntervalInMilliseconds = 12 * 3600 * 1000;
+    uint64_t MinimumFetchIntervalInMilliseconds = uint64_t{12} * 3600 * 1000;
 };
 
 enum class ValueSource { StaticValue, DefaultValue, RemoteValue };

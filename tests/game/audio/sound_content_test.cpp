@@ -99,8 +99,9 @@ TEST(SoundContent, TheMusicLoopHasNoSeam) {
     // inside the music.
     std::vector<int> steps;
     for (size_t i = 1; i < samples.size(); ++i) steps.push_back(std::abs(samples[i] - samples[i - 1]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-    const int p99 = steps[steps.size() * 99 / 100];
+    const size_t at = steps.size() * 99 / 100;
+    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at), steps.end());
+    const int p99 = steps[at];
     EXPECT_LE(std::abs(samples.front() - samples.back()), p99);
 }
 

@@ -18,7 +18,9 @@ protected:
     ~FieldDelete() override { Puzzle::Field::PlayOneShot() = nullptr; }
 
     // The screen point whose world point (at the carried unit's depth) lies at viewport y.
-    engine::Vector2 AtViewportY(float y) const { return {camera->pixelWidth() * 0.5f, camera->pixelHeight() * y}; }
+    engine::Vector2 AtViewportY(float y) const {
+        return {static_cast<float>(camera->pixelWidth()) * 0.5f, static_cast<float>(camera->pixelHeight()) * y};
+    }
 
     std::vector<std::string> sounds;
 };

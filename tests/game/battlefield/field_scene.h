@@ -31,7 +31,10 @@ using Puzzle::Entity::Race;
 using Puzzle::Entity::Team;
 
 // Cell i of the test grid: column i % 5, row i / 5.
-inline engine::Vector3 CellPosition(int i) { return {(i % 5 - 2) * CONST::CELL_X, 0, -(i / 5) * CONST::CELL_Z}; }
+inline engine::Vector3 CellPosition(int i) {
+    const int column = i % 5, row = i / 5;
+    return {static_cast<float>(column - 2) * CONST::CELL_X, 0, static_cast<float>(-row) * CONST::CELL_Z};
+}
 
 inline Puzzle::Unit* MakeUnit(int level, Race race, engine::Vector3 at) {
     engine::GameObject* go = engine::GameObject::Create(race == Race::Melee ? "Melee" : "Ranger");
@@ -165,7 +168,7 @@ protected:
     // Press on `from`, slide to `to` over a few frames, release there.
     void Drag(engine::Vector2 from, engine::Vector2 to) {
         Press(from);
-        for (int i = 1; i <= 4; ++i) MoveTo(from + (to - from) * (i / 4.0f));
+        for (int i = 1; i <= 4; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / 4.0f));
         MoveTo(to, 2);
         Release();
     }

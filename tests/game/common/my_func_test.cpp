@@ -61,7 +61,7 @@ TEST(ShuffleTest, IsAPermutationAndReachesEveryOrderEvenly) {
     ASSERT_EQ(seen.size(), 6u);  // every order of three, and nothing else
     for (const auto& [order, count] : seen) {
         EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), std::vector<int>{1, 2, 3}.begin()));
-        EXPECT_NEAR(count, kRuns / 6, 150) << "a biased shuffle favours some orders";
+        EXPECT_NEAR(count, kRuns / 6.0, 150) << "a biased shuffle favours some orders";
     }
 }
 

@@ -138,7 +138,7 @@ private:
             });
         } else if (mode == Mode::Flood) {
             res.set_chunked_content_provider("application/json", [this](size_t offset, httplib::DataSink& sink) {
-                static const std::string block = "{\"k\":\"" + std::string(64 * 1024, 'x');
+                static const std::string block = "{\"k\":\"" + std::string(size_t{64} * 1024, 'x');
                 if (stopping_ || flooded_ >= kFloodCap) return false;
                 if (!sink.write(block.data() + (offset == 0 ? 0 : 6), block.size() - (offset == 0 ? 0 : 6)))
                     return false;
@@ -172,7 +172,7 @@ inline int PlayBattles(int wanted, const std::function<void()>& frame) {
         for (const auto& [number, record] : player.levels()) n += record.attempts;
         return n;
     };
-    while (battles() < wanted && player.frames() < 60 * 300) {
+    while (battles() < wanted && player.frames() < 60LL * 300) {
         player.Step();
         player.Frame();
     }

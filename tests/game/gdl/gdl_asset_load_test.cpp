@@ -95,7 +95,7 @@ TEST_F(GDLAssetLoad, MovedAssetKeepsItsRows) {
     ASSERT_TRUE(first.Init());
     GDLAsset second = std::move(first);
     EXPECT_EQ(second.GetSheet<PriceRow>("Cost").at(0).Lv, 9);
-    EXPECT_FALSE(first.HasCachedData());
+    EXPECT_FALSE(first.HasCachedData());  // NOLINT(bugprone-use-after-move): the moved-from asset is the point
 }
 
 }  // namespace

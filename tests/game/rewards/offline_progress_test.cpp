@@ -310,7 +310,7 @@ TEST_F(OfflineTest, CollectMorePaysOnlyAfterTheVideo) {
     ASSERT_TRUE(segment);
     auto completion = video.pending;
     video.Watch();
-    const int64_t paid = 120 * segment->multiply;
+    const int64_t paid = int64_t{120} * segment->multiply;
     EXPECT_EQ(popup()->GetGemAds(), paid);
     EXPECT_EQ(Wallet(), paid);
     EXPECT_FALSE(Offered());
@@ -336,7 +336,7 @@ TEST_F(OfflineTest, TheMultipliedAmountFollowsTheMarkerAndPaysItsSegment) {
         ASSERT_EQ(TextOf("PopupOfflineEarning/MainObj/collectMoreButton/collectMoreText"),
                   std::to_string(segment->multiply));
         ASSERT_EQ(TextOf("PopupOfflineEarning/MainObj/collectMoreButton/watchAdsGemText"),
-                  Puzzle::MyFunc::FormatMoney(400 * segment->multiply));
+                  Puzzle::MyFunc::FormatMoney(int64_t{400} * segment->multiply));
     }
     // Stopped where the button reads x3: x3 is paid.
     for (int i = 0; i < 600 && wheel.GetResult(wheel.MarkerPosition())->multiply != 3; ++i) Frames(1);

@@ -220,7 +220,8 @@ protected:
         const engine::sdl::FaceKey face{bold, std::max(1, static_cast<int>(std::lround(item.fontSize))),
                                         item.face == engine::ui::TextFace::Display};
         const int a = static_cast<int>(item.alignment);
-        const engine::sdl::TextBox box{w, h, static_cast<float>(a % 3) * 0.5f, static_cast<float>(a / 3) * 0.5f};
+        const int column = a % 3, row = a / 3;
+        const engine::sdl::TextBox box{w, h, static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
         const engine::sdl::TextBlock block =
             engine::sdl::TextLayout::Lay(*measureFonts, item.text, face, item.lineSpacing, box);
         if (block.size.x > w + 1.5f || block.size.y > h + 1.5f) {

@@ -3,6 +3,7 @@
 // that presses and releases on UI elements by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -37,7 +38,7 @@ protected:
         eng.RunFrames(1);
     }
     void Frames(int n) { eng.RunFrames(n); }
-    void Seconds(float s) { eng.RunFrames(static_cast<int>(s * 60 + 0.5f)); }
+    void Seconds(float s) { eng.RunFrames(static_cast<int>(std::lround(s * 60))); }
 
     engine::Engine eng;
     engine::ui::RectTransform* canvas = nullptr;

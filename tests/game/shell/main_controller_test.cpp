@@ -246,7 +246,7 @@ TEST_F(MainControllerTest, TheLoadingCoverIsReleasedFiveSecondsAfterTheFirstLeve
 class PageServer {
 public:
     PageServer() {
-        auto route = [this](const char* path, int status, std::string body) {
+        auto route = [this](const char* path, int status, const std::string& body) {
             server_.Get(path, [status, body](const httplib::Request&, httplib::Response& res) {
                 res.status = status;
                 res.set_content(body, "text/html");

@@ -25,6 +25,7 @@ protected:
     }
     static std::vector<std::string> Loaded() {
         std::vector<std::string> names;
+        names.reserve(static_cast<size_t>(SceneManager::sceneCount()));
         for (int i = 0; i < SceneManager::sceneCount(); ++i) names.push_back(SceneManager::GetSceneAt(i).name());
         return names;
     }

@@ -6,6 +6,7 @@
 // elements by name the way a player would.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,7 +78,7 @@ protected:
 
     engine::Engine& eng() { return *engine_; }
     void Frames(int n) { engine_->RunFrames(n); }
-    void Seconds(double s) { engine_->RunFrames(static_cast<int>(s * 60.0 + 0.5)); }
+    void Seconds(double s) { engine_->RunFrames(static_cast<int>(std::lround(s * 60.0))); }
 
     // Steps frames until `done` holds; false when it did not within `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {

@@ -22,7 +22,7 @@ TEST_P(AutoPlayerTest, WinsTheFirstLevelFromAFirstStartWithinTheFrameCap) {
     options.lastLevel = 1;
     options.policy = GetParam();
     options.seed = 7;
-    options.frameCap = 60 * 60 * 5;
+    options.frameCap = 60LL * 60 * 5;
     const auto run = RunOne(options);
     ASSERT_TRUE(run.error.empty()) << run.error;
     EXPECT_FALSE(run.stuck) << "stuck at level " << run.stuckAtLevel << " after " << run.frames << " frames";
@@ -42,7 +42,7 @@ TEST(AutoPlayerPolicyTest, OnlyTheEngagedPlayerWatchesTheSecondWheelVideoAndItPa
     RunOptions options;
     options.lastLevel = 2;
     options.seed = 11;
-    options.frameCap = 60 * 60 * 5;
+    options.frameCap = 60LL * 60 * 5;
     options.policy = Policy::Frugal;
     const auto frugal = RunOne(options);
     options.policy = Policy::Engaged;

@@ -21,7 +21,7 @@ std::vector<RunResult> SoundRuns() {
     std::vector<RunResult> runs(2);
     for (int i = 0; i < 2; ++i) {
         runs[static_cast<size_t>(i)].runIndex = i;
-        runs[static_cast<size_t>(i)].seed = static_cast<uint64_t>(10 + i);
+        runs[static_cast<size_t>(i)].seed = 10 + static_cast<uint64_t>(i);
         for (int level = 1; level <= kLevels; ++level) {
             runs[static_cast<size_t>(i)].levels[level] = LevelRecord{.attempts = 1,
                                                                      .passed = true,
@@ -146,7 +146,7 @@ std::vector<RunResult> Runs(const std::function<bool(int run, int level)>& first
     for (int i = 0; i < kRuns; ++i) {
         RunResult& run = runs[static_cast<size_t>(i)];
         run.runIndex = i;
-        run.seed = static_cast<uint64_t>(10 + i);
+        run.seed = 10 + static_cast<uint64_t>(i);
         for (int level = 1; level <= kLast; ++level) {
             const bool won = firstWon(i, level);
             LevelRecord r{.attempts = won ? 1 : 2,

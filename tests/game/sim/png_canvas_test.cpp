@@ -84,7 +84,7 @@ TEST(PngCanvasTest, TheSavedFileReadsBackAsTheSamePicture) {
     EXPECT_EQ(h, 16);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const unsigned char* p = pixels + (y * w + x) * 3;
+            const unsigned char* p = pixels + (static_cast<ptrdiff_t>(y) * w + x) * 3;
             ASSERT_TRUE(Same({p[0], p[1], p[2]}, c.At(x, y))) << x << "," << y;
         }
     stbi_image_free(pixels);
@@ -127,7 +127,7 @@ TEST(ReportPngTest, BossLevelsStandOnTheirShadedBand) {
         std::vector<bool> banded(static_cast<size_t>(w), false);
         for (int y = 100; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const unsigned char* p = pixels + (y * w + x) * 3;
+                const unsigned char* p = pixels + (static_cast<ptrdiff_t>(y) * w + x) * 3;
                 if (p[0] == 251 && p[1] == 222 && p[2] == 222) banded[static_cast<size_t>(x)] = true;
             }
         int bandColumns = 0;

@@ -123,7 +123,7 @@ protected:
     }
     static std::string Dir(const std::string& name) { return (dir_->path() / name).string(); }
     // Runs `kestrel sim merge`; its status and what it wrote on standard error.
-    static std::pair<int, std::string> Merge(std::vector<std::string> dirs, const std::string& out) {
+    static std::pair<int, std::string> Merge(const std::vector<std::string>& dirs, const std::string& out) {
         std::vector<std::string> args{"merge"};
         for (const std::string& d : dirs) args.push_back(Dir(d));
         args.insert(args.end(), {"--out", Dir(out)});

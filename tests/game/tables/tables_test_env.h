@@ -23,7 +23,7 @@ protected:
 
     // A copy of the shipped content that a test may break.
     std::filesystem::path CopyContent() {
-        const auto root = temp_.path() / "content";
+        auto root = temp_.path() / "content";
         std::filesystem::copy(SourceContent(), root, std::filesystem::copy_options::recursive);
         return root;
     }

@@ -4,6 +4,7 @@
 // them, with a hand on a screen canvas.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ protected:
         return json["tutorialComplete"].get<std::vector<int>>();
     }
 
-    void Seconds(float s) { eng->RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { eng->RunFrames(static_cast<int>(std::lround(s * 60.0f))); }
 
     TempDir dir;
     std::unique_ptr<engine::Engine> eng;

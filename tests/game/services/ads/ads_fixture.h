@@ -5,6 +5,7 @@
 // the network-0 SDK raises on its own thread, so frame counts are reproducible).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -160,7 +161,7 @@ protected:
             ASSERT_TRUE(ZeoMobileAds::Sim::SimAdNetworks::AwaitBackgroundNotices());
         }
     }
-    void StepSeconds(double seconds, double dt = kFrame) { Step(static_cast<int>(seconds / dt + 0.5), dt); }
+    void StepSeconds(double seconds, double dt = kFrame) { Step(static_cast<int>(std::lround(seconds / dt)), dt); }
 
     ZeoMobileAds::Advertisements& ads() { return ZeoMobileAds::Advertisements::Instance(); }
     ZeoMobileAds::Sim::SimRewardedSdk& Sdk(int id) {

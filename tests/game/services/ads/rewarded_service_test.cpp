@@ -411,14 +411,14 @@ TEST_F(RewardedServiceTest, TheTwoArgumentFormNamesTheNetworkOrUnknown) {
     Start();
     Step(90);
     std::vector<std::string> got;
-    ads().ShowRewardedVideo(std::string("video_none"), [&](bool ok, std::string network) {
+    ads().ShowRewardedVideo(std::string("video_none"), [&](bool ok, const std::string& network) {
         got.push_back(std::string(ok ? "true " : "false ") + network);
     });
     StepSeconds(1.2);
     Sdk(6).PressClose();
     Step(2);
     ads().debugMode = true;
-    ads().ShowRewardedVideo(std::string("video_none"), [&](bool ok, std::string network) {
+    ads().ShowRewardedVideo(std::string("video_none"), [&](bool ok, const std::string& network) {
         got.push_back(std::string(ok ? "true " : "false ") + network);
     });
     EXPECT_EQ(got, (std::vector<std::string>{"true Network6", "true Unknown"}));

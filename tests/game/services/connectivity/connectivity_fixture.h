@@ -4,6 +4,7 @@
 // pumping that waits for web transfers instead of spinning.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -58,7 +59,7 @@ protected:
         }
         return done();
     }
-    static int Seconds(float s) { return static_cast<int>(s * 60.0f + 0.5f); }
+    static int Seconds(float s) { return static_cast<int>(std::lround(s * 60.0f)); }
 
     kestrel::test::HttpTestServer server;
     engine::Engine eng;

@@ -31,7 +31,7 @@ public:
     HttpTestServer& operator=(const HttpTestServer&) = delete;
     ~HttpTestServer() { Stop(); }
 
-    void Answer(const std::string& path, int status, std::string body, std::string type = "application/json") {
+    void Answer(const std::string& path, int status, std::string body, const std::string& type = "application/json") {
         server_.Get(path,
                     [this, status, body = std::move(body), type](const httplib::Request& req, httplib::Response& res) {
                         Record(req);
@@ -54,7 +54,7 @@ public:
         server_.Get(path, [this](const httplib::Request& req, httplib::Response& res) {
             Record(req);
             res.set_chunked_content_provider("text/html", [this](size_t offset, httplib::DataSink& sink) {
-                static const std::string block(64 * 1024, 'x');
+                static const std::string block(size_t{64} * 1024, 'x');
                 if (offset >= (size_t{256} << 20) || !sink.write(block.data(), block.size())) return false;
                 flooded_ += block.size();
                 return true;
