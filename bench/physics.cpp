@@ -30,8 +30,9 @@ struct Battlefield {
         for (int i = 0; i < count; ++i) {
             GameObject* go = GameObject::Create("unit");
             go->SetLayer(layer);
-            const float x = static_cast<float>(i % 5) * 1.5f - 3;
-            const float z = static_cast<float>(i / 5) * 1.5f - 4;
+            const int column = i % 5, row = i / 5;
+            const float x = static_cast<float>(column) * 1.5f - 3;
+            const float z = static_cast<float>(row) * 1.5f - 4;
             go->transform().SetPosition({x, 0.5f, z});
             go->transform().SetEulerAngles({0, (i / 15) ? 180.0f : 0.0f, 0});
             switch (i % 3) {
@@ -85,10 +86,12 @@ void BM_TriggerStep60(benchmark::State& state) {
     float phase = 0;
     for (auto _ : state) {
         phase = phase > 6 ? 0 : phase + 0.05f;
-        for (size_t i = 0; i < field.units.size(); ++i)
+        for (size_t i = 0; i < field.units.size(); ++i) {
+            const size_t column = i % 10, row = i / 10;
             field.units[i]->transform().SetPosition(
-                {static_cast<float>(i % 10) * 1.2f - 6 + (i % 2 ? phase : -phase) * 0.2f, 0.5f,
-                 static_cast<float>(i / 10) * 1.2f - 3});
+                {static_cast<float>(column) * 1.2f - 6 + (i % 2 ? phase : -phase) * 0.2f, 0.5f,
+                 static_cast<float>(row) * 1.2f - 3});
+        }
         field.eng.Frame(1.0 / 60.0);
     }
 }

@@ -93,11 +93,11 @@ void BuildBattle() {
     auto* bars = GameObject::Create("Bars")->AddComponent<HealthBarManager>();
     for (int i = 0; i < 30; ++i) {
         const bool enemy = i >= 15;
-        const int slot = i % 15;
+        const int slot = i % 15, row = slot / 5;
         const Color team = enemy ? Color{0.85f, 0.2f, 0.2f} : Color{0.2f, 0.4f, 0.9f};
         auto* unit = GameObject::Create("Unit");
-        unit->transform().SetPosition({static_cast<float>(slot % 5) * 1.6f - 3.2f, 0,
-                                       (enemy ? 2.0f : -6.0f) + static_cast<float>(slot / 5) * 1.5f});
+        unit->transform().SetPosition(
+            {static_cast<float>(slot % 5) * 1.6f - 3.2f, 0, (enemy ? 2.0f : -6.0f) + static_cast<float>(row) * 1.5f});
         unit->transform().SetEulerAngles({0, enemy ? 180.0f : 0.0f, 0});
         Transform& t = unit->transform();
         Part(t, PrimitiveType::Capsule, {0, 0.9f, 0}, {0.5f, 0.4f, 0.35f}, cloth, &team);

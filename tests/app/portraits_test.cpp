@@ -109,6 +109,7 @@ TEST(PortraitsTest, TheToolModeDrawsAPortraitFromTheModel) {
     std::vector<std::string> args = {binary.string(), "portraits", "--content", contentArg,
                                      "--size",        "96",        "--only",    "Ranger 7"};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     // The child draws with the GL driver, which it unloads on closing its window; what
@@ -123,6 +124,7 @@ TEST(PortraitsTest, TheToolModeDrawsAPortraitFromTheModel) {
     }
     if (!std::getenv("ASAN_OPTIONS")) env.push_back("ASAN_OPTIONS=detect_leaks=0");
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,7 +109,7 @@ const std::string kGame =
 
 // The shipped content with no internet probe address, so that runs send nothing out.
 fs::path OfflineContent(const fs::path& into) {
-    const fs::path content = into / "content";
+    fs::path content = into / "content";
     fs::copy(KESTREL_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
     auto common = Json::parse(kestrel::test::ReadFile(content / "CommonSettingsData.json"));
     common["DomainsCheckInternet"] = Json::array();
@@ -303,7 +304,7 @@ public:
         ++actions_;
     }
     void Wait(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) steps_.push_back({"wait 0.1", true});
+        for (long i = 0; i < std::lround(seconds * 10); ++i) steps_.push_back({"wait 0.1", true});
     }
     void Probe(const std::string& line) { probes_.push_back(line); }
     std::string ProbeText(bool dumps) const {
@@ -541,6 +542,7 @@ TEST(ProgressKillTest, EveryStateAKillLeavesIsOneTheUnkilledRunPassedThrough) {
     std::vector<KillResult> results;
     const auto until = Clock::now() + budget;
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(workers));
     for (int w = 0; w < workers; ++w) {
         threads.emplace_back([&, w] {
             const fs::path dir = scratch.path() / ("trial" + std::to_string(w));

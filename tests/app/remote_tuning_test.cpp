@@ -94,7 +94,7 @@ TEST(RemoteTuning, WithoutAGoodAnswerTheShippedTuningPlays) {
     LocalServer server;
     server.Get("/fails", [](const LocalServer::Request&) { return LocalServer::Response{503, "busy"}; });
     server.Get("/floods", [](const LocalServer::Request&) {
-        LocalServer::Response r{200, R"({"gem_gift_first_open": ")" + std::string(64 * 1024, '9')};
+        LocalServer::Response r{200, R"({"gem_gift_first_open": ")" + std::string(size_t{64} * 1024, '9')};
         r.endless = true;
         return r;
     });

@@ -58,7 +58,7 @@ TEST(SheetFetchSecretsTest, TheAddressIsLoggedWithoutItsSecrets) {
         engine::Engine eng;
         auto* caller = engine::GameObject::Create("caller")->AddComponent<Caller>();
         bool done = false;
-        ASSERT_TRUE(GDLFetchRequestAsync::FetchSheet(caller, url, [&](bool, std::string) { done = true; }));
+        ASSERT_TRUE(GDLFetchRequestAsync::FetchSheet(caller, url, [&](bool, const std::string&) { done = true; }));
         auto& requests = eng.Service<engine::WebRequests>();
         for (int i = 0; i < 400 && !done; ++i) {
             requests.WaitForCompletion(std::chrono::milliseconds(20));

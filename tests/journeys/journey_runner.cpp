@@ -39,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/net/local_server.h"
@@ -112,7 +113,7 @@ bool ReadJourney(const std::string& path, Journey& journey, std::string& error) 
                 return false;
             }
         } else {
-            error = where + "unknown journey line '" + key + "'";
+            error = fmt::format("{}unknown journey line '{}'", where, key);
             return false;
         }
     }
@@ -146,9 +147,11 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     pid_t pid = 0;
@@ -199,7 +202,12 @@ std::vector<std::string> GameEnvironment(const Journey& journey, const std::stri
         env[kv.substr(0, eq)] = kv.substr(eq + 1);
     }
     std::vector<std::string> out;
-    for (const auto& [k, v] : env) out.push_back(k + "=" + v);
+    out.reserve(env.size());
+    for (const auto& [k, v] : env) {
+        std::string& line = out.emplace_back(k);
+        line += '=';
+        line += v;
+    }
     return out;
 }
 
@@ -266,9 +274,7 @@ std::optional<std::vector<std::pair<int, long long>>> Play(const std::string& bi
     return frames;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: journey_runner KESTREL_BINARY JOURNEY.ks\n";
         return 2;
@@ -303,4 +309,18 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+// A journey that fails on an exception says so and fails, instead of aborting.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "journey: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "journey: an unknown exception\n";
+    }
+    return 1;
 }

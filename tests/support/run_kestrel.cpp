@@ -37,6 +37,7 @@ Finished RunKestrel(const std::vector<std::string>& args) {
     std::vector<std::string> words{KestrelBinary().string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;

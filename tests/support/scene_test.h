@@ -5,6 +5,7 @@
 // an eye do. Header only: the programs that use it link the UI module already.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,7 +54,7 @@ protected:
     }
 
     void Frames(int n) { eng->RunFrames(n); }
-    void Seconds(float s) { eng->RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { eng->RunFrames(static_cast<int>(std::lround(s * 60.0f))); }
     // Steps frames until `done` holds; false when `limit` frames went by first.
     bool RunUntil(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {
