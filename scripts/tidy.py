@@ -11,7 +11,7 @@ listed once at the end (a header read through several floors counts once).
 
 Settings from the environment:
   TIDY_BUILD_DIR  the build folder (build/default)
-  TIDY_JOBS       units checked at once (as many as cores)
+  TIDY_JOBS       units checked at once (as many as the cores it may run on)
   TIDY_BIN        the clang-tidy program (clang-tidy)
   TIDY_STAMPS=0   check every unit, stamped or not
   TIDY_ONLY       a regular expression: only the units whose path matches it (a folder
@@ -29,7 +29,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = (ROOT / os.environ.get("TIDY_BUILD_DIR", "build/default")).resolve()
-JOBS = int(os.environ.get("TIDY_JOBS", os.cpu_count() or 1))
+JOBS = int(os.environ.get("TIDY_JOBS", len(os.sched_getaffinity(0))))
 TIDY = os.environ.get("TIDY_BIN", "clang-tidy")
 USE_STAMPS = os.environ.get("TIDY_STAMPS", "1") != "0"
 STAMPS = BUILD / "tidy-stamps"
