@@ -16,6 +16,7 @@
 #include "engine/ui/ui_locator.h"
 #include "game/common/game_info.h"
 #include "game/game_setup.h"
+#include "game/services/ads/sim/sim_ad_networks.h"
 
 namespace Puzzle::Sim {
 namespace {
@@ -86,6 +87,8 @@ RunResult RunOne(const RunOptions& options) {
         engineOptions.seed = options.seed;
         engineOptions.dataDir = dir.path();
         engine::Engine eng(engineOptions);
+        // Frames as fast as the machine allows: nothing of the run waits on another thread.
+        ZeoMobileAds::Sim::SimAdNetworks::Current().RunThreadNoticesInStep(true);
         RegisterGameScenes();
         GameInfo::SetSpeed(options.battleSpeed);
         engine::SceneManager::LoadScene(FirstSceneName());

@@ -46,7 +46,7 @@ void SimAdNetworks::Step() {
     stepping_.assign(sdks_.begin(), sdks_.end());
     for (const auto& e : stepping_) {
         const bool alive = std::any_of(sdks_.begin(), sdks_.end(), [&](const Entry& x) { return x.sdk == e.sdk; });
-        if (alive) e.sdk->Step(dt);
+        if (alive) e.sdk->Step(dt, threadNoticesInStep_);
     }
     // What the SDKs' own threads were handed this step has run before the frame goes on,
     // so the frame a notice is seen on does not depend on how busy the machine is.

@@ -21,6 +21,12 @@ public:
     // Waits for every SDK's thread notices (tests step frames with this in between).
     static bool AwaitBackgroundNotices();
 
+    // The headless simulator's frames: what an SDK hands its own thread runs at the end
+    // of its step on the frame's thread instead. That is the order and the frame the
+    // awaited thread gives too, without waiting on a thread that a busy machine
+    // schedules late.
+    void RunThreadNoticesInStep(bool inStep) { threadNoticesInStep_ = inStep; }
+
     void Register(int advertiser, SimRewardedSdk* sdk);
     void Unregister(SimRewardedSdk* sdk);
 
@@ -35,6 +41,7 @@ private:
     std::vector<Entry> stepping_;  // the copy Step walks, kept to reuse its buffer
     engine::Engine* engine_ = nullptr;
     int hook_ = 0;
+    bool threadNoticesInStep_ = false;
 };
 
 }  // namespace ZeoMobileAds::Sim

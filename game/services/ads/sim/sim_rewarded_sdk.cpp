@@ -128,7 +128,7 @@ void SimRewardedSdk::Notice(std::function<void()> fn) {
     else fn();
 }
 
-void SimRewardedSdk::Step(float dt) {
+void SimRewardedSdk::Step(float dt, bool threadNoticesHere) {
     // Notices may start new loads or shows: take what is due first, then deliver.
     auto notices = std::exchange(mainNotices_, {});
     for (auto& n : notices) n();
@@ -179,6 +179,10 @@ void SimRewardedSdk::Step(float dt) {
 
     if (!threadBatch_.empty()) {
         auto batch = std::exchange(threadBatch_, {});
+        if (threadNoticesHere) {
+            for (const auto& n : batch) n();
+            return;
+        }
         worker_->Post([batch = std::move(batch)] {
             for (const auto& n : batch) n();
         });

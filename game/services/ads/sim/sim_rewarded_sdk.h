@@ -59,8 +59,9 @@ public:
     // Waits until the notices handed to the SDK's thread have run (see SimNoticeWorker).
     bool AwaitBackgroundNotices();
 
-    // One step: `dt` seconds of real time.
-    void Step(float dt);
+    // One step: `dt` seconds of real time. `threadNoticesHere`: the notices meant for
+    // the SDK's thread run here, at the end of the step (SimAdNetworks).
+    void Step(float dt, bool threadNoticesHere = false);
 
 private:
     struct PendingLoad {

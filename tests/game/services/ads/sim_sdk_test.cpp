@@ -202,6 +202,36 @@ TEST(SimSdk, NoticesWithoutAThreadRunWhereTheFrameWaits) {
     EXPECT_EQ(ran.back(), "late") << "a notice still queued runs when the worker goes";
 }
 
+// The headless simulator's frames: the same notices, in the same frames, on the frame's
+// own thread, so nothing waits on a thread a busy machine schedules late.
+TEST(SimSdk, TheSimulatorRunsThreadNoticesInTheStepThatMadeThem) {
+    engine::Engine eng;
+    SimAdNetworks::Current().RunThreadNoticesInStep(true);
+    SimNetworkSettings s;
+    s.backgroundNotices = true;
+    s.loadDelay = 0;
+    s.videoLength = 0;
+    SimRewardedSdk sdk(s);
+    std::vector<std::string> seen;
+    const auto mainId = std::this_thread::get_id();
+    const auto note = [&](const char* what) {
+        seen.push_back(std::string(what) + (std::this_thread::get_id() == mainId ? "" : " off the main thread"));
+    };
+    RewardedAdListener l;
+    l.onOpened = [&] { note("opened"); };
+    l.onRewardEarned = [&](const std::string&, double) { note("reward"); };
+    l.onClosed = [&] { note("closed"); };
+    sdk.SetListener(l);
+    sdk.script().closeWhenFinished = true;
+    sdk.Initialize("key", [] {});
+    eng.RunFrames(1);
+    sdk.LoadRewarded("u", {});
+    eng.RunFrames(1);
+    sdk.Show();
+    eng.RunFrames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"opened", "reward", "closed"}));
+}
+
 TEST(SimSdkSettings, EntriesByNetworkWithDefaultsForTheRest) {
     const auto settings = SimAdSdkSettings::FromJson(engine::Json::parse(
         R"({"networks": [{"advertiser": 6, "loadDelay": 0.5, "fillRate": 0.25, "errorCode": 509, "adSource": "X"}]})"));
