@@ -10,6 +10,8 @@ namespace {
 
 std::string RunName(const RunResult& run) { return fmt::format("run {} (seed {})", run.runIndex, run.seed); }
 
+double HalfRateError(int runs) { return runs > 0 ? std::sqrt(0.25 / runs) : 0.0; }
+
 }  // namespace
 
 std::vector<std::string> CheckBalance(const std::vector<LevelSummary>& levels, const std::vector<RunResult>& runs,
@@ -60,7 +62,10 @@ std::vector<std::string> CheckBalance(const std::vector<LevelSummary>& levels, c
                                            s.bossBattleSeconds, limits.shortestBattle, limits.longestBattle));
         if (i == 0 || levels[i - 1].runsPlayed == 0) continue;
         const double before = levels[i - 1].firstAttemptWinRate;
-        if (before - s.firstAttemptWinRate > limits.wallDrop + 1e-9)
+        // A rate over few runs is an estimate: a hard level after an easy one falls by
+        // more than it is harder now and then, so the fall is judged with one standard
+        // error of a rate of one half over this level's runs.
+        if (before - s.firstAttemptWinRate > limits.wallDrop + HalfRateError(s.runsPlayed) + 1e-9)
             failures.push_back(fmt::format("level {}: a wall: first-attempt wins fell from {:.0f}% to {:.0f}%", s.level,
                                            before * 100, s.firstAttemptWinRate * 100));
     }

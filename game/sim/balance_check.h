@@ -5,7 +5,9 @@
 //   - every run played, and passed every level of the range without getting stuck,
 //     each within `maxAttempts` battles;
 //   - no wall: the first-attempt win rate never falls by more than `wallDrop` from one
-//     level to the next;
+//     level to the next (plus one standard error of a rate of one half over the runs
+//     that played the level: at 6 runs 100% to 33% is a hard level, 100% to 17% a
+//     wall);
 //   - the battles of a level last `shortestBattle`..`longestBattle` s of game time on
 //     average (the tutorial's first levels may be shorter), and so do its boss battles (a quick win against a weak
 //     formation may be shorter, one slow defeat longer: report.csv shows both ends);

@@ -126,6 +126,22 @@ TEST(BalanceCheckTest, AFallOfHalfTheWinsIsAChallengeNotAWall) {
     EXPECT_TRUE(Check(runs).empty()) << Joined(Check(runs));
 }
 
+// Over six runs a level won by two of them after one won by all may be a hard level
+// of one half measured low; one won by a single run is a wall.
+TEST(BalanceCheckTest, AFallIsJudgedWithinTheErrorOfItsRuns) {
+    std::vector<RunResult> runs;
+    for (int i = 0; i < 3; ++i)
+        for (RunResult run : SoundRuns()) {
+            run.runIndex += 2 * i;
+            runs.push_back(run);
+        }
+    LoseFirstAttemptOfLevel3(runs, 4);
+    EXPECT_TRUE(Check(runs).empty()) << Joined(Check(runs));
+    LoseFirstAttemptOfLevel3(runs, 5);
+    EXPECT_NE(Joined(Check(runs)).find("level 3: a wall: first-attempt wins fell from 100% to 17%"), std::string::npos)
+        << Joined(Check(runs));
+}
+
 // The designed curve on made-up runs of the three players over levels 1..30: ten runs
 // each; frugal first-attempt wins climb down within each block towards the boss.
 namespace curve {
