@@ -33,8 +33,9 @@ list for levels 1 to 10, then the block list by position within each block of te
 saw-tooth: relief after the boss, a climb towards it). A formation holds
 `formations.first` units at level 1 and one more every `formations.more_every` levels
 up to 15; their level is the one that fills the worth, a few one level higher
-(hand-made rows aside). Melee units take the front row, the Rangers the second row,
-the back row fills last.
+(with `formations.half_steps`, one of them a level lower where that comes closer to
+the worth: steps of half a unit instead of a whole one; hand-made rows aside). Melee
+units take the front row, the Rangers the second row, the back row fills last.
 
 A boss fight is offered once on every tenth level, before that level's own battle.
 The boss is sized against the army of the level before (and what its victory bought):
@@ -145,11 +146,20 @@ class Curve:
         n = self.unit_count(level)
         target = self.enemy_worth(level)
         k = max(0, min(MAX_UNIT_LEVEL, int(math.floor(math.log2(target / n)))))
-        upgrades = 0
+        upgrades = downgrades = 0
         if k < MAX_UNIT_LEVEL:
-            upgrades = max(0, min(n, int(round((target - n * 2 ** k) / 2 ** k))))
+            if self.k["formations"].get("half_steps", False) and k > 0:
+                # In steps of half a unit of level k: an upgrade adds two, one unit a
+                # level lower takes one off.
+                extra = max(0, min(2 * n, int(round((target - n * 2 ** k) / 2 ** (k - 1)))))
+                upgrades = (extra + 1) // 2
+                downgrades = 1 if extra % 2 and upgrades < n else 0
+                upgrades = min(upgrades, n)
+            else:
+                upgrades = max(0, min(n, int(round((target - n * 2 ** k) / 2 ** k))))
         for i, (slot, race) in enumerate(FILL[:n]):
-            slots[slot] = "%s%d" % (race, k + 1 if i < upgrades else k)
+            level_of = k + 1 if i < upgrades else k - 1 if i >= n - downgrades else k
+            slots[slot] = "%s%d" % (race, level_of)
         return slots
 
     def boss_row(self, level, melee, ranger):
