@@ -121,7 +121,7 @@ const BrokenCase kBroken[] = {
      "BossGDL \"Earn\": no row for boss level 20"},
     {"CellThatDoesNotConvert",
      [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Earn.csv", "\n3,", "\n3,abc"); },
-     "sheet KestrelGDL/Earn, row 4, column B (LoseMin): 'abc122' is not a whole number"},
+     "sheet KestrelGDL/Earn, row 4, column B (LoseMin): 'abc304' is not a whole number"},
     {"UnknownColumn",
      [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "IncPerUnit", "IncPerUnits"); },
      "no column \"IncPerUnits\""},
@@ -140,8 +140,8 @@ const BrokenCase kBroken[] = {
     {"EmptyPrice", [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Cost.csv", "\n2,104,", "\n2,,"); },
      "sheet KestrelGDL/Cost, row 3, column B (Cost): empty; expected a price above 0"},
     {"RangeEndingBelowItsStart",
-     [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Earn.csv", "\n1,17,23,", "\n1,17,3,"); },
-     "sheet KestrelGDL/Earn, row 2, column C (LoseMax): '3' is below LoseMin 17"},
+     [](const fs::path& r) { ReplaceText(r / "sheets/KestrelGDL/Earn.csv", "\n1,43,56,", "\n1,43,3,"); },
+     "sheet KestrelGDL/Earn, row 2, column C (LoseMax): '3' is below LoseMin 43"},
     {"LevelBeyondAnyCount",
      [](const fs::path& r) {
          EditLines(r / "sheets/KestrelGDL/Reward.csv", [](auto& l) { l.push_back("99999999,2"); });
