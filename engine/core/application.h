@@ -19,6 +19,8 @@ public:
     // Asks the platform to end the run after this frame.
     static void Quit();
     static bool quitRequested();
+    // False where Quit cannot end the run (a web page): offer no way out there.
+    static bool canQuit();
     // Opens an address in the system's browser or store application. Runs no shell.
     static void OpenURL(std::string_view url);
 };

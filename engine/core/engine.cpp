@@ -151,6 +151,7 @@ bool Application::isHeadless() { return platform() == RuntimePlatform::Headless;
 bool Application::isFocused() { return Engine::Current().focused; }
 void Application::Quit() { Engine::Current().quitRequested = true; }
 bool Application::quitRequested() { return Engine::Current().quitRequested; }
+bool Application::canQuit() { return Engine::Current().platform().canQuit(); }
 void Application::OpenURL(std::string_view url) { Engine::Current().platform().OpenURL(url); }
 
 }  // namespace engine

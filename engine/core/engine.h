@@ -33,6 +33,9 @@ public:
     virtual ~PlatformServices() = default;
     virtual RuntimePlatform platform() const = 0;
     virtual void OpenURL(std::string_view url) = 0;
+    // Whether the run can end its own process. A web page cannot close itself, so the
+    // browser says no and the game offers no way out there.
+    virtual bool canQuit() const { return true; }
 };
 
 // A per-engine service created on first use and destroyed with the engine.

@@ -1,5 +1,6 @@
 #include "game/shell/popup_controller.h"
 
+#include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "game/battle/game_controller.h"
@@ -45,6 +46,8 @@ void PopupController::OnBackKey() {
         if (close && close->gameObject()->activeInHierarchy() && close->IsInteractable()) close->onClick.Invoke();
         return;
     }
+    // A build that cannot end its own run (a web page) asks nothing: its QUIT would do nothing.
+    if (!engine::Application::canQuit()) return;
     if (Controllers::PopupQuit* quit = PopupQuit.get()) quit->Show();
 }
 

@@ -9,7 +9,8 @@
 //
 // Esc (a phone's back key) closes the popup on top the way its close button does; a
 // popup without one (a reward still to take) stays. With no popup open, Esc asks
-// whether to quit (PopupQuit).
+// whether to quit (PopupQuit), where the platform can end the run; a web page cannot,
+// and there Esc with no popup open does nothing.
 //
 // Popups live in namespace Controllers and derive from PopupBase (PopupFullScreen for
 // the full-screen ones).
@@ -79,7 +80,7 @@ public:
     bool IsPopupShowing() const;
     // Shows the next queued popup (skipping destroyed ones), or runs FinalAction.
     void ProcessNext();
-    // What Esc does: closes the top popup, or asks whether to quit.
+    // What Esc does: closes the top popup, or asks whether to quit (where the run can quit).
     void OnBackKey();
 
     // The one-time introductions due on entering level index `level` (the level scene

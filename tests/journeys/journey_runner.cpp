@@ -14,6 +14,8 @@
 //                                 plays the whole journey once per server delay and
 //                                 fails unless every line ends on the same frame in
 //                                 each (needs a remote-config line)
+//   #: desktop-only               played here only; the browser test leaves it (a
+//                                 page cannot do what it checks)
 // and one command of its own:
 //   restart                       ends the game (as a quit) and starts it again on the
 //                                 same data folder; the wall clock stays where `clock`
@@ -112,6 +114,8 @@ bool ReadJourney(const std::string& path, Journey& journey, std::string& error) 
                 error = where + "same-frames-with-delays takes two delays or more";
                 return false;
             }
+        } else if (key == "desktop-only") {
+            // Read by the browser test.
         } else {
             error = fmt::format("{}unknown journey line '{}'", where, key);
             return false;

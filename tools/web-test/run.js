@@ -99,6 +99,47 @@ const playingLoop = (page) => page.evaluate(() => {
   return longest;
 });
 
+// Plays a script of the headless script language in the page; throws on its first
+// failed line.
+async function playScript(page, text) {
+  const out = await page.evaluate((t) => Module.ccall("kestrel_run_script", "string", ["string"], [t]), text);
+  const lines = out.trim().split("\n").map((l) => { try { return JSON.parse(l); } catch (e) { return {}; } });
+  const last = lines[lines.length - 1];
+  if (!last.ok) throw new Error(last.error || "the script did not finish");
+}
+
+// The browser's side of tests/journeys/desktop_keys.ks: a page cannot close itself, so
+// Esc with no popup open asks nothing about quitting, and Esc closes the popup on top
+// as at a desk.
+async function escapeKeys(browser, base) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  page.on("pageerror", (e) => console.log(`  page error: ${e.message}`));
+  try {
+    await page.goto(`${base}?hold&seed=1`, { waitUntil: "load" });
+    await waitFor(page, "the game to start", () => page.evaluate(() =>
+      typeof Module !== "undefined" && Module.kestrelStarted === true), 60);
+    await playScript(page, [
+      "wait-until FakeLoading", "wait-gone FakeLoading",
+      "key escape", "frames 30", "expect-gone PopupQuit", "expect-text LevelTitle \"Level 1\"",
+      "tap fightButton", "wait-until PopupVictory 120", "wait-until moreGemButton", "tap moreGemButton",
+      "wait-gone PopupVictory", "wait-gone PanelLoader", "expect-text LevelTitle \"Level 2\"",
+      "key escape", "frames 30", "expect-gone PopupQuit",
+      "tap buyBeastGemButton", "drag 0 2", "wait-until PopupUnlockUnit/MainObj/BtnClose",
+      "key escape", "wait-gone PopupUnlockUnit 2", "frames 30", "expect-gone PopupQuit",
+      "expect-text LevelTitle \"Level 2\"",
+    ].join("\n"));
+    ok("Esc with no popup open asks nothing about quitting: the page cannot close itself");
+    ok("Esc closes the popup on top and opens nothing after it");
+    await shot(page, "journey-desktop_keys-browser.png", "level 2 after Esc closed the new unit's popup: no quit question");
+  } catch (e) {
+    fail(`the Esc key in the browser: ${e.message}`);
+  } finally {
+    await context.close();
+  }
+}
+
 // Level 1, a fight won through a tap, the reward collected, and after a reload the same
 // level and gems.
 async function playerJourney(browser, base) {
@@ -236,6 +277,8 @@ const WHY_NOT = {
                    "and the browser answers none of its requests before the call returns",
   "same-frames-with-delays": "plays against a delayed server (see remote-config)",
   "env": "the page has no environment of its own to set",
+  "desktop-only": "the page cannot close itself and offers no quitting (the Esc key steps " +
+                  "before the journeys play the browser's side)",
 };
 
 function readJourney(file) {
@@ -312,6 +355,7 @@ async function main() {
     } catch (e) {
       fail(`the player journey: ${e.message}`);
     }
+    await escapeKeys(browser, base);
     try {
       await bodyLimits(browser, base);
     } catch (e) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -32,6 +33,7 @@ public:
         }
         kestrel_web_open_url(u.c_str());
     }
+    bool canQuit() const override { return false; }
 };
 
 struct Page {
@@ -109,6 +111,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     }
     // Handled here: the browser makes no mouse events of these touches, nor scrolls.
     return EM_TRUE;
+}
+
+// Esc closes the popup on top, as at a desk. The browser keeps the key too (it leaves
+// the full screen with it).
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (!e->repeat && std::string_view(e->key) == "Escape") Engine::Current().input().ReportKeyDown(KeyCode::Escape);
+    return EM_FALSE;
 }
 
 void SetPaused(bool paused) {
@@ -197,6 +206,7 @@ bool RunInBrowser(const WebOptions& options, headless::ScriptHooks hooks) {
     emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
     kestrel_web_watch_online();
 
     if (!options.firstScene.empty()) SceneManager::LoadScene(options.firstScene);

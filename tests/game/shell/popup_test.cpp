@@ -3,12 +3,14 @@
 // scene loads closing every popup.
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/render/animator.h"
 #include "engine/render/animator_controller.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "game/scenes/boot_scene.h"
+#include "game/audio/popup_setting.h"
 #include "game/shell/main_controller.h"
 #include "game/shell/popup_alert.h"
 #include "game/shell/popup_controller.h"
@@ -16,6 +18,7 @@
 #include "game/shell/popup_fomation_show.h"
 #include "game/shell/popup_full_screen.h"
 #include "game/shell/popup_loading.h"
+#include "game/shell/popup_quit.h"
 #include "game/shell/shell_ui.h"
 #include "shell_fixture.h"
 
@@ -178,6 +181,42 @@ TEST_F(PopupTest, AlertsShowTheirMessageASecondReplacesTheFirstAndOkCloses) {
     EXPECT_FALSE(popups->IsPopupShowing());
     EXPECT_STREQ(PopupAlert::CANT_RECEIVE_FREE_UNIT, "Can't receive free unit");
     EXPECT_STREQ(PopupAlert::CANT_BUY_MORE_UNIT, "Can't buy more unit");
+}
+
+// A platform that says whether the run can end itself.
+class QuitPlatform final : public engine::PlatformServices {
+public:
+    explicit QuitPlatform(bool quits) : quits_(quits) {}
+    engine::RuntimePlatform platform() const override { return engine::RuntimePlatform::Headless; }
+    void OpenURL(std::string_view) override {}
+    bool canQuit() const override { return quits_; }
+
+private:
+    bool quits_;
+};
+
+TEST_F(PopupTest, EscClosesTheTopPopupEverywhereAndAsksToQuitOnlyWhereTheRunCanEndItself) {
+    ASSERT_TRUE(popups->PopupSetting);
+    ASSERT_TRUE(popups->PopupQuit);
+    auto esc = [&] {
+        eng().input().ReportKeyDown(engine::KeyCode::Escape);
+        Frames(30);
+    };
+    for (bool quits : {true, false}) {
+        SCOPED_TRACE(quits ? "a desktop" : "a web page");
+        eng().SetPlatform(std::make_unique<QuitPlatform>(quits));
+        popups->PopupSetting->Show();
+        Frames(30);
+        esc();
+        EXPECT_FALSE(popups->PopupSetting->IsShowing()) << "Esc closes the open popup";
+        EXPECT_FALSE(popups->PopupQuit->IsShowing()) << "and asks nothing after it";
+        esc();
+        EXPECT_EQ(popups->PopupQuit->IsShowing(), quits);
+        EXPECT_EQ(popups->IsPopupShowing(), quits);
+        esc();
+        EXPECT_FALSE(popups->IsPopupShowing()) << "Esc on the question closes it";
+        EXPECT_FALSE(engine::Application::quitRequested());
+    }
 }
 
 TEST_F(PopupTest, EverySceneLoadClosesEveryOpenPopup) {
