@@ -26,7 +26,7 @@ struct FontLibrary::FaceHandle {
 
 // The page has no fonts of its own and no environment: the faces are the content's,
 // unless the settings name others.
-FontLibrary::FontLibrary(FontSettings settings) {
+FontLibrary::FontLibrary(const FontSettings& settings) {
     ReadFiles(settings);
     ttfStarted_ = ok();
 }
