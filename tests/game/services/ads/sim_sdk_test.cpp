@@ -20,6 +20,18 @@ namespace {
 using namespace ZeoMobileAds;
 using namespace ZeoMobileAds::Sim;
 
+// Starts `sdk`, loads one video that closes when it ends and shows it, a frame for each
+// step: what a player's one watched video asks of the network.
+void LoadAndShowOne(engine::Engine& eng, SimRewardedSdk& sdk, const RewardedAdListener& l) {
+    sdk.SetListener(l);
+    sdk.script().closeWhenFinished = true;
+    sdk.Initialize("key", [] {});
+    eng.RunFrames(1);
+    sdk.LoadRewarded("u", {});
+    eng.RunFrames(1);
+    sdk.Show();
+}
+
 class SimSdkTest : public ::testing::Test {
 protected:
     SimSdkTest() {
@@ -166,13 +178,7 @@ TEST(SimSdk, BackgroundNoticesRunOnTheSdkThreadTogether) {
     l.onOpened = where;
     l.onRewardEarned = [&](const std::string&, double) { where(); };
     l.onClosed = where;
-    sdk.SetListener(l);
-    sdk.script().closeWhenFinished = true;
-    sdk.Initialize("key", [] {});
-    eng.RunFrames(1);
-    sdk.LoadRewarded("u", {});
-    eng.RunFrames(1);
-    sdk.Show();
+    LoadAndShowOne(eng, sdk, l);
     eng.RunFrames(2);
     ASSERT_TRUE(sdk.AwaitBackgroundNotices());
     EXPECT_EQ(onMain.load(), 1) << "loads are reported on the main thread";
@@ -221,13 +227,7 @@ TEST(SimSdk, TheSimulatorRunsThreadNoticesInTheStepThatMadeThem) {
     l.onOpened = [&] { note("opened"); };
     l.onRewardEarned = [&](const std::string&, double) { note("reward"); };
     l.onClosed = [&] { note("closed"); };
-    sdk.SetListener(l);
-    sdk.script().closeWhenFinished = true;
-    sdk.Initialize("key", [] {});
-    eng.RunFrames(1);
-    sdk.LoadRewarded("u", {});
-    eng.RunFrames(1);
-    sdk.Show();
+    LoadAndShowOne(eng, sdk, l);
     eng.RunFrames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"opened", "reward", "closed"}));
 }
